@@ -1,0 +1,111 @@
+# Helpers shared by every folder's CMakeLists.txt.
+#
+# Two build trees come from one source tree:
+#   native  (clang, Linux): the platform-free code, its unit tests under
+#           AddressSanitizer/UBSan, and libFuzzer targets;
+#   windows (mingw i686):   Kestrum.exe, the plug-ins, and the tests that run
+#           under Wine.
+
+set(KESTRUM_STAGE_DIR ${CMAKE_BINARY_DIR}/stage)              # the install folder
+set(KESTRUM_TEST_PLUGIN_DIR ${CMAKE_BINARY_DIR}/testplugins)  # never shipped
+set(KESTRUM_WINE_EXEC ${PROJECT_SOURCE_DIR}/scripts/wine-exec.sh)
+
+# A Windows program used only by tests (a key logger, a broadcaster, ...).
+function(kestrum_test_program name)
+  if(NOT WIN32 OR NOT KESTRUM_BUILD_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(P "GUI" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${P_SOURCES})
+  target_link_libraries(${name} PRIVATE ${P_LIBS})
+  if(P_GUI)
+    set_target_properties(${name} PROPERTIES WIN32_EXECUTABLE ON)
+  endif()
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${KESTRUM_TEST_PLUGIN_DIR})
+endfunction()
+
+# A library of platform-free code: builds in both trees.
+function(kestrum_portable_library name)
+  add_library(${name} STATIC ${ARGN})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+endfunction()
+
+# A GoogleTest binary of platform-free code (one CTest test per binary). It
+# runs natively under the sanitizers, and again under Wine in the Windows
+# tree, where the compiler, the C library and the path rules are Windows'.
+function(kestrum_unit_test name)
+  if(NOT KESTRUM_BUILD_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} testsupport GTest::gmock)
+  if(WIN32)
+    target_link_libraries(${name} PRIVATE testsupport_main)
+    add_test(NAME ${name} COMMAND ${KESTRUM_WINE_EXEC} $<TARGET_FILE:${name}>)
+    set_tests_properties(${name} PROPERTIES TIMEOUT 300 LABELS wine)
+  else()
+    target_link_libraries(${name} PRIVATE GTest::gtest_main)
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES TIMEOUT 300 LABELS native)
+  endif()
+endfunction()
+
+# A libFuzzer target. The test command runs each for a bounded time with the
+# seed corpus in CORPUS (a folder of the source tree).
+function(kestrum_fuzz_target name)
+  if(WIN32 OR NOT KESTRUM_FUZZ OR NOT KESTRUM_BUILD_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(F "" "CORPUS" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${F_SOURCES})
+  target_link_libraries(${name} PRIVATE ${F_LIBS})
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  set_property(GLOBAL APPEND PROPERTY KESTRUM_FUZZERS "$<TARGET_FILE:${name}>|${CMAKE_CURRENT_SOURCE_DIR}/${F_CORPUS}")
+endfunction()
+
+# A Windows GoogleTest binary run under Wine: one CTest test per binary,
+# because starting a Wine process costs seconds.
+function(kestrum_wine_test name)
+  if(NOT WIN32 OR NOT KESTRUM_BUILD_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS;DEPENDS" ${ARGN})
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 300)
+  endif()
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock testsupport_main)
+  if(T_DEPENDS)
+    add_dependencies(${name} ${T_DEPENDS})
+  endif()
+  add_test(NAME ${name} COMMAND ${KESTRUM_WINE_EXEC} $<TARGET_FILE:${name}>)
+  set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT} LABELS wine)
+endfunction()
+
+# A driver plug-in or other DLL: __stdcall exports by their plain names.
+# SHIPPED ones go to the install folder's Drivers\, the others (test
+# plug-ins, vendor stand-ins) to a folder of their own.
+function(kestrum_dll name)
+  if(NOT WIN32)
+    return()
+  endif()
+  cmake_parse_arguments(D "SHIPPED" "OUTPUT_NAME" "SOURCES;LIBS" ${ARGN})
+  if(NOT D_SHIPPED AND NOT KESTRUM_BUILD_TESTS)
+    return()
+  endif()
+  add_library(${name} SHARED ${D_SOURCES})
+  target_link_libraries(${name} PRIVATE ${D_LIBS})
+  target_link_options(${name} PRIVATE -Wl,--kill-at)
+  set_target_properties(${name} PROPERTIES PREFIX "")
+  if(D_OUTPUT_NAME)
+    set_target_properties(${name} PROPERTIES OUTPUT_NAME ${D_OUTPUT_NAME})
+  endif()
+  if(D_SHIPPED)
+    set(dir ${KESTRUM_STAGE_DIR}/Drivers)
+  else()
+    set(dir ${KESTRUM_TEST_PLUGIN_DIR})
+  endif()
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${dir}
+                                           LIBRARY_OUTPUT_DIRECTORY ${dir})
+endfunction()

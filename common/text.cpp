@@ -1,0 +1,68 @@
+#include "common/text.h"
+
+#include <limits>
+
+namespace {
+bool IsControlOrSpace(char c) {
+  const auto code = static_cast<unsigned char>(c);
+  return code >= 1 && code <= 32;
+}
+char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+}  // namespace
+
+std::string_view TrimLeftControls(std::string_view text) {
+  size_t begin = 0;
+  while (begin < text.size() && IsControlOrSpace(text[begin])) ++begin;
+  return text.substr(begin);
+}
+
+std::string_view TrimControls(std::string_view text) {
+  text = TrimLeftControls(text);
+  size_t end = text.size();
+  while (end > 0 && IsControlOrSpace(text[end - 1])) --end;
+  return text.substr(0, end);
+}
+
+bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
+  }
+  return true;
+}
+
+std::string ToLowerAscii(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = LowerAscii(c);
+  return out;
+}
+
+std::optional<int32_t> ParseStrictInt(std::string_view text) {
+  size_t i = 0;
+  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  if (i == text.size()) return std::nullopt;
+  int64_t value = 0;
+  for (; i < text.size(); ++i) {
+    if (text[i] < '0' || text[i] > '9') return std::nullopt;
+    value = value * 10 + (text[i] - '0');
+    if (value > int64_t{std::numeric_limits<int32_t>::max()} + 1) return std::nullopt;
+  }
+  if (negative) value = -value;
+  if (value > std::numeric_limits<int32_t>::max()) return std::nullopt;
+  return static_cast<int32_t>(value);
+}
+
+std::string FormatOneArg(std::string_view format, std::string_view arg) {
+  std::string out;
+  out.reserve(format.size() + arg.size());
+  for (size_t i = 0; i < format.size(); ++i) {
+    if (format[i] == '%' && i + 1 < format.size()) {
+      if (format[i + 1] == 's') { out += arg; ++i; continue; }
+      if (format[i + 1] == '%') { out += '%'; ++i; continue; }
+    }
+    out += format[i];
+  }
+  return out;
+}

@@ -1,0 +1,66 @@
+#pragma once
+// The contract between Kestrum and a receiver plug-in.
+//
+// A plug-in is a DLL in Kestrum's Drivers\ folder that exports the five
+// functions below by their plain names (no decoration), all __stdcall.
+// Further exports are allowed and ignored.
+//
+// Lifecycle, in the order the host drives it:
+//   1. Load. At start the host loads every Drivers\*.dll once, resolves the
+//      five exports, asks DriverName, and unloads it again; files lacking an
+//      export are dropped silently. So every plug-in's load and unload run
+//      once at start, even when another receiver is selected.
+//   2. Activation. The selected plug-in is loaded again and asked, in this
+//      order, GetButtonsCount, then GetButtonNames and GetButtonOrders for
+//      every index. The host caches the table and never asks again until the
+//      next activation.
+//   3. Polling. A timer (100 to 200 ms) calls InitCatchDu on the GUI thread.
+//      It must not wait for the receiver. Answering false stops polling until
+//      the next activation: a plug-in that delivers by other means answers
+//      false at once.
+//   4. Presses. For each button press the plug-in POSTS (never sends) the
+//      registered message "DU_Message" to HWND_BROADCAST, wParam = the
+//      button's code, lParam = 0.
+//   5. Unload. The host unloads the library after polling has stopped.
+//
+// Do no heavy work in DllMain (no Winsock, COM or further LoadLibrary):
+// defer it to the first export call.
+//
+// Button index and code: a plug-in lists n buttons; the index 0..n-1 is a
+// button's place in the list (what configuration files store); the code is
+// what the plug-in posts for it, GetButtonOrders(index), one per button in
+// 0..n-1.
+//
+// Buffers crossing the boundary are always owned by the caller.
+#include <cstdint>
+
+#include "common/counted_name.h"
+
+#if defined(_WIN32)
+#define KESTRUM_CALL __stdcall
+#define KESTRUM_EXPORT extern "C" __declspec(dllexport)
+#else
+#define KESTRUM_CALL
+#define KESTRUM_EXPORT extern "C"
+#endif
+
+// Non-zero: keep polling. Only the low byte is read.
+using InitCatchDuFn = uint8_t(KESTRUM_CALL*)();
+// Writes n, the number of buttons.
+using GetButtonsCountFn = void(KESTRUM_CALL*)(int32_t* count);
+// Writes the name of button index; an empty name outside 0..n-1.
+using GetButtonNamesFn = void(KESTRUM_CALL*)(CountedName* name, int32_t index);
+// Returns the code of button index; -1 outside 0..n-1.
+using GetButtonOrdersFn = int32_t(KESTRUM_CALL*)(int32_t index);
+// Writes the driver's display name; it names the driver's folder too, so it
+// must be a valid folder name.
+using DriverNameFn = void(KESTRUM_CALL*)(CountedName* name);
+
+inline constexpr char kInitCatchDuExport[] = "InitCatchDu";
+inline constexpr char kGetButtonsCountExport[] = "GetButtonsCount";
+inline constexpr char kGetButtonNamesExport[] = "GetButtonNames";
+inline constexpr char kGetButtonOrdersExport[] = "GetButtonOrders";
+inline constexpr char kDriverNameExport[] = "DriverName";
+
+// Registered with RegisterWindowMessage: the same number in every process.
+inline constexpr char kDuMessageName[] = "DU_Message";

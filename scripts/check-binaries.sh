@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Every shipped .exe and .dll must be a 32-bit (i386) PE image that imports
+# only DLLs every Windows has, so the install folder needs nothing beside it.
+set -uo pipefail
+stage=$1
+allowed='^(kernel32|user32|gdi32|advapi32|shell32|comctl32|comdlg32|ole32|oleaut32|ws2_32|wsock32|winmm|msvcrt|shlwapi|uuid|version|imm32)\.dll$'
+status=0
+count=0
+while IFS= read -r -d '' binary; do
+  count=$((count + 1))
+  dump=$(i686-w64-mingw32-objdump -p "$binary")
+  if ! grep -q 'file format pei-i386' <<<"$dump"; then
+    echo "not a PE32 i386 image: $binary"; status=1
+  fi
+  while read -r dll; do
+    if ! grep -qiE "$allowed" <<<"$dll" && ! grep -qix "$(basename "$binary")" <<<"$dll"; then
+      echo "$binary imports $dll"; status=1
+    fi
+  done < <(sed -n 's/^\s*DLL Name: //p' <<<"$dump")
+done < <(find "$stage" -type f \( -iname '*.exe' -o -iname '*.dll' \) -print0)
+if [ "$count" -eq 0 ]; then echo "no binaries in $stage"; exit 1; fi
+[ $status -eq 0 ] && echo "shipped binaries: $count PE32 images, system imports only"
+exit $status

@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Installs what building and testing need on a fresh Debian machine; does nothing
+# for what is already there, so it is cheap to call before every build.
+set -euo pipefail
+
+need=()
+have() { command -v "$1" >/dev/null 2>&1; }
+
+# i686: the shipped binaries. x86-64: the same sources, built for the tests
+# that run under wine64 (this machine's kernel runs no 32-bit Linux binary,
+# so 32-bit Wine cannot start here).
+have i686-w64-mingw32-g++-posix   || need+=(g++-mingw-w64-i686 binutils-mingw-w64-i686 mingw-w64-tools)
+have x86_64-w64-mingw32-g++-posix || need+=(g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64)
+have cmake   || need+=(cmake)
+have clang++ || need+=(clang)
+have Xvfb    || need+=(xvfb)
+have xwd     || need+=(x11-apps)
+have lircd   || need+=(lirc)
+[ -d /usr/src/googletest ] || need+=(googletest)
+# libFuzzer's and the sanitizers' runtimes ship with clang's compiler-rt.
+ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1 \
+  || need+=(libclang-rt-dev)
+[ -x /usr/lib/wine/wine64 ] || need+=(wine wine64)
+
+if [ ${#need[@]} -eq 0 ]; then exit 0; fi
+
+SUDO=""
+[ "$(id -u)" -eq 0 ] || SUDO=sudo
+$SUDO apt-get update -qq
+DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${need[@]}"

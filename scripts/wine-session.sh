@@ -1,0 +1,61 @@
+# Sourced by the test and run commands: one Xvfb display and one Wine prefix
+# per run, a persistent wineserver while it lasts, all stopped on every exit.
+#   wine_session_start BUILD_DIR   (exports DISPLAY, WINEPREFIX, WINEDEBUG, ...)
+#   wine_session_stop
+
+export WINEARCH=win64
+export WINELOADER=/usr/lib/wine/wine64
+KESTRUM_WINE=/usr/lib/wine/wine64
+export WINEDEBUG=-all
+# No Mono/Gecko install prompts, and a crash ends the process instead of
+# waiting in the debugger.
+export WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d"
+
+_wine_xvfb_pid=""
+
+_wine_make_template() {
+  local template=$1
+  rm -rf "$template.tmp"
+  mkdir -p "$template.tmp"
+  WINEPREFIX="$template.tmp" "$KESTRUM_WINE" wineboot -i >/dev/null 2>&1
+  WINEPREFIX="$template.tmp" "$KESTRUM_WINE" reg add 'HKCU\Software\Wine\WineDbg' \
+    /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
+  WINEPREFIX="$template.tmp" wineserver -w
+  mv "$template.tmp" "$template"
+}
+
+wine_session_start() {
+  local build=$1
+  if [ -z "${KESTRUM_USE_DISPLAY:-}" ] || [ -z "${DISPLAY:-}" ]; then
+    # Let Xvfb pick a free display, so parallel runs never collide.
+    local fifo
+    fifo=$(mktemp -u)
+    mkfifo "$fifo"
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+    _wine_xvfb_pid=$!
+    local display
+    read -r -t 30 display <"$fifo" || { echo "Xvfb did not start" >&2; rm -f "$fifo"; return 1; }
+    rm -f "$fifo"
+    export DISPLAY=":$display"
+  fi
+  local template="$build/wine-template"
+  [ -d "$template" ] || _wine_make_template "$template"
+  export WINEPREFIX="$build/wineprefix"
+  rm -rf "$WINEPREFIX"
+  cp -a "$template" "$WINEPREFIX"
+  wineserver -p
+  # Let the prefix's first process settle before the tests time anything.
+  "$KESTRUM_WINE" cmd /c exit >/dev/null 2>&1 || true
+}
+
+wine_session_stop() {
+  if [ -n "${WINEPREFIX:-}" ]; then
+    wineserver -k >/dev/null 2>&1 || true
+    wineserver -w >/dev/null 2>&1 || true
+  fi
+  if [ -n "$_wine_xvfb_pid" ]; then
+    kill "$_wine_xvfb_pid" >/dev/null 2>&1 || true
+    wait "$_wine_xvfb_pid" 2>/dev/null || true
+    _wine_xvfb_pid=""
+  fi
+}
