@@ -1,0 +1,110 @@
+#include "host/plugin_host.h"
+
+#include <utility>
+
+namespace {
+
+std::vector<std::string> ListFiles(const std::string& pattern) {
+  std::vector<std::string> names;
+  WIN32_FIND_DATAA found;
+  HANDLE search = FindFirstFileA(pattern.c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return names;
+  do {
+    names.emplace_back(found.cFileName);
+  } while (FindNextFileA(search, &found));
+  FindClose(search);
+  return names;
+}
+
+template <typename Fn>
+bool Resolve(HMODULE module, const char* name, Fn& entry) {
+  entry = reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(module, name)));
+  return entry != nullptr;
+}
+
+// No "bad image" or "missing DLL" box may interrupt the scan: a file that does
+// not load is simply dropped.
+HMODULE LoadQuietly(const std::string& path) {
+  DWORD previous = 0;
+  SetThreadErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX, &previous);
+  HMODULE module = LoadLibraryExA(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+  SetThreadErrorMode(previous, nullptr);
+  return module;
+}
+
+}  // namespace
+
+TPlugin::TPlugin(std::string folder) : Folder(std::move(folder)) {
+  Files = ListFiles(Folder + Mask);
+}
+
+TCurrentDriver::TCurrentDriver(std::string folder) : TPlugin(std::move(folder)) {
+  size_t i = 0;
+  while (i < Files.size()) {
+    if (LoadDriver(i)) {
+      CountedName name;
+      entry_.driverName(&name);
+      driverNames_.push_back(CountedNameText(name));
+      ++i;
+    } else {
+      Files.erase(Files.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+  }
+}
+
+TCurrentDriver::~TCurrentDriver() { UnloadLibrary(); }
+
+void TCurrentDriver::UnloadLibrary() {
+  // Forget the entry points first: nothing may call into a library we no
+  // longer hold.
+  entry_ = EntryPoints{};
+  library_.reset();
+}
+
+bool TCurrentDriver::LoadDriver(size_t index) {
+  UnloadLibrary();
+  if (index >= Files.size()) return false;
+  ModuleHandle module(LoadQuietly(Folder + Files[index]));
+  if (!module) return false;
+  EntryPoints entry;
+  if (!Resolve(module.get(), kInitCatchDuExport, entry.initCatchDu) ||
+      !Resolve(module.get(), kGetButtonsCountExport, entry.getButtonsCount) ||
+      !Resolve(module.get(), kGetButtonNamesExport, entry.getButtonNames) ||
+      !Resolve(module.get(), kGetButtonOrdersExport, entry.getButtonOrders) ||
+      !Resolve(module.get(), kDriverNameExport, entry.driverName)) {
+    return false;
+  }
+  library_ = std::move(module);
+  entry_ = entry;
+  return true;
+}
+
+bool TCurrentDriver::ActivateDriver(size_t index) {
+  if (driverNames_.empty()) return false;
+  cachedNames_.clear();
+  cachedCodes_.clear();
+  if (!LoadDriver(index)) return false;
+  int32_t count = 0;
+  entry_.getButtonsCount(&count);
+  if (count < 0) count = 0;
+  cachedNames_.resize(static_cast<size_t>(count));
+  for (int32_t k = 0; k < count; ++k) entry_.getButtonNames(&cachedNames_[static_cast<size_t>(k)], k);
+  cachedCodes_.resize(static_cast<size_t>(count));
+  for (int32_t k = 0; k < count; ++k) cachedCodes_[static_cast<size_t>(k)] = entry_.getButtonOrders(k);
+  return true;
+}
+
+bool TCurrentDriver::PollDriver() {
+  if (!library_ || !entry_.initCatchDu) return false;
+  return (entry_.initCatchDu() & 0xFF) != 0;
+}
+
+int32_t TCurrentDriver::ButtonCode(int32_t index) const {
+  if (index < 0 || index >= ButtonCount()) return -1;
+  return cachedCodes_[static_cast<size_t>(index)];
+}
+
+CountedName TCurrentDriver::ButtonName(int32_t index) const {
+  if (index < 0 || index >= ButtonCount()) return CountedName{};
+  return cachedNames_[static_cast<size_t>(index)];
+}

@@ -1,0 +1,156 @@
+// The message latch in a real message loop: real broadcasts to real
+// top-level windows.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <memory>
+#include <vector>
+
+#include "host/du_messager.h"
+#include "plugin_api/kestrum_plugin.h"
+
+namespace {
+
+// A hidden top-level window that counts the DU_Message copies dispatched to it.
+class CountingWindow {
+ public:
+  CountingWindow() {
+    static const ATOM atom = [] {
+      WNDCLASSA windowClass{};
+      windowClass.lpfnWndProc = Proc;
+      windowClass.hInstance = GetModuleHandleA(nullptr);
+      windowClass.lpszClassName = "DuMessagerTestWindow";
+      return RegisterClassA(&windowClass);
+    }();
+    (void)atom;
+    hwnd_ = CreateWindowExA(0, "DuMessagerTestWindow", "", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr,
+                            GetModuleHandleA(nullptr), nullptr);
+    SetWindowLongPtrA(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+  }
+  ~CountingWindow() {
+    if (IsWindow(hwnd_)) DestroyWindow(hwnd_);
+  }
+  HWND Handle() const { return hwnd_; }
+  int dispatchedDuMessages = 0;
+
+ private:
+  static LRESULT CALLBACK Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* self = reinterpret_cast<CountingWindow*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+    if (self && message == RegisterWindowMessageA(kDuMessageName)) ++self->dispatchedDuMessages;
+    return DefWindowProcA(hwnd, message, wParam, lParam);
+  }
+  HWND hwnd_;
+};
+
+UINT DuMessage() { return RegisterWindowMessageA(kDuMessageName); }
+
+// Runs the application's loop over everything queued now.
+void Drain() {
+  for (int round = 0; round < 5; ++round) {
+    TApplication::Instance().ProcessMessages();
+    Sleep(10);
+  }
+}
+
+class DuMessagerTest : public testing::Test {
+ protected:
+  void SetUp() override { Drain(); }
+  std::vector<uint32_t> events;
+  void Listen(TDuMessager& messager) {
+    messager.OnDuMessage = [this](TDuMessager&, uint32_t code) { events.push_back(code); };
+  }
+};
+
+}  // namespace
+
+TEST_F(DuMessagerTest, OneBroadcastIsOneEventHoweverManyWindows) {
+  std::vector<std::unique_ptr<CountingWindow>> windows;
+  for (int i = 0; i < 4; ++i) windows.push_back(std::make_unique<CountingWindow>());
+  TDuMessager messager;
+  Listen(messager);
+
+  PostMessageA(HWND_BROADCAST, DuMessage(), 12, 0);
+  Drain();
+  EXPECT_EQ(events, std::vector<uint32_t>{12});
+
+  // Two quick presses: two events, in the order posted.
+  PostMessageA(HWND_BROADCAST, DuMessage(), 5, 0);
+  PostMessageA(HWND_BROADCAST, DuMessage(), 6, 0);
+  Drain();
+  EXPECT_EQ(events, (std::vector<uint32_t>{12, 5, 6}));
+}
+
+TEST_F(DuMessagerTest, CopiesForOtherWindowsAreDispatchedNormallyAndIgnored) {
+  CountingWindow first, second;
+  TDuMessager messager;
+  Listen(messager);
+
+  PostMessageA(first.Handle(), DuMessage(), 1, 0);  // latches on first
+  Drain();
+  PostMessageA(second.Handle(), DuMessage(), 2, 0);  // no copy for first follows
+  Drain();
+  EXPECT_EQ(events, std::vector<uint32_t>{1});
+  EXPECT_EQ(first.dispatchedDuMessages, 0) << "the acted-on copy is marked handled";
+  EXPECT_EQ(second.dispatchedDuMessages, 1) << "the other copy reaches its window";
+}
+
+TEST_F(DuMessagerTest, AllThirtyTwoBitsOfTheCodeArrive) {
+  CountingWindow window;
+  TDuMessager messager;
+  Listen(messager);
+  PostMessageA(window.Handle(), DuMessage(), static_cast<WPARAM>(static_cast<uint32_t>(-1)), 0);
+  Drain();
+  EXPECT_EQ(events, std::vector<uint32_t>{0xFFFFFFFFu});
+}
+
+TEST_F(DuMessagerTest, ALatchedWindowThatIsGoneDoesNotSwallowLaterPresses) {
+  auto plugInWindow = std::make_unique<CountingWindow>();
+  CountingWindow hostWindow;
+  TDuMessager messager;
+  Listen(messager);
+  PostMessageA(plugInWindow->Handle(), DuMessage(), 1, 0);
+  Drain();
+  plugInWindow.reset();  // as when a plug-in with a window of its own is unloaded
+  PostMessageA(HWND_BROADCAST, DuMessage(), 2, 0);
+  Drain();
+  EXPECT_EQ(events, (std::vector<uint32_t>{1, 2}));
+}
+
+TEST_F(DuMessagerTest, OtherMessagesReachThePreviousHookUnchangedAndTheHookIsRemovedAtTheEnd) {
+  std::vector<MSG> seenByPrevious;
+  TApplication& application = TApplication::Instance();
+  application.OnMessage = [&](MSG& msg, bool&) { seenByPrevious.push_back(msg); };
+  CountingWindow window;
+  {
+    TDuMessager messager;
+    Listen(messager);
+    PostMessageA(window.Handle(), WM_USER + 7, 0x1234, 0x5678);
+    PostMessageA(window.Handle(), DuMessage(), 3, 0);
+    Drain();
+    EXPECT_EQ(events, std::vector<uint32_t>{3});
+    ASSERT_EQ(seenByPrevious.size(), 1u) << "DU_Message never reaches the previous hook";
+    EXPECT_EQ(seenByPrevious[0].message, static_cast<UINT>(WM_USER + 7));
+    EXPECT_EQ(seenByPrevious[0].wParam, 0x1234u);
+    EXPECT_EQ(seenByPrevious[0].lParam, 0x5678);
+    EXPECT_EQ(seenByPrevious[0].hwnd, window.Handle());
+  }
+  // Gone with the component: DU_Message now passes straight to the old hook.
+  PostMessageA(window.Handle(), DuMessage(), 4, 0);
+  Drain();
+  EXPECT_EQ(events, std::vector<uint32_t>{3});
+  EXPECT_EQ(seenByPrevious.size(), 2u);
+  application.OnMessage = nullptr;
+}
+
+TEST_F(DuMessagerTest, APressWithNoHandlerStillLatches) {
+  CountingWindow first, second;
+  TDuMessager messager;
+  PostMessageA(first.Handle(), DuMessage(), 1, 0);
+  Drain();
+  Listen(messager);
+  PostMessageA(second.Handle(), DuMessage(), 2, 0);
+  PostMessageA(first.Handle(), DuMessage(), 3, 0);
+  Drain();
+  EXPECT_EQ(events, std::vector<uint32_t>{3});
+  EXPECT_EQ(first.dispatchedDuMessages, 0);
+}

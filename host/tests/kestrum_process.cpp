@@ -1,0 +1,193 @@
+#include "host/tests/kestrum_process.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "plugin_api/kestrum_plugin.h"
+#include "testsupport/build_paths.h"
+
+namespace fs = std::filesystem;
+
+KestrumFolder::KestrumFolder() {
+  fs::create_directories(dir_.Path() / "Drivers");
+  fs::copy_file(StageDir() + "\\Kestrum.exe", dir_.Path() / "Kestrum.exe");
+}
+
+void KestrumFolder::AddPlugin(const std::string& plugin) {
+  fs::copy_file(TestPluginDir() + "\\" + plugin + ".dll", dir_.Path() / "Drivers" / (plugin + ".dll"));
+}
+
+std::string KestrumFolder::AddProgram(const std::string& program, const std::string& relative) {
+  const fs::path target = dir_.Path() / relative;
+  fs::create_directories(target.parent_path());
+  fs::copy_file(TestPluginDir() + "\\" + program + ".exe", target);
+  return target.string();
+}
+
+std::string KestrumFolder::Path(const std::string& relative) const { return (dir_.Path() / relative).string(); }
+
+KestrumProcess::KestrumProcess(const KestrumFolder& folder) {
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION started{};
+  const std::string exe = folder.Path("Kestrum.exe");
+  const std::string workingFolder = folder.Path();
+  if (CreateProcessA(exe.c_str(), nullptr, nullptr, nullptr, FALSE, 0, nullptr, workingFolder.c_str(), &startup,
+                     &started)) {
+    process_.reset(started.hProcess);
+    CloseHandle(started.hThread);
+    id_ = started.dwProcessId;
+  }
+}
+
+KestrumProcess::~KestrumProcess() {
+  if (process_ && Running()) {
+    TerminateProcess(process_.get(), 1);
+    WaitForSingleObject(process_.get(), 5000);
+  }
+}
+
+bool KestrumProcess::WaitForExit(unsigned timeoutMs) {
+  return process_ && WaitForSingleObject(process_.get(), timeoutMs) == WAIT_OBJECT_0;
+}
+
+bool KestrumProcess::Running() { return process_ && WaitForSingleObject(process_.get(), 0) == WAIT_TIMEOUT; }
+
+DWORD KestrumProcess::ExitCode() {
+  DWORD code = 0;
+  GetExitCodeProcess(process_.get(), &code);
+  return code;
+}
+
+namespace {
+struct WindowSearch {
+  DWORD process;
+  const char* className;
+  const char* caption;
+  HWND found;
+};
+
+BOOL CALLBACK MatchWindow(HWND hwnd, LPARAM context) {
+  auto* search = reinterpret_cast<WindowSearch*>(context);
+  DWORD owner = 0;
+  GetWindowThreadProcessId(hwnd, &owner);
+  if (owner != search->process) return TRUE;
+  char text[256] = {};
+  if (search->className) {
+    GetClassNameA(hwnd, text, sizeof text);
+    if (std::string(text) != search->className) return TRUE;
+  }
+  if (search->caption) {
+    GetWindowTextA(hwnd, text, sizeof text);
+    if (std::string(text) != search->caption || !IsWindowVisible(hwnd)) return TRUE;
+  }
+  search->found = hwnd;
+  return FALSE;
+}
+}  // namespace
+
+HWND KestrumProcess::FindWindowOfClass(const char* className) {
+  WindowSearch search{id_, className, nullptr, nullptr};
+  EnumWindows(MatchWindow, reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+HWND KestrumProcess::WaitForWindowOfClass(const char* className, unsigned timeoutMs) {
+  HWND found = nullptr;
+  WaitUntil([&] { return (found = FindWindowOfClass(className)) != nullptr; }, timeoutMs);
+  return found;
+}
+
+HWND KestrumProcess::WaitForMessageBox(const std::string& caption, unsigned timeoutMs) {
+  HWND found = nullptr;
+  WaitUntil(
+      [&] {
+        WindowSearch search{id_, "#32770", caption.c_str(), nullptr};
+        EnumWindows(MatchWindow, reinterpret_cast<LPARAM>(&search));
+        return (found = search.found) != nullptr;
+      },
+      timeoutMs);
+  return found;
+}
+
+std::string KestrumProcess::MessageBoxText(HWND box) {
+  char text[1024] = {};
+  // A message box keeps its text in the static control with id 0xFFFF.
+  GetDlgItemTextA(box, 0xFFFF, text, sizeof text);
+  return text;
+}
+
+void KestrumProcess::PressOk(HWND box) { PostMessageA(box, WM_COMMAND, IDOK, 0); }
+
+HWND KestrumProcess::WaitForMenuWindow(unsigned timeoutMs) { return WaitForWindowOfClass("TForm1", timeoutMs); }
+
+std::vector<MenuRowView> KestrumProcess::MenuRows() {
+  std::vector<MenuRowView> rows;
+  HWND menu = FindWindowOfClass("TForm1");
+  if (!menu) return rows;
+  for (HWND child = GetWindow(menu, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    char className[64] = {};
+    GetClassNameA(child, className, sizeof className);
+    if (std::string(className) != "TAutoAlignLabel") continue;
+    MenuRowView row;
+    char text[512] = {};
+    GetWindowTextA(child, text, sizeof text);
+    row.Text = text;
+    GetWindowRect(child, &row.Bounds);
+    rows.push_back(row);
+  }
+  std::sort(rows.begin(), rows.end(),
+            [](const MenuRowView& a, const MenuRowView& b) { return a.Bounds.top < b.Bounds.top; });
+  return rows;
+}
+
+std::vector<std::string> KestrumProcess::MenuRowTexts() {
+  std::vector<std::string> texts;
+  for (const MenuRowView& row : MenuRows()) texts.push_back(row.Text);
+  return texts;
+}
+
+void PressButton(uint32_t code) {
+  PostMessageA(HWND_BROADCAST, RegisterWindowMessageA(kDuMessageName), code, 0);
+}
+
+bool WaitForVisible(HWND window, bool visible, unsigned timeoutMs) {
+  return WaitUntil([&] { return (IsWindowVisible(window) != FALSE) == visible; }, timeoutMs);
+}
+
+int RowShowingColour(const std::vector<MenuRowView>& rows, COLORREF colour) {
+  HDC screen = GetDC(nullptr);
+  int found = -1;
+  for (size_t i = 0; i < rows.size() && found < 0; ++i) {
+    const RECT& r = rows[i].Bounds;
+    const int width = r.right - r.left;
+    const int height = r.bottom - r.top;
+    if (width <= 0 || height <= 0) continue;
+    // Copy the row off the screen and look at its pixels.
+    HDC memory = CreateCompatibleDC(screen);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ previous = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, width, height, screen, r.left, r.top, SRCCOPY);
+    GdiFlush();
+    const auto* pixels = static_cast<const uint32_t*>(bits);
+    const uint32_t wanted = (GetRValue(colour) << 16) | (GetGValue(colour) << 8) | GetBValue(colour);
+    for (int p = 0; p < width * height; ++p) {
+      if ((pixels[p] & 0xFFFFFF) == wanted) {
+        found = static_cast<int>(i);
+        break;
+      }
+    }
+    SelectObject(memory, previous);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+  }
+  ReleaseDC(nullptr, screen);
+  return found;
+}

@@ -1,0 +1,80 @@
+#pragma once
+// Kestrum.exe as a real process in a folder of its own, for end-to-end tests.
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "host/win_handles.h"
+#include "testsupport/temp_dir.h"
+
+// A Kestrum installation folder: the built Kestrum.exe, plus whatever a test
+// puts beside it.
+class KestrumFolder {
+ public:
+  KestrumFolder();
+  // Copies a test plug-in into Drivers\.
+  void AddPlugin(const std::string& plugin);
+  // Copies a test program (from the test plug-in folder) to relative.
+  std::string AddProgram(const std::string& program, const std::string& relative);
+  void Write(const std::string& relative, const std::string& text) const { dir_.WriteFile(relative, text); }
+  std::string Read(const std::string& relative) const { return dir_.ReadFile(relative); }
+  std::string Path(const std::string& relative = "") const;
+
+ private:
+  TempDir dir_;
+};
+
+struct MenuRowView {
+  std::string Text;
+  RECT Bounds;  // screen coordinates
+};
+
+class KestrumProcess {
+ public:
+  explicit KestrumProcess(const KestrumFolder& folder);
+  ~KestrumProcess();  // ends the process if it still runs
+  KestrumProcess(const KestrumProcess&) = delete;
+  KestrumProcess& operator=(const KestrumProcess&) = delete;
+
+  DWORD Id() const { return id_; }
+  bool WaitForExit(unsigned timeoutMs);
+  bool Running();
+  DWORD ExitCode();
+
+  // A top-level window of this process with this class, or null.
+  HWND FindWindowOfClass(const char* className);
+  HWND WaitForWindowOfClass(const char* className, unsigned timeoutMs);
+  // A message box of this process with this caption: its text, then OK.
+  HWND WaitForMessageBox(const std::string& caption, unsigned timeoutMs);
+  static std::string MessageBoxText(HWND box);
+  static void PressOk(HWND box);
+
+  // The menu window once start-up is done.
+  HWND WaitForMenuWindow(unsigned timeoutMs = 20000);
+  // The menu rows, top to bottom.
+  std::vector<MenuRowView> MenuRows();
+  std::vector<std::string> MenuRowTexts();
+
+ private:
+  KernelHandle process_;
+  DWORD id_ = 0;
+};
+
+// A remote press from outside the program, as a plug-in posts it.
+void PressButton(uint32_t code);
+// Waits until the window is shown (or hidden).
+bool WaitForVisible(HWND window, bool visible, unsigned timeoutMs);
+// The row whose on-screen pixels include colour, or -1.
+int RowShowingColour(const std::vector<MenuRowView>& rows, COLORREF colour);
+// Polls until done() or the time is up.
+template <typename Done>
+bool WaitUntil(Done done, unsigned timeoutMs) {
+  const ULONGLONG deadline = GetTickCount64() + timeoutMs;
+  while (!done()) {
+    if (GetTickCount64() >= deadline) return false;
+    Sleep(20);
+  }
+  return true;
+}

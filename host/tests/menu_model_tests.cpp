@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include "host/menu_model.h"
+
+namespace {
+
+std::vector<std::string> Entries(int count) {
+  std::vector<std::string> titles;
+  for (int i = 0; i < count; ++i) titles.push_back("entry " + std::to_string(i));
+  return titles;
+}
+
+// The rows as "1 2 [3]": each row's entry number, the highlighted one in brackets.
+std::string Screen(const TMenuModel& menu) {
+  std::string screen;
+  for (const TMenuModel::Row& row : menu.Rows()) {
+    const std::string number = row.Text.substr(row.Text.find(' ') + 1);
+    if (!screen.empty()) screen += ' ';
+    screen += row.Highlighted ? "[" + number + "]" : number;
+  }
+  return screen;
+}
+
+enum Move { Up, Down };
+
+struct Walk {
+  int entries;
+  int visibleRows;
+  std::vector<Move> moves;
+  std::vector<std::string> screens;  // after building, then after each move
+};
+
+}  // namespace
+
+TEST(MenuModel, ScrollsByOneAndWrapsAtBothEnds) {
+  const Walk walks[] = {
+      {5, 3, {Down, Down, Down, Down, Down}, {"[0] 1 2", "0 [1] 2", "0 1 [2]", "1 2 [3]", "2 3 [4]", "3 4 [0]"}},
+      {5, 3, {Up}, {"[0] 1 2", "[4] 0 1"}},
+      {5, 3, {Down, Up, Up, Up}, {"[0] 1 2", "0 [1] 2", "[0] 1 2", "[4] 0 1", "[3] 4 0"}},
+      {2, 3, {Down, Down}, {"[0] 1", "0 [1]", "1 [0]"}},
+      {1, 3, {Down, Up, Up}, {"[0]", "[0]", "[0]", "[0]"}},
+      {4, 1, {Down, Down, Up}, {"[0]", "[1]", "[2]", "[1]"}},
+      {6, 4, {Up, Down, Down, Down, Down}, {"[0] 1 2 3", "[5] 0 1 2", "5 [0] 1 2", "5 0 [1] 2", "5 0 1 [2]", "0 1 2 [3]"}},
+  };
+  for (const Walk& walk : walks) {
+    TMenuModel menu;
+    menu.Build(Entries(walk.entries), walk.visibleRows);
+    std::vector<std::string> seen{Screen(menu)};
+    for (Move move : walk.moves) {
+      move == Up ? menu.CursorUp() : menu.CursorDown();
+      seen.push_back(Screen(menu));
+    }
+    EXPECT_EQ(seen, walk.screens) << walk.entries << " entries, " << walk.visibleRows << " rows";
+  }
+}
+
+TEST(MenuModel, SelectedEntryFollowsTheHighlight) {
+  TMenuModel menu;
+  menu.Build(Entries(5), 3);
+  EXPECT_EQ(menu.SelectedEntry(), 0);
+  menu.CursorUp();
+  EXPECT_EQ(menu.SelectedEntry(), 4);
+  EXPECT_EQ(menu.SelectedTitle(), "entry 4");
+  menu.CursorDown();
+  menu.CursorDown();
+  EXPECT_EQ(menu.SelectedTitle(), "entry 1");
+}
+
+TEST(MenuModel, NoEntriesMeansNoMenuAndMovesDoNothing) {
+  TMenuModel menu;
+  menu.Build({}, 3);
+  EXPECT_EQ(menu.MenuItemCount(), 0);
+  EXPECT_EQ(menu.RowCount(), 0);
+  menu.CursorDown();
+  menu.CursorUp();
+  EXPECT_EQ(menu.SelectedEntry(), -1);
+  EXPECT_EQ(menu.SelectedTitle(), "");
+}
+
+TEST(MenuModel, ZeroOrNegativeRowCountStillShowsOneRow) {
+  for (int rows : {0, -1}) {
+    TMenuModel menu;
+    menu.Build(Entries(3), rows);
+    EXPECT_EQ(menu.RowCount(), 1);
+    menu.CursorDown();
+    EXPECT_EQ(Screen(menu), "[1]");
+  }
+}
+
+TEST(MenuModel, RebuildPutsTheHighlightBackOnTheFirstEntry) {
+  TMenuModel menu;
+  menu.Build(Entries(5), 3);
+  menu.CursorUp();
+  menu.Build(Entries(5), 2);
+  EXPECT_EQ(Screen(menu), "[0] 1");
+}
+
+TEST(MenuModel, RowLayoutSpacesRowsEvenlyAndCentresLabels) {
+  EXPECT_EQ(TMenuModel::RowTops(296, 61, 3), (std::vector<int32_t>{28, 117, 206}));  // gap 28, 1 left over
+  EXPECT_EQ(TMenuModel::RowTops(296, 61, 1), (std::vector<int32_t>{117}));
+  EXPECT_EQ(TMenuModel::RowTops(100, 61, 2), (std::vector<int32_t>{-7, 47}));  // rows overlap; gap truncates toward zero
+  EXPECT_TRUE(TMenuModel::RowTops(296, 61, 0).empty());
+  EXPECT_EQ(TMenuModel::CentredLeft(362, 100), 131);
+  EXPECT_EQ(TMenuModel::CentredLeft(362, 401), -19);  // wider than the window: cut on both sides
+}

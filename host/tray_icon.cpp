@@ -1,0 +1,81 @@
+#include "host/tray_icon.h"
+
+#include <shellapi.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "host/menu_messages.h"
+
+namespace {
+
+// A 16 x 16 picture of a remote's button pad, drawn here so that no binary
+// resource is needed.
+HICON MakeRemoteIcon() {
+  constexpr int kSize = 16;
+  HDC screen = GetDC(nullptr);
+  HBITMAP colour = CreateCompatibleBitmap(screen, kSize, kSize);
+  HBITMAP mask = CreateBitmap(kSize, kSize, 1, 1, nullptr);
+  HDC dc = CreateCompatibleDC(screen);
+  HGDIOBJ previous = SelectObject(dc, colour);
+  RECT all{0, 0, kSize, kSize};
+  HBRUSH body = CreateSolidBrush(RGB(0x20, 0x30, 0x80));
+  FillRect(dc, &all, body);
+  DeleteObject(body);
+  HBRUSH key = CreateSolidBrush(RGB(0xF0, 0xCA, 0xA6));
+  for (int row = 0; row < 3; ++row) {
+    for (int column = 0; column < 2; ++column) {
+      RECT button{3 + column * 6, 2 + row * 5, 7 + column * 6, 5 + row * 5};
+      FillRect(dc, &button, key);
+    }
+  }
+  DeleteObject(key);
+  SelectObject(dc, mask);
+  PatBlt(dc, 0, 0, kSize, kSize, BLACKNESS);  // all opaque
+  SelectObject(dc, previous);
+  DeleteDC(dc);
+  ReleaseDC(nullptr, screen);
+  ICONINFO info{};
+  info.fIcon = TRUE;
+  info.hbmColor = colour;
+  info.hbmMask = mask;
+  HICON icon = CreateIconIndirect(&info);
+  DeleteObject(colour);
+  DeleteObject(mask);
+  return icon;
+}
+
+}  // namespace
+
+TTrayIcon::TTrayIcon(HWND owner)
+    : owner_(owner), icon_(MakeRemoteIcon()), taskbarCreated_(RegisterWindowMessageA("TaskbarCreated")) {}
+
+TTrayIcon::~TTrayIcon() {
+  if (!added_) return;
+  NOTIFYICONDATAA data{};
+  data.cbSize = NOTIFYICONDATAA_V1_SIZE;
+  data.hWnd = owner_;
+  data.uID = 0;
+  Shell_NotifyIconA(NIM_DELETE, &data);
+}
+
+bool TTrayIcon::Notify(DWORD operation, const std::string& hint) {
+  NOTIFYICONDATAA data{};
+  data.cbSize = NOTIFYICONDATAA_V1_SIZE;
+  data.hWnd = owner_;
+  data.uID = 0;
+  data.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
+  data.uCallbackMessage = UM_TRAYNOTIFY;
+  data.hIcon = icon_.get();
+  const size_t length = std::min<size_t>(hint.size(), 63);
+  std::memcpy(data.szTip, hint.data(), length);
+  data.szTip[length] = '\0';
+  return Shell_NotifyIconA(operation, &data) != FALSE;
+}
+
+bool TTrayIcon::Add(const std::string& hint) {
+  added_ = Notify(NIM_ADD, hint);
+  return added_;
+}
+
+bool TTrayIcon::Modify(const std::string& hint) { return added_ ? Notify(NIM_MODIFY, hint) : Add(hint); }
