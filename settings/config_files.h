@@ -12,6 +12,7 @@
 // element that is not a decimal integer throws
 // UserError("'<text>' is not a valid integer value").
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,14 +35,25 @@ void WriteIniString(const std::string& file, const std::string& section,
 bool ReadIniBool(const std::string& file, const std::string& section, const std::string& key);
 void WriteIniBool(const std::string& file, const std::string& section, const std::string& key,
                   bool value);
+// The strict conversion of the preference loaders: a decimal 32-bit integer
+// (leading blanks and sign allowed), nothing when the key is missing, empty
+// or not such a number.
+std::optional<int32_t> ReadIniInt(const std::string& file, const std::string& section,
+                                  const std::string& key);
+void WriteIniInt(const std::string& file, const std::string& section, const std::string& key,
+                 int32_t value);
+// Removes one key; a missing file, section or key is no error.
+void DeleteIniKey(const std::string& file, const std::string& section, const std::string& key);
 
 // The menu file (DuMenu.ini): one section per entry, in menu order.
 // Section names of the menu file in file order; with all false, entries
 // whose Visible reads false are left out.
 std::vector<std::string> ReadMenuEntries(const std::string& menuFile, bool all);
 // False, writing nothing, when the entry exists (names compare without
-// regard to case). Otherwise writes ExeFileName then Visible=0.
-// Throws UserError for a name that cannot be a section name.
+// regard to case). Otherwise writes ExeFileName then Visible=0, both in one
+// replacement of the file, so the new entry never shows up without its
+// Visible=0. Throws UserError for a name that cannot be a section name
+// (empty or blank, a ']' or a line break), before touching the file.
 bool CreateMenuEntry(const std::string& menuFile, const std::string& name,
                      const std::string& exePath);
 void EraseMenuEntry(const std::string& menuFile, const std::string& name);
@@ -55,7 +67,8 @@ void LoadHotKeys(const std::string& menuFile, const std::string& name,
                  std::vector<std::string>& table, bool byCode,
                  const std::vector<int32_t>& buttonCodes);
 // table is indexed by button index: writes every non-empty slot, deletes the
-// key of every empty one; keys beyond the table are left alone.
+// key of every empty one; keys beyond the table are left alone. The whole
+// table is one replacement of the file: it is saved whole or not at all.
 void SaveHotKeys(const std::string& menuFile, const std::string& name,
                  const std::vector<std::string>& table);
 
@@ -66,5 +79,13 @@ std::vector<int32_t> ParseKeyList(const std::string& keyList);
 
 // Colour values: 0x00BBGGRR, or 0x80000000 + n for system colour n, stored as
 // signed decimal (so system colours are negative).
+inline constexpr int32_t kColourNone = 0x1FFFFFFF;
+inline constexpr int32_t kColourDefault = 0x20000000;
 bool IsSystemColour(int32_t colour);
+// The COLOR_ index of a system colour (15 for -2147483633, the button face).
 int32_t SystemColourIndex(int32_t colour);
+int32_t SystemColour(int32_t index);
+
+// The Boolean encoding: an integer, decimal or with the prefix "0x";
+// non-zero is true; nothing when the text is no such number.
+std::optional<bool> ParseIniBool(const std::string& text);

@@ -1,0 +1,151 @@
+#include "settings/config_files.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "common/text.h"
+#include "settings/ini_file.h"
+
+namespace {
+constexpr char kExeFileNameKey[] = "ExeFileName";
+constexpr char kVisibleKey[] = "Visible";
+
+std::string& AppDirStorage() {
+  static std::string appDir;
+  return appDir;
+}
+
+bool IsEntryKey(const std::string& key) {
+  return EqualsIgnoreCase(key, kExeFileNameKey) || EqualsIgnoreCase(key, kVisibleKey);
+}
+
+bool VisibleIn(const IniDocument& doc, const std::string& entry) {
+  const auto value = doc.Value(entry, kVisibleKey);
+  return !value || ParseIniBool(*value).value_or(true);
+}
+}  // namespace
+
+void SetAppDir(const std::string& appDir) { AppDirStorage() = appDir; }
+
+const std::string& AppDir() { return AppDirStorage(); }
+
+std::string FullPath(const std::string& relative) {
+  std::string local = relative;
+  std::replace(local.begin(), local.end(), '\\',
+               static_cast<char>(std::filesystem::path::preferred_separator));
+  return AppDir() + local;
+}
+
+std::string ReadIniString(const std::string& file, const std::string& section,
+                          const std::string& key, const std::string& defaultValue) {
+  return IniReadString(FullPath(file), section, key, defaultValue);
+}
+
+void WriteIniString(const std::string& file, const std::string& section, const std::string& key,
+                    const std::string& value) {
+  IniWriteString(FullPath(file), section, key, value);
+}
+
+bool ReadIniBool(const std::string& file, const std::string& section, const std::string& key) {
+  const auto value = ReadIniDocument(FullPath(file)).Value(section, key);
+  return !value || ParseIniBool(*value).value_or(true);
+}
+
+void WriteIniBool(const std::string& file, const std::string& section, const std::string& key,
+                  bool value) {
+  WriteIniString(file, section, key, value ? "1" : "0");
+}
+
+std::optional<int32_t> ReadIniInt(const std::string& file, const std::string& section,
+                                  const std::string& key) {
+  const auto value = ReadIniDocument(FullPath(file)).Value(section, key);
+  if (!value) return std::nullopt;
+  return ParseStrictInt(*value);
+}
+
+void WriteIniInt(const std::string& file, const std::string& section, const std::string& key,
+                 int32_t value) {
+  WriteIniString(file, section, key, std::to_string(value));
+}
+
+void DeleteIniKey(const std::string& file, const std::string& section, const std::string& key) {
+  IniDeleteKey(FullPath(file), section, key);
+}
+
+std::vector<std::string> ReadMenuEntries(const std::string& menuFile, bool all) {
+  const IniDocument doc = ReadIniDocument(FullPath(menuFile));
+  std::vector<std::string> entries = doc.SectionNames();
+  if (!all) {
+    entries.erase(std::remove_if(entries.begin(), entries.end(),
+                                 [&](const std::string& e) { return !VisibleIn(doc, e); }),
+                  entries.end());
+  }
+  return entries;
+}
+
+bool CreateMenuEntry(const std::string& menuFile, const std::string& name,
+                     const std::string& exePath) {
+  const std::string path = FullPath(menuFile);
+  if (!IniDocument::IsStorableSection(name)) {
+    throw UserError(FormatOneArg(
+        "'%s' cannot be a menu entry name: it must not be blank or hold ']' or a line break",
+        name));
+  }
+  if (!IniDocument::IsStorableValue(exePath)) throw UserError(UnableToWriteMessage(path));
+  bool created = false;
+  EditIniFile(path, [&](IniDocument& doc) {
+    if (doc.HasSection(name)) return false;
+    // A header left without keys would keep the new entry in its place.
+    doc.EraseSection(name);
+    doc.Set(name, kExeFileNameKey, exePath);
+    doc.Set(name, kVisibleKey, "0");
+    created = true;
+    return true;
+  });
+  return created;
+}
+
+void EraseMenuEntry(const std::string& menuFile, const std::string& name) {
+  IniEraseSection(FullPath(menuFile), name);
+}
+
+void LoadHotKeys(const std::string& menuFile, const std::string& name,
+                 std::vector<std::string>& table, bool byCode,
+                 const std::vector<int32_t>& buttonCodes) {
+  const IniDocument doc = ReadIniDocument(FullPath(menuFile));
+  const auto count = static_cast<int64_t>(buttonCodes.size());
+  for (const std::string& key : doc.KeyNames(name)) {
+    if (IsEntryKey(key)) continue;
+    const auto index = ParseStrictInt(key);
+    if (!index || *index < 0 || *index >= count) continue;
+    int64_t slot = *index;
+    if (byCode) {
+      slot = buttonCodes[static_cast<size_t>(*index)];
+      if (slot < 0 || slot >= count) continue;
+    }
+    if (slot >= static_cast<int64_t>(table.size())) continue;
+    table[static_cast<size_t>(slot)] = doc.ValueOr(name, key, "");
+  }
+}
+
+void SaveHotKeys(const std::string& menuFile, const std::string& name,
+                 const std::vector<std::string>& table) {
+  const std::string path = FullPath(menuFile);
+  if (!IniDocument::IsStorableSection(name) ||
+      !std::all_of(table.begin(), table.end(), IniDocument::IsStorableValue)) {
+    throw UserError(UnableToWriteMessage(path));
+  }
+  EditIniFile(path, [&](IniDocument& doc) {
+    bool changed = false;
+    for (size_t i = 0; i < table.size(); ++i) {
+      const std::string key = std::to_string(i);
+      if (!table[i].empty()) {
+        changed |= doc.Set(name, key, table[i]);
+        continue;
+      }
+      // A duplicate line of the key would otherwise surface in its place.
+      while (doc.DeleteKey(name, key)) changed = true;
+    }
+    return changed;
+  });
+}

@@ -1,0 +1,274 @@
+// The configuration files on disk: the INI helpers, the menu file and the
+// value encodings, with real files in a fresh folder.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "settings/config_files.h"
+#include "testsupport/temp_dir.h"
+
+namespace {
+namespace fs = std::filesystem;
+using Names = std::vector<std::string>;
+
+constexpr char kMenu[] = "Drivers\\Remote\\DuMenu.ini";
+constexpr char kMediaPlayer[] =
+    "[Media player]\r\n"
+    "ExeFileName=C:\\Programs\\Player\\player.exe\r\n"
+    "Visible=1\r\n"
+    "0=32\r\n"
+    "5=17,70\r\n";
+
+class ConfigFiles : public testing::Test {
+ protected:
+  void SetUp() override {
+    SetAppDir(dir_.WithSeparator());
+    fs::create_directories(dir_.Path() / "Drivers" / "Remote");
+  }
+  void WriteMenu(const std::string& text) const { dir_.WriteFile(MenuRelative(), text); }
+  std::string Menu() const { return dir_.ReadFile(MenuRelative()); }
+  static std::string MenuRelative() { return "Drivers/Remote/DuMenu.ini"; }
+  std::vector<std::string> FilesInMenuFolder() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir_.Path() / "Drivers" / "Remote")) {
+      names.push_back(entry.path().filename().string());
+    }
+    return names;
+  }
+
+  TempDir dir_;
+};
+
+TEST_F(ConfigFiles, FullPathJoinsAppDirWithThisSystemsSeparator) {
+  const char sep = static_cast<char>(fs::path::preferred_separator);
+  EXPECT_EQ(FullPath(kMenu), dir_.WithSeparator() + "Drivers" + sep + "Remote" + sep + "DuMenu.ini");
+  EXPECT_EQ(AppDir(), dir_.WithSeparator());
+}
+
+TEST_F(ConfigFiles, MenuExampleReadsAndRoundTrips) {
+  WriteMenu(kMediaPlayer);
+  EXPECT_EQ(ReadMenuEntries(kMenu, false), Names{"Media player"});
+  EXPECT_EQ(ReadIniString(kMenu, "media player", "ExeFileName", ""),
+            "C:\\Programs\\Player\\player.exe");
+  EXPECT_TRUE(ReadIniBool(kMenu, "Media player", "Visible"));
+
+  std::vector<std::string> table(36);
+  std::vector<int32_t> codes(36);
+  for (int32_t i = 0; i < 36; ++i) codes[static_cast<size_t>(i)] = i;
+  LoadHotKeys(kMenu, "Media player", table, false, codes);
+  std::vector<std::string> expected(36);
+  expected[0] = "32";
+  expected[5] = "17,70";
+  EXPECT_EQ(table, expected);
+  EXPECT_EQ(ParseKeyList(table[5]), (std::vector<int32_t>{17, 70}));
+
+  SaveHotKeys(kMenu, "Media player", table);
+  EXPECT_EQ(Menu(), kMediaPlayer);
+
+  // Built from nothing through the operations, it is the same file.
+  fs::remove(FullPath(kMenu));
+  ASSERT_TRUE(CreateMenuEntry(kMenu, "Media player", "C:\\Programs\\Player\\player.exe"));
+  WriteIniBool(kMenu, "Media player", "Visible", true);
+  SaveHotKeys(kMenu, "Media player", table);
+  EXPECT_EQ(Menu(), kMediaPlayer);
+  EXPECT_EQ(FilesInMenuFolder(), Names{"DuMenu.ini"});  // no temporary file left behind
+}
+
+TEST_F(ConfigFiles, MissingFileReadsAsDefaults) {
+  EXPECT_EQ(ReadIniString(kGlobalPreferencesFile, "Localization", "Language", "English"),
+            "English");
+  EXPECT_TRUE(ReadIniBool(kMenu, "x", "Visible"));
+  EXPECT_EQ(ReadIniInt(kGlobalPreferencesFile, "Others", "DuSpeed"), std::nullopt);
+  EXPECT_TRUE(ReadMenuEntries(kMenu, true).empty());
+  std::vector<std::string> table(4, "kept");
+  LoadHotKeys(kMenu, "x", table, false, {0, 1, 2, 3});
+  EXPECT_EQ(table, std::vector<std::string>(4, "kept"));
+  DeleteIniKey(kMenu, "x", "0");  // nothing to delete: no error, no file
+  EraseMenuEntry(kMenu, "x");
+  EXPECT_FALSE(fs::exists(FullPath(kMenu)));
+}
+
+TEST_F(ConfigFiles, VisibleDecidesWhichEntriesTheMenuShows) {
+  WriteMenu(
+      "[zero]\nVisible=0\n[hex zero]\nVisible=0x0\n[one]\nVisible=1\n[missing]\nExeFileName=a\n"
+      "[not a number]\nVisible=yes\n[hex]\nVisible=0x10\n[empty]\nVisible=\n[minus]\nVisible=-1\n");
+  EXPECT_EQ(ReadMenuEntries(kMenu, true),
+            (Names{"zero", "hex zero", "one", "missing", "not a number", "hex", "empty", "minus"}));
+  EXPECT_EQ(ReadMenuEntries(kMenu, false),
+            (Names{"one", "missing", "not a number", "hex", "empty", "minus"}));
+}
+
+TEST_F(ConfigFiles, IntegersReadStrictly) {
+  dir_.WriteFile(kGlobalPreferencesFile,
+                 "[Others]\nDuSpeed=70\nMenuLabelsCount= -3 \nBad=7x\nEmpty=\n"
+                 "[ColorScheme]\nBackground=-2147483633\n");
+  EXPECT_EQ(ReadIniInt(kGlobalPreferencesFile, "Others", "DuSpeed"), 70);
+  EXPECT_EQ(ReadIniInt(kGlobalPreferencesFile, "Others", "MenuLabelsCount"), -3);
+  EXPECT_EQ(ReadIniInt(kGlobalPreferencesFile, "Others", "Bad"), std::nullopt);
+  EXPECT_EQ(ReadIniInt(kGlobalPreferencesFile, "Others", "Empty"), std::nullopt);
+  const auto colour = ReadIniInt(kGlobalPreferencesFile, "ColorScheme", "Background");
+  ASSERT_TRUE(colour);
+  EXPECT_TRUE(IsSystemColour(*colour));
+  EXPECT_EQ(SystemColourIndex(*colour), 15);
+  EXPECT_EQ(SystemColour(15), -2147483633);
+  EXPECT_FALSE(IsSystemColour(0xF0FBFF));
+  EXPECT_FALSE(IsSystemColour(kColourNone));
+  EXPECT_FALSE(IsSystemColour(kColourDefault));
+
+  WriteIniInt(kGlobalPreferencesFile, "ColorScheme", "Background", SystemColour(15));
+  EXPECT_EQ(ReadIniString(kGlobalPreferencesFile, "ColorScheme", "Background", ""),
+            "-2147483633");
+}
+
+TEST_F(ConfigFiles, NewEntryStandsLastAndHidden) {
+  WriteMenu(kMediaPlayer);
+  ASSERT_TRUE(CreateMenuEntry(kMenu, "Viewer", "C:\\v.exe"));
+  EXPECT_EQ(Menu(), std::string(kMediaPlayer) + "[Viewer]\r\nExeFileName=C:\\v.exe\r\nVisible=0\r\n");
+  EXPECT_EQ(ReadMenuEntries(kMenu, true), (Names{"Media player", "Viewer"}));
+  EXPECT_EQ(ReadMenuEntries(kMenu, false), Names{"Media player"});
+
+  const std::string before = Menu();
+  EXPECT_FALSE(CreateMenuEntry(kMenu, "MEDIA PLAYER", "C:\\other.exe"));
+  EXPECT_FALSE(CreateMenuEntry(kMenu, "  viewer ", "C:\\other.exe"));
+  EXPECT_EQ(Menu(), before);
+
+  // A header with no key left is no entry: the name can be used again.
+  WriteMenu("[Gone]\r\n[Media player]\r\nVisible=1\r\n");
+  EXPECT_TRUE(CreateMenuEntry(kMenu, "gone", "g.exe"));
+  EXPECT_EQ(Menu(), "[Media player]\r\nVisible=1\r\n[gone]\r\nExeFileName=g.exe\r\nVisible=0\r\n");
+}
+
+TEST_F(ConfigFiles, EntryNamesThatCannotBeSectionNamesAreRefused) {
+  WriteMenu(kMediaPlayer);
+  for (const char* name : {"", "   ", "a]b", "Two\r\nlines", "line\nbreak", "]"}) {
+    try {
+      CreateMenuEntry(kMenu, name, "x.exe");
+      ADD_FAILURE() << "accepted '" << name << "'";
+    } catch (const UserError& error) {
+      EXPECT_EQ(std::string(error.what()).rfind("'" + std::string(name) + "' cannot be", 0), 0u)
+          << error.what();
+    }
+  }
+  EXPECT_EQ(Menu(), kMediaPlayer);
+}
+
+TEST_F(ConfigFiles, EditingAnEntryMovesItLastAndHidesIt) {
+  WriteMenu(std::string(kMediaPlayer) + "[Viewer]\r\nExeFileName=v.exe\r\nVisible=1\r\n");
+  std::vector<std::string> table(36);
+  LoadHotKeys(kMenu, "Media player", table, false, std::vector<int32_t>(36, 0));
+  EraseMenuEntry(kMenu, "MEDIA player");
+  ASSERT_TRUE(CreateMenuEntry(kMenu, "Player", "p.exe"));
+  SaveHotKeys(kMenu, "Player", table);
+  EXPECT_EQ(Menu(),
+            "[Viewer]\r\nExeFileName=v.exe\r\nVisible=1\r\n"
+            "[Player]\r\nExeFileName=p.exe\r\nVisible=0\r\n0=32\r\n5=17,70\r\n");
+}
+
+TEST_F(ConfigFiles, LoadHotKeysByIndexAndByCode) {
+  WriteMenu(
+      "[e]\nExeFileName=e.exe\nVisible=1\n0=10\n1=11\n2=12\n3=\n4=14\n-1=bad\nx=bad\n05=15\n"
+      "40=out of range\n");
+  // Button i sends code codes[i]: a permutation with one code out of range.
+  const std::vector<int32_t> codes = {2, 0, 1, 7, 3, 4};
+  std::vector<std::string> byIndex(6, "old");
+  LoadHotKeys(kMenu, "E", byIndex, false, codes);
+  EXPECT_EQ(byIndex, (std::vector<std::string>{"10", "11", "12", "", "14", "15"}));
+
+  std::vector<std::string> byCode(6, "old");
+  LoadHotKeys(kMenu, "e", byCode, true, codes);
+  // index 0 -> code 2, 1 -> 0, 2 -> 1, 3 -> 7 (skipped), 4 -> 3, 5 -> 4
+  EXPECT_EQ(byCode, (std::vector<std::string>{"11", "12", "10", "14", "15", "old"}));
+}
+
+TEST_F(ConfigFiles, SaveHotKeysKeepsKeysBeyondTheTable) {
+  WriteMenu("[e]\r\nExeFileName=e.exe\r\nVisible=1\r\n0=10\r\n40=17,65\r\n3=13\r\n3=dup\r\nz=1\r\n");
+  std::vector<std::string> table(36);
+  table[1] = "18,115";
+  SaveHotKeys(kMenu, "e", table);
+  EXPECT_EQ(Menu(), "[e]\r\nExeFileName=e.exe\r\nVisible=1\r\n40=17,65\r\nz=1\r\n1=18,115\r\n");
+  std::vector<std::string> wide(41);
+  LoadHotKeys(kMenu, "e", wide, false, std::vector<int32_t>(41, 0));
+  EXPECT_EQ(wide[40], "17,65");
+}
+
+TEST_F(ConfigFiles, DamagedFileStillReadsAndWritesKeepItsOtherLines) {
+  const std::string huge(100000, 'h');
+  const std::string damaged = std::string("garbage \x01\x02 line\n[e]\nExeFileName=a\0b.exe\n", 40) +
+                              "hugeline=" + huge + "\n= no name\n[broken\nVisible=0\nlast=no end";
+  WriteMenu(damaged);
+  EXPECT_EQ(ReadMenuEntries(kMenu, true), Names{"e"});
+  EXPECT_EQ(ReadIniString(kMenu, "e", "ExeFileName", ""), "a");
+  EXPECT_EQ(ReadIniString(kMenu, "e", "hugeline", ""), huge.substr(0, 2047));
+  EXPECT_EQ(ReadIniString(kMenu, "e", "last", ""), "no end");
+  EXPECT_FALSE(ReadIniBool(kMenu, "e", "Visible"));
+
+  WriteIniBool(kMenu, "e", "Visible", true);
+  WriteIniString(kMenu, "e", "added", "x");
+  const std::string expected = std::string("garbage \x01\x02 line\n[e]\nExeFileName=a\0b.exe\n", 40) +
+                               "hugeline=" + huge + "\n= no name\n[broken\nVisible=1\n" +
+                               "last=no end\r\nadded=x\r\n";
+  EXPECT_EQ(Menu(), expected);
+}
+
+TEST_F(ConfigFiles, FailedWritesThrowAndLeaveNothingBehind) {
+  const std::string missingFolder = "Drivers\\Not there\\DuMenu.ini";
+  try {
+    WriteIniString(missingFolder, "s", "k", "v");
+    ADD_FAILURE() << "no error";
+  } catch (const UserError& error) {
+    EXPECT_EQ(std::string(error.what()), "Unable to write to " + FullPath(missingFolder));
+  }
+  EXPECT_THROW(CreateMenuEntry(missingFolder, "e", "e.exe"), UserError);
+  EXPECT_THROW(SaveHotKeys(missingFolder, "e", {"17"}), UserError);
+  EXPECT_FALSE(fs::exists(dir_.Path() / "Drivers" / "Not there"));
+
+  // What could not be read back as written is refused, the file untouched.
+  WriteMenu(kMediaPlayer);
+  EXPECT_THROW(WriteIniString(kMenu, "Media player", "ExeFileName", "a\r\n[Injected]"), UserError);
+  EXPECT_THROW(WriteIniString(kMenu, "Media player", "a=b", "x"), UserError);
+  EXPECT_THROW(SaveHotKeys(kMenu, "Media player", {"17\n0=18"}), UserError);
+  EXPECT_EQ(Menu(), kMediaPlayer);
+}
+
+TEST(KeyList, ParsesTable) {
+  struct Case { const char* text; std::vector<int32_t> codes; };
+  const Case cases[] = {
+      {"17,67", {17, 67}},        {"17,", {17}},           {"17,16,", {17, 16}},
+      {"18,115", {18, 115}},      {" 17, +65", {17, 65}},  {"-1", {-1}},
+      {"", {}},                   {"91,17,18,16,65", {91, 17, 18, 16, 65}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ParseKeyList(c.text), c.codes) << "'" << c.text << "'";
+}
+
+TEST(KeyList, NamesTheBadElement) {
+  struct Case { const char* text; const char* message; };
+  const Case cases[] = {
+      {"17,,65", "'' is not a valid integer value"},
+      {",", "'' is not a valid integer value"},
+      {"17,C", "'C' is not a valid integer value"},
+      {"17 ,65", "'17 ' is not a valid integer value"},
+      {"0x11", "'0x11' is not a valid integer value"},
+      {"99999999999", "'99999999999' is not a valid integer value"},
+      {"17,%s%n", "'%s%n' is not a valid integer value"},
+  };
+  for (const Case& c : cases) {
+    try {
+      ParseKeyList(c.text);
+      ADD_FAILURE() << "accepted '" << c.text << "'";
+    } catch (const UserError& error) {
+      EXPECT_EQ(std::string(error.what()), c.message);
+    }
+  }
+}
+
+TEST(Boolean, ParsesTable) {
+  struct Case { const char* text; std::optional<bool> value; };
+  const Case cases[] = {
+      {"1", true},   {"0", false},   {"0x0", false},  {"0x1F", true}, {"0XfF", true},
+      {"-1", true},  {" 0", false},  {"2", true},     {"", std::nullopt},
+      {"yes", std::nullopt},          {"1x", std::nullopt},           {"0x", std::nullopt},
+      {"0xG", std::nullopt},          {"0x100000000", std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ParseIniBool(c.text), c.value) << "'" << c.text << "'";
+}
+}  // namespace
