@@ -196,7 +196,8 @@ void TForm1::PaintFrame() {
 }
 
 LRESULT TForm1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == tray_->TaskbarCreatedMessage() && tray_->TaskbarCreatedMessage() != 0) {
+  // Messages arrive while the window is being created, before the icon exists.
+  if (tray_ && message == tray_->TaskbarCreatedMessage() && message != 0) {
     AddTrayIcon();  // Explorer restarted and forgot every icon
     return 0;
   }

@@ -61,6 +61,8 @@ void TFormx::FormCreate() {
       *CurrentDriver, TForm1::Settings{[this] { ShowSettings(); },
                                        [this] { return IsWindowEnabled(Handle()) != FALSE; }});
   ChangeDriver();
+  startupDone_ = true;
+  if (endRequested_) PostMessageA(Form1->Handle(), WM_CLOSE, 0, 0);
 }
 
 bool TFormx::FillDriverList() {
@@ -126,7 +128,10 @@ LRESULT TFormx::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_QUERYENDSESSION:
       // Log-off or shutdown: agree at once and end without asking anything.
-      if (Form1) SendMessageA(Form1->Handle(), WM_CLOSE, 0, 0);
+      // The query can arrive during start-up, while a call into the tray
+      // dispatches sent messages: then the end comes once start-up is done.
+      endRequested_ = true;
+      if (startupDone_) SendMessageA(Form1->Handle(), WM_CLOSE, 0, 0);
       return TRUE;
     case WM_ENDSESSION:
       return 0;

@@ -34,4 +34,6 @@ class TFormx : public TWindow {
   std::unique_ptr<TControl> ComboBox7;
   std::unique_ptr<TControl> CloseButton;
   std::unique_ptr<TForm1> Form1;
+  bool startupDone_ = false;
+  bool endRequested_ = false;
 };

@@ -34,7 +34,7 @@ int CountOf(const std::vector<std::string>& lines, const std::string& wanted) {
 
 // The menu of the end-to-end tests: five visible entries, hidden ones between.
 std::string MenuFile(const std::string& program) {
-  return "[Player]\r\nExeFileName=" + program + "\r\nVisible=1\r\n3=17,67\r\n9=x\r\n"
+  return "[Player]\r\nExeFileName=" + program + "\r\nVisible=1\r\n3=17,67\r\n40=65\r\n"
          "[Hidden one]\r\nExeFileName=C:\\nothing.exe\r\nVisible=0\r\n"
          "[Viewer]\r\nExeFileName=C:\\no such folder\\viewer.exe\r\nVisible=1\r\n"
          "[Broken keys]\r\nExeFileName=" + program + "\r\nVisible=1\r\n5=17,x\r\n"
@@ -52,6 +52,11 @@ class ProgramTest : public testing::Test {
     folder.Write("Drivers\\Alpha\\DuMenu.ini", MenuFile(loggerPath));
   }
   std::vector<std::string> LoggerLines() { return Lines(folder.Read("apps\\logger.exe.log")); }
+  // Start-up is over once the poll timer runs.
+  bool WaitForFirstPoll() {
+    return WaitUntil([&] { return CountOf(Lines(folder.Read("Drivers\\plugin_alpha.dll.log")), "poll") > 0; },
+                     kWait);
+  }
 
   KestrumFolder folder;
   std::string loggerPath;
@@ -148,7 +153,9 @@ TEST_F(ProgramTest, TheRemoteShowsMovesAndLaunchesAndTheKeysReachTheProgram) {
   ASSERT_TRUE(WaitForVisible(menu, false, kWait));
   ASSERT_TRUE(WaitUntil([&] { return CountOf(LoggerLines(), "ready") == 1; }, kWait));
   const std::string started = LoggerLines().front();
-  EXPECT_EQ(started, "started in " + folder.Path()) << "the program starts in Kestrum's folder";
+  std::string kestrumFolder = folder.Path();
+  kestrumFolder.pop_back();  // the current folder has no trailing backslash
+  EXPECT_EQ(started, "started in " + kestrumFolder) << "the program starts in Kestrum's folder";
   Sleep(500);  // the logger takes the focus
 
   // Button index 3 holds Ctrl+C; the plug-in maps index 3 to code 7.
@@ -234,17 +241,12 @@ TEST_F(ProgramTest, ExitFromTheTrayMenuEndsKestrumAndLeavesTheProgramRunning) {
   // A right click on the icon pops up the menu; its last item is "Exit".
   PostMessageA(menu, UM_TRAYNOTIFY, 0, WM_RBUTTONDOWN);
   HWND popup = nullptr;
-  ASSERT_TRUE(WaitUntil([&] { return (popup = FindWindowA("#32768", nullptr)) != nullptr && IsWindowVisible(popup); },
+  ASSERT_TRUE(WaitUntil([&] { return (popup = kestrum.FindWindowOfClass("#32768")) != nullptr && IsWindowVisible(popup); },
                         kWait));
-  Sleep(200);
-  INPUT keys[4] = {};
-  const WORD sequence[4] = {VK_UP, VK_UP, VK_RETURN, VK_RETURN};
-  for (int i = 0; i < 4; ++i) {
-    keys[i].type = INPUT_KEYBOARD;
-    keys[i].ki.wVk = sequence[i];
-    keys[i].ki.dwFlags = (i == 1 || i == 3) ? KEYEVENTF_KEYUP : 0;
-  }
-  SendInput(4, keys, sizeof(INPUT));
+  // The pop-up menu's loop reads the keys from its thread's queue, wherever
+  // the keyboard focus is.
+  PostMessageA(popup, WM_KEYDOWN, VK_UP, 0);
+  PostMessageA(popup, WM_KEYDOWN, VK_RETURN, 0);
   EXPECT_TRUE(kestrum.WaitForExit(kWait));
   EXPECT_NE(FindWindowA("KestrumTestKeyLogger", nullptr), nullptr) << "the started program keeps running";
   PostMessageA(FindWindowA("KestrumTestKeyLogger", nullptr), WM_CLOSE, 0, 0);
@@ -253,7 +255,7 @@ TEST_F(ProgramTest, ExitFromTheTrayMenuEndsKestrumAndLeavesTheProgramRunning) {
 TEST_F(ProgramTest, ALogOffQueryEndsKestrumAtOnce) {
   SetUpAlphaMenu();
   KestrumProcess kestrum(folder);
-  ASSERT_NE(kestrum.WaitForMenuWindow(), nullptr);
+  ASSERT_TRUE(WaitForFirstPoll());
   HWND settings = kestrum.WaitForWindowOfClass("TFormx", kWait);
   ASSERT_NE(settings, nullptr);
   DWORD_PTR answer = 0;
