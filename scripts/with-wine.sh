@@ -3,7 +3,7 @@
 #   scripts/with-wine.sh ctest --test-dir build/win -R lirc --output-on-failure
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=${KESTRUM_WIN_BUILD:-$root/build/win}
+build=$(realpath -m "${KESTRUM_WIN_BUILD:-$root/build/win64}")
 # shellcheck source=wine-session.sh
 . "$root/scripts/wine-session.sh"
 trap wine_session_stop EXIT

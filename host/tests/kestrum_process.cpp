@@ -121,9 +121,10 @@ void KestrumProcess::PressOk(HWND box) { PostMessageA(box, WM_COMMAND, IDOK, 0);
 
 HWND KestrumProcess::WaitForMenuWindow(unsigned timeoutMs) { return WaitForWindowOfClass("TForm1", timeoutMs); }
 
-std::vector<MenuRowView> KestrumProcess::MenuRows() {
+std::vector<MenuRowView> KestrumProcess::MenuRows() { return MenuRowsOf(FindWindowOfClass("TForm1")); }
+
+std::vector<MenuRowView> MenuRowsOf(HWND menu) {
   std::vector<MenuRowView> rows;
-  HWND menu = FindWindowOfClass("TForm1");
   if (!menu) return rows;
   for (HWND child = GetWindow(menu, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
     char className[64] = {};

@@ -62,6 +62,9 @@ class KestrumProcess {
   DWORD id_ = 0;
 };
 
+// The rows of a menu window, top to bottom.
+std::vector<MenuRowView> MenuRowsOf(HWND menu);
+
 // A remote press from outside the program, as a plug-in posts it.
 void PressButton(uint32_t code);
 // Waits until the window is shown (or hidden).

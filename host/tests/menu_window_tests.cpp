@@ -1,0 +1,135 @@
+// The menu window in this process: the control messages the settings window
+// sends, and navigation by the control codes they set.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <filesystem>
+
+#include "host/app_state.h"
+#include "host/menu_messages.h"
+#include "host/menu_window.h"
+#include "host/tests/kestrum_process.h"
+#include "settings/config_files.h"
+#include "testsupport/build_paths.h"
+#include "testsupport/temp_dir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr COLORREF kNavy = RGB(0, 0, 0x80);
+
+class MenuWindowTest : public testing::Test {
+ protected:
+  MenuWindowTest() {
+    fs::create_directories(dir.Path() / "Drivers" / "Alpha");
+    fs::copy_file(TestPluginDir() + "\\plugin_alpha.dll", dir.Path() / "Drivers" / "plugin_alpha.dll");
+    dir.WriteFile("Drivers\\Alpha\\DuMenu.ini",
+                  "[A]\r\nExeFileName=a\r\n[B]\r\nExeFileName=b\r\n[C]\r\nExeFileName=c\r\n"
+                  "[D]\r\nExeFileName=d\r\n[E]\r\nExeFileName=e\r\n");
+    SetAppDir(dir.WithSeparator());
+    DuMenuPath() = MenuPathFor("Alpha");
+    driver = std::make_unique<TCurrentDriver>(AppDir() + "Drivers\\");
+    driver->ActivateDriver(0);
+    menu = std::make_unique<TForm1>(*driver, TForm1::Settings{});
+  }
+  ~MenuWindowTest() override {
+    menu.reset();
+    driver.reset();
+  }
+
+  HWND Menu() const { return menu->Handle(); }
+  std::vector<std::string> Texts() const {
+    std::vector<std::string> texts;
+    for (const MenuRowView& row : MenuRowsOf(Menu())) texts.push_back(row.Text);
+    return texts;
+  }
+  void Press(uint32_t code) {
+    PostMessageA(HWND_BROADCAST, menu->DuMessager1.MessageId(), code, 0);
+    for (int i = 0; i < 5; ++i) {
+      TApplication::Instance().ProcessMessages();
+      Sleep(10);
+    }
+  }
+  void Send(UINT message, std::vector<int32_t> record) {
+    SendMessageA(Menu(), message, 0, reinterpret_cast<LPARAM>(record.data()));
+  }
+  int HighlightedRow(COLORREF colour) {
+    RedrawWindow(Menu(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    Sleep(100);
+    return RowShowingColour(MenuRowsOf(Menu()), colour);
+  }
+
+  TempDir dir;
+  std::unique_ptr<TCurrentDriver> driver;
+  std::unique_ptr<TForm1> menu;
+};
+
+}  // namespace
+
+TEST_F(MenuWindowTest, BuildsHiddenWithTheVisibleEntriesOnThreeRows) {
+  EXPECT_FALSE(IsWindowVisible(Menu()));
+  EXPECT_EQ(Texts(), (std::vector<std::string>{"A", "B", "C"}));
+  const auto rows = MenuRowsOf(Menu());
+  RECT window;
+  GetWindowRect(Menu(), &window);
+  EXPECT_EQ(window.right - window.left, 362);
+  EXPECT_EQ(window.bottom - window.top, 296);
+  for (const MenuRowView& row : rows) {
+    // Centred: the same room on both sides, give or take the odd pixel.
+    EXPECT_LE(std::abs((row.Bounds.left - window.left) - (window.right - row.Bounds.right)), 1) << row.Text;
+  }
+}
+
+TEST_F(MenuWindowTest, SpeedAndRowsRebuildTheMenuHiddenOnTheFirstEntry) {
+  Press(28);
+  ASSERT_TRUE(IsWindowVisible(Menu()));
+  Press(33);
+  Send(UM_SETSPEEDANDROWS, {150, 2});
+  EXPECT_FALSE(IsWindowVisible(Menu()));
+  EXPECT_EQ(Texts(), (std::vector<std::string>{"A", "B"}));
+  Press(28);
+  EXPECT_EQ(HighlightedRow(kNavy), 0);
+
+  Send(UM_SETSPEEDANDROWS, {150, 0});  // no row chosen in the settings: one row still shows
+  EXPECT_EQ(Texts(), std::vector<std::string>{"A"});
+}
+
+TEST_F(MenuWindowTest, NewColoursRecolourTheRowsWithoutMovingTheHighlight) {
+  Press(28);
+  Press(33);
+  ASSERT_EQ(HighlightedRow(kNavy), 1);
+  const COLORREF red = RGB(0xFF, 0, 0), green = RGB(0, 0xC0, 0);
+  Send(UM_SETCOLOURS, {static_cast<int32_t>(red), static_cast<int32_t>(green), 0x00FFFFFF});
+  EXPECT_TRUE(IsWindowVisible(Menu()));
+  EXPECT_EQ(HighlightedRow(red), 1);
+  EXPECT_EQ(HighlightedRow(kNavy), -1);
+  EXPECT_EQ(RowShowingColour({MenuRowsOf(Menu())[0]}, green), 0);
+}
+
+TEST_F(MenuWindowTest, ControlButtonsChangeWhichCodesSteerTheMenu) {
+  Send(UM_SETCONTROLBUTTONS, {1, 2, 3, 4});
+  Press(28);
+  EXPECT_FALSE(IsWindowVisible(Menu())) << "28 no longer shows the menu";
+  Press(4);
+  ASSERT_TRUE(IsWindowVisible(Menu()));
+  Press(2);
+  Press(2);
+  EXPECT_EQ(HighlightedRow(kNavy), 2);
+  Press(1);
+  EXPECT_EQ(HighlightedRow(kNavy), 1);
+
+  // "No button" (-1) never matches, not even a code of all ones.
+  Send(UM_SETCONTROLBUTTONS, {-1, -1, -1, -1});
+  Press(0xFFFFFFFFu);
+  EXPECT_TRUE(IsWindowVisible(Menu()));
+  EXPECT_EQ(HighlightedRow(kNavy), 1);
+}
+
+TEST_F(MenuWindowTest, AMenuFileWithoutVisibleEntriesMeansNoMenu) {
+  dir.WriteFile("Drivers\\Alpha\\DuMenu.ini", "[Hidden]\r\nExeFileName=x\r\nVisible=0\r\n");
+  SendMessageA(Menu(), UM_REBUILDMENU, 0, 0);
+  EXPECT_TRUE(Texts().empty());
+  Press(28);
+  EXPECT_FALSE(IsWindowVisible(Menu())) << "every button is ignored without a menu";
+}
