@@ -125,9 +125,26 @@ const char* const kSeeds[] = {
     "only=in dup\r\n",
     "[Alpha]\nk\nk=after garbage line\nno equals here\n;comment=c\nK=dup key\n"
     "[gamma]\n[beta]\n\n\t [beta] \t\nx=y",
-    "garbage\x01\x02\r\n[Alpha]\r\n[unclosed\r\nk=1\r\n[a]b]\r\nk=2\r\n[]\r\nk=3\r\n"
+    "garbage\x01\x02\r\n[Alpha]\r\n[unclosed\r\nk=1\r\n[a]b]\r\nk=2\r\n"
     "[Beta]\rk=cr only\r\n",
 };
+
+// Wine's writer drops a "[]" header, so the keys under it join the section
+// above once Wine has written the file; ours keeps the header. Files with
+// one are compared as read only.
+const char* const kReadOnlySeeds[] = {
+    "[a]b]\r\nk=2\r\n[]\r\nk=3\r\nx=4\r\n[Beta]\r\nk=5\r\n",
+    "[]\nk=1\n[Alpha]\nk=2\n",
+};
+
+TEST(IniAgainstWindows, ReadsOfFilesWithAnEmptySectionName) {
+  TempDir dir;
+  int n = 0;
+  for (const char* seed : kReadOnlySeeds) {
+    Twins twins(dir, "readonly" + std::to_string(n++), seed);
+    twins.ExpectSameReads({"", "Alpha", "Beta", "a]b"}, {"k", "x"}, "empty section name");
+  }
+}
 
 TEST(IniAgainstWindows, ScriptedEditsOnEverySeed) {
   TempDir dir;
