@@ -116,7 +116,9 @@ class Twins {
   WindowsIni windows_;
 };
 
-const char* const kSeeds[] = {
+const char kWithNul[] = "[Alpha]\r\nk=before\0after\r\nx\0y=1\r\n[Be\0ta]\r\nk=2\r\n[gamma]\r\nk=3";
+
+const std::string kSeeds[] = {
     "",
     "[Media player]\r\nExeFileName=C:\\Programs\\Player\\player.exe\r\nVisible=1\r\n0=32\r\n"
     "5=17,70\r\n",
@@ -127,6 +129,7 @@ const char* const kSeeds[] = {
     "[gamma]\n[beta]\n\n\t [beta] \t\nx=y",
     "garbage\x01\x02\r\n[Alpha]\r\n[unclosed\r\nk=1\r\n[a]b]\r\nk=2\r\n"
     "[Beta]\rk=cr only\r\n",
+    std::string(kWithNul, sizeof kWithNul - 1),
 };
 
 // Wine's writer drops a "[]" header, so the keys under it join the section
@@ -153,7 +156,7 @@ TEST(IniAgainstWindows, ScriptedEditsOnEverySeed) {
   const Names keyProbes = {"k", "K", "key 1", "KEY 1", "q", "s", "m", "lone", "x", "0", "5",
                            "ExeFileName", "exefilename", "Visible", "missing"};
   int n = 0;
-  for (const char* seed : kSeeds) {
+  for (const std::string& seed : kSeeds) {
     const std::string context = "seed " + std::to_string(n);
     Twins twins(dir, "scripted" + std::to_string(n++), seed);
     twins.ExpectSameReads(sectionProbes, keyProbes, context + " as read");
@@ -185,7 +188,7 @@ TEST(IniAgainstWindows, RandomEditSequences) {
   std::mt19937 random(20261216);
   auto pick = [&](const Names& from) { return from[random() % from.size()]; };
   for (int run = 0; run < 12; ++run) {
-    const std::string seed = kSeeds[run % (sizeof kSeeds / sizeof kSeeds[0])];
+    const std::string& seed = kSeeds[run % (sizeof kSeeds / sizeof kSeeds[0])];
     Twins twins(dir, "random" + std::to_string(run), seed);
     for (int step = 0; step < 25; ++step) {
       const unsigned op = random() % 10;
