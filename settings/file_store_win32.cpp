@@ -53,6 +53,13 @@ std::optional<std::string> ReadWholeFile(const std::string& path) {
 }
 
 bool ReplaceFileAtomically(const std::string& path, const std::string& bytes) {
+  // A read-only file is one the user does not want changed; Windows would
+  // refuse to replace it, and so do we wherever this runs.
+  const DWORD attributes = GetFileAttributesA(path.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES &&
+      (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY))) {
+    return false;
+  }
   char temp[MAX_PATH];
   // Creates the empty temporary file, so its name is ours.
   if (GetTempFileNameA(FolderOf(path).c_str(), "kes", 0, temp) == 0) return false;
@@ -62,7 +69,6 @@ bool ReplaceFileAtomically(const std::string& path, const std::string& bytes) {
                                         FILE_ATTRIBUTE_NORMAL, nullptr));
     written = file && WriteAll(file.get(), bytes) && FlushFileBuffers(file.get());
   }
-  // MoveFileEx refuses to replace a read-only file, as a write to it would.
   if (!written ||
       !MoveFileExA(temp, path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
     DeleteFileA(temp);

@@ -1,5 +1,7 @@
 #include "settings/ini_document.h"
 
+#include <algorithm>
+
 #include "common/text.h"
 
 namespace {
@@ -60,21 +62,13 @@ IniDocument IniDocument::Parse(std::string_view bytes) {
     doc.bom_ = std::string(kUtf8Bom);
     bytes.remove_prefix(kUtf8Bom.size());
   }
+  // A line ends at CR or LF; the whole run of them is its line end.
   while (!bytes.empty()) {
-    const size_t newline = bytes.find('\n');
-    std::string_view text = bytes.substr(0, newline);
-    std::string ending;
-    if (newline == std::string_view::npos) {
-      bytes = {};
-    } else {
-      bytes.remove_prefix(newline + 1);
-      ending = "\n";
-      if (!text.empty() && text.back() == '\r') {
-        text.remove_suffix(1);
-        ending = kNewLine;
-      }
-    }
-    doc.lines_.push_back(ParseLine(std::string(text), std::move(ending)));
+    const size_t length = std::min(bytes.find_first_of("\r\n"), bytes.size());
+    const size_t breaks = std::min(bytes.find_first_not_of("\r\n", length), bytes.size());
+    doc.lines_.push_back(ParseLine(std::string(bytes.substr(0, length)),
+                                   std::string(bytes.substr(length, breaks - length))));
+    bytes.remove_prefix(breaks);
   }
   return doc;
 }
@@ -85,9 +79,11 @@ IniDocument::Line IniDocument::ParseLine(std::string text, std::string ending) {
   const std::string_view content = TrimIniBlanks(text);
   if (content.empty()) {
     line.kind = Kind::kBlank;
+  } else if (content.front() == ';') {
+    line.kind = Kind::kComment;
   } else if (content.front() == '[' && content.rfind(']') != std::string_view::npos) {
     line.kind = Kind::kSection;
-    line.name = std::string(CutAtNul(content.substr(1, content.rfind(']') - 1)));
+    line.name = std::string(CutAtNul(TrimIniBlanks(content.substr(1, content.rfind(']') - 1))));
   } else {
     line.kind = Kind::kKey;
     const size_t equals = content.find('=');
@@ -160,9 +156,7 @@ std::vector<std::string> IniDocument::KeyNames(std::string_view section) const {
   size_t used = 0;
   for (size_t i = range->header + 1; i < range->end; ++i) {
     const Line& line = lines_[i];
-    if (line.kind != Kind::kKey || !line.value || line.name.empty() || line.name[0] == ';') {
-      continue;
-    }
+    if (line.kind != Kind::kKey || !line.value || line.name.empty()) continue;
     AddToNameList(names, used, line.name);
   }
   return names;
@@ -182,10 +176,21 @@ bool IniDocument::IsStorableKey(std::string_view key) {
 bool IniDocument::IsStorableValue(std::string_view value) { return !HasLineBreakOrNul(value); }
 
 void IniDocument::InsertLine(size_t at, std::string text) {
-  // The line before may be the file's last, without a line end.
-  if (at > 0 && lines_[at - 1].ending.empty()) lines_[at - 1].ending = kNewLine;
+  std::string ending = kNewLine;
+  if (at > 0) {
+    // The line before keeps its first line break; blank lines after it
+    // move below the new line. It may also be the file's last line, without
+    // a line end.
+    std::string& before = lines_[at - 1].ending;
+    const size_t first = before.compare(0, 2, kNewLine) == 0 ? 2 : 1;
+    if (before.size() > first) {
+      ending += before.substr(first);
+      before.resize(first);
+    }
+    if (before.empty()) before = kNewLine;
+  }
   lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at),
-                ParseLine(std::move(text), kNewLine));
+                ParseLine(std::move(text), std::move(ending)));
 }
 
 void IniDocument::AppendLine(std::string text) { InsertLine(lines_.size(), std::move(text)); }

@@ -3,15 +3,16 @@
 // access here, so every rule can be tested natively and fuzzed.
 //
 // The rules are those of the Windows private-profile functions:
-// - a line is cut at '\n'; blanks (space, tab, CR, VT, FF, ^Z) around it
-//   do not count;
+// - a line ends at CR or LF; blanks (space, tab, VT, FF, ^Z) around it do
+//   not count;
+// - a line starting with ';' is a comment;
 // - a line starting with '[' and holding a ']' opens a section named by
-//   what lies between the '[' and the LAST ']'; lines above the first
-//   header belong to no section and are never found;
+//   what lies between the '[' and the LAST ']', blanks around it dropped;
+//   lines above the first header belong to no section and are never found;
 // - any other line is a key: the name before the first '=' and the value
 //   after it, blanks around both dropped; a line without '=' is a key with
 //   no value, which hides later keys of that name (lookups return the
-//   default) and is left out of key lists, as are names starting with ';';
+//   default) and is left out of key lists, as are empty names;
 // - names and values end at a NUL byte;
 // - names compare without regard to case; queries are trimmed first;
 // - with duplicate sections only the first is read or written to, and
@@ -71,10 +72,10 @@ class IniDocument {
   static bool IsStorableValue(std::string_view value);
 
  private:
-  enum class Kind { kBlank, kSection, kKey };
+  enum class Kind { kBlank, kComment, kSection, kKey };
   struct Line {
     std::string text;    // the line without its line end
-    std::string ending;  // "\r\n", "\n" or "" (last line without one)
+    std::string ending;  // the run of CR and LF after it; "" for a last line without one
     Kind kind = Kind::kBlank;
     std::string name;                  // section or key name
     std::optional<std::string> value;  // key value, when the line has '='

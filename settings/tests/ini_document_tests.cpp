@@ -71,13 +71,13 @@ TEST(IniDocument, ReadsValuesTable) {
 TEST(IniDocument, OddLinesAndHeaders) {
   const IniDocument doc = IniDocument::Parse(
       "[a]b]\nk=1\n[no close\nx=2\n[]\ny=3\n;comment=4\n=5\n[ spaced ]\nz=6\n");
-  EXPECT_EQ(doc.SectionNames(), (Names{"a]b", " spaced "}));
+  EXPECT_EQ(doc.SectionNames(), (Names{"a]b", "spaced"}));
   EXPECT_EQ(doc.KeyNames("a]b"), (Names{"k", "x"}));
   EXPECT_EQ(doc.Value("a]b", "[no close"), std::nullopt);
   EXPECT_EQ(doc.Value("a]b", "x"), "2");
-  // The header "[ spaced ]" names " spaced ", which a trimmed query misses.
-  EXPECT_EQ(doc.Value("spaced", "z"), std::nullopt);
-  EXPECT_FALSE(doc.HasSection("spaced"));
+  EXPECT_EQ(doc.Value(" SPACED\t", "z"), "6");
+  EXPECT_EQ(doc.Value("[]", "y"), std::nullopt);
+  EXPECT_EQ(doc.Value("a]b", ";comment"), std::nullopt);
 }
 
 TEST(IniDocument, ValueAndListLimits) {

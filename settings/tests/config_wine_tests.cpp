@@ -1,0 +1,146 @@
+// The menu-file operations under Windows: files checked with the Windows
+// profile functions, and writes refused the way Windows refuses them.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <filesystem>
+
+#include "settings/config_files.h"
+#include "testsupport/temp_dir.h"
+
+namespace {
+namespace fs = std::filesystem;
+using Names = std::vector<std::string>;
+
+constexpr char kMenu[] = "Drivers\\Remote\\DuMenu.ini";
+
+class MenuFileUnderWindows : public testing::Test {
+ protected:
+  void SetUp() override {
+    SetAppDir(dir_.WithSeparator());
+    fs::create_directories(dir_.Path() / "Drivers" / "Remote");
+    path_ = FullPath(kMenu);
+  }
+  void TearDown() override { SetFileAttributesA(path_.c_str(), FILE_ATTRIBUTE_NORMAL); }
+
+  void WindowsWrite(const char* section, const char* key, const char* value) const {
+    ASSERT_TRUE(WritePrivateProfileStringA(section, key, value, path_.c_str()));
+    WritePrivateProfileStringA(nullptr, nullptr, nullptr, path_.c_str());
+  }
+  std::string WindowsRead(const std::string& section, const std::string& key) const {
+    char buffer[2048];
+    GetPrivateProfileStringA(section.c_str(), key.c_str(), "<none>", buffer, sizeof buffer,
+                             path_.c_str());
+    return buffer;
+  }
+  Names WindowsSections() const {
+    std::vector<char> buffer(16386, '\0');
+    GetPrivateProfileSectionNamesA(buffer.data(), 16384, path_.c_str());
+    Names names;
+    for (const char* p = buffer.data(); *p; p += names.back().size() + 1) names.emplace_back(p);
+    return names;
+  }
+  // The section's lines as Windows lists them: "key=value" in file order.
+  Names WindowsSection(const std::string& section) const {
+    std::vector<char> buffer(32768, '\0');
+    GetPrivateProfileSectionA(section.c_str(), buffer.data(), 32766, path_.c_str());
+    Names lines;
+    for (const char* p = buffer.data(); *p; p += lines.back().size() + 1) lines.emplace_back(p);
+    return lines;
+  }
+  std::string FileBytes() const { return dir_.ReadFile("Drivers/Remote/DuMenu.ini"); }
+
+  TempDir dir_;
+  std::string path_;
+};
+
+TEST_F(MenuFileUnderWindows, NewEntryStandsLastHiddenAndCaseVariantsAreRefused) {
+  WindowsWrite("Media player", "ExeFileName", "C:\\Programs\\Player\\player.exe");
+  WindowsWrite("Media player", "Visible", "1");
+  WindowsWrite("Viewer", "ExeFileName", "C:\\v.exe");
+  WindowsWrite("Viewer", "Visible", "1");
+
+  ASSERT_TRUE(CreateMenuEntry(kMenu, "Games", "C:\\Games\\game.exe"));
+  EXPECT_EQ(WindowsSections(), (Names{"Media player", "Viewer", "Games"}));
+  EXPECT_EQ(WindowsSection("Games"), (Names{"ExeFileName=C:\\Games\\game.exe", "Visible=0"}));
+  EXPECT_EQ(ReadMenuEntries(kMenu, false), (Names{"Media player", "Viewer"}));
+
+  const std::string before = FileBytes();
+  EXPECT_FALSE(CreateMenuEntry(kMenu, "VIEWER", "C:\\other.exe"));
+  EXPECT_FALSE(CreateMenuEntry(kMenu, "games", "C:\\other.exe"));
+  EXPECT_EQ(FileBytes(), before);
+}
+
+TEST_F(MenuFileUnderWindows, LoadHotKeysByCodeThroughAPermutation) {
+  WindowsWrite("Player", "ExeFileName", "p.exe");
+  WindowsWrite("Player", "Visible", "1");
+  WindowsWrite("Player", "0", "32");
+  WindowsWrite("Player", "1", "17,70");
+  WindowsWrite("Player", "2", "18,115");
+  WindowsWrite("Player", "3", "39");
+  WindowsWrite("Player", "4", "out of range: no such button");
+  WindowsWrite("Player", "note", "not a button index");
+  // Button i sends codes[i]; button 3's code lies outside 0..count-1.
+  const std::vector<int32_t> codes = {3, 2, 0, 9};
+  std::vector<std::string> table(4);
+  LoadHotKeys(kMenu, "player", table, true, codes);
+  EXPECT_EQ(table, (std::vector<std::string>{"18,115", "", "17,70", "32"}));
+
+  std::vector<std::string> byIndex(4);
+  LoadHotKeys(kMenu, "Player", byIndex, false, codes);
+  EXPECT_EQ(byIndex, (std::vector<std::string>{"32", "17,70", "18,115", "39"}));
+}
+
+TEST_F(MenuFileUnderWindows, KeysBeyondTheReceiversButtonsSurviveSaving) {
+  WindowsWrite("Player", "ExeFileName", "p.exe");
+  WindowsWrite("Player", "Visible", "1");
+  WindowsWrite("Player", "40", "17,65");
+  WindowsWrite("Player", "2", "13");
+  std::vector<std::string> table(36);
+  LoadHotKeys(kMenu, "Player", table, false, std::vector<int32_t>(36, 0));
+  EXPECT_EQ(table[2], "13");
+  table[2].clear();
+  table[7] = "32";
+  SaveHotKeys(kMenu, "Player", table);
+  EXPECT_EQ(WindowsSection("Player"),
+            (Names{"ExeFileName=p.exe", "Visible=1", "40=17,65", "7=32"}));
+}
+
+TEST_F(MenuFileUnderWindows, UnwritableFileGivesTheMessageAndKeepsTheOldFile) {
+  WindowsWrite("Player", "ExeFileName", "p.exe");
+  WindowsWrite("Player", "Visible", "1");
+  const std::string before = FileBytes();
+  ASSERT_TRUE(SetFileAttributesA(path_.c_str(), FILE_ATTRIBUTE_READONLY));
+
+  try {
+    WriteIniBool(kMenu, "Player", "Visible", false);
+    ADD_FAILURE() << "no error";
+  } catch (const UserError& error) {
+    EXPECT_EQ(std::string(error.what()), "Unable to write to " + path_);
+  }
+  EXPECT_THROW(CreateMenuEntry(kMenu, "New", "n.exe"), UserError);
+  EXPECT_THROW(SaveHotKeys(kMenu, "Player", {"32"}), UserError);
+  EXPECT_THROW(EraseMenuEntry(kMenu, "Player"), UserError);
+  EXPECT_EQ(FileBytes(), before);
+  EXPECT_EQ(WindowsRead("Player", "Visible"), "1");
+  // No temporary file is left behind in the folder.
+  size_t files = 0;
+  for (const auto& entry : fs::directory_iterator(dir_.Path() / "Drivers" / "Remote")) {
+    (void)entry;
+    ++files;
+  }
+  EXPECT_EQ(files, 1u);
+}
+
+TEST_F(MenuFileUnderWindows, MissingFolderGivesTheMessage) {
+  const std::string relative = "Drivers\\Not installed\\DuMenu.ini";
+  try {
+    CreateMenuEntry(relative, "Player", "p.exe");
+    ADD_FAILURE() << "no error";
+  } catch (const UserError& error) {
+    EXPECT_EQ(std::string(error.what()),
+              "Unable to write to " + dir_.WithSeparator() + "Drivers\\Not installed\\DuMenu.ini");
+  }
+  EXPECT_FALSE(fs::exists(dir_.Path() / "Drivers" / "Not installed"));
+}
+}  // namespace
