@@ -164,8 +164,10 @@ class Presser {
 
   // Queues the lines; returns the file that appears when all were sent.
   std::string Press(const std::vector<std::string>& lines) {
-    char number[16];
-    std::snprintf(number, sizeof number, "%06d", ++requests_);
+    // Numbered for the whole process: the folder outlives each test.
+    static int requests = 0;
+    char number[32];
+    std::snprintf(number, sizeof number, "%08lx-%06d", GetCurrentProcessId(), ++requests);
     const std::string base = folder_ + "\\" + number;
     std::string text;
     for (const std::string& line : lines) text += line + "\n";
@@ -191,7 +193,6 @@ class Presser {
 
  private:
   std::string folder_;
-  int requests_ = 0;
 };
 
 class LircLinkWithServer : public testing::Test {
