@@ -343,3 +343,18 @@ TEST_F(LircLinkWithoutServer, WithoutADescriptionTheTableIsEmpty) {
     EXPECT_EQ(plugin.InitCatchDu(), 0);
   }
 }
+
+// Last on purpose: the module stays loaded for the rest of the process.
+TEST_F(LircLinkWithoutServer, StillLoadedWhenTheProcessEndsItLeavesQuietly) {
+  ConfValue conf(REG_SZ, kDemoConf);
+  // Never freed, as when the host ends without unloading it: the loader's
+  // process-exit call must then leave Winsock and the window alone.
+  const HMODULE module = LoadLibraryA((StageDir() + "\\Drivers\\LircLink.dll").c_str());
+  ASSERT_NE(module, nullptr);
+  const auto count = reinterpret_cast<GetButtonsCountFn>(
+      reinterpret_cast<void*>(GetProcAddress(module, kGetButtonsCountExport)));
+  ASSERT_NE(count, nullptr);
+  int32_t buttons = 0;
+  count(&buttons);
+  EXPECT_EQ(buttons, static_cast<int32_t>(kDemoButtons.size()));
+}
