@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -172,10 +173,11 @@ class Presser {
     std::string text;
     for (const std::string& line : lines) text += line + "\n";
     // Written aside and renamed, so the loop never reads half a request.
-    FILE* file = std::fopen((base + ".tmp").c_str(), "wb");
-    if (!file) return {};
-    std::fwrite(text.data(), 1, text.size(), file);
-    std::fclose(file);
+    {
+      std::ofstream file(base + ".tmp", std::ios::binary);
+      file << text;
+      if (!file.flush()) return {};
+    }
     if (!MoveFileA((base + ".tmp").c_str(), (base + ".req").c_str())) return {};
     return base + ".done";
   }
