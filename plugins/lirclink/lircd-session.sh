@@ -12,19 +12,22 @@ _lircd_pid=""
 lircd_port_taken() { (exec 3<>"/dev/tcp/127.0.0.1/$LIRCD_PORT") 2>/dev/null; }
 
 lircd_start() {
-  local folder=$1 conf=$2
+  local folder conf
+  folder=$(realpath "$1")
+  conf=$(realpath "$2")
   if lircd_port_taken; then
     echo "127.0.0.1:$LIRCD_PORT is taken (is another lircd or WinLIRC server running?)" >&2
     return 1
   fi
   # An empty options file keeps the system's lirc_options.conf, and its
-  # hardware driver, out; the "file" driver needs no device. --nodaemon keeps
-  # lircd our child, so it can be stopped by its own pid.
+  # hardware driver, out; the "file" driver needs no device, but leaves a
+  # file in the working folder, so lircd runs in its own. --nodaemon keeps
+  # lircd our child (exec keeps its pid), so it can be stopped by that pid.
   : >"$folder/lircd-options.conf"
-  lircd --nodaemon --options-file="$folder/lircd-options.conf" --driver=file \
+  (cd "$folder" && exec lircd --nodaemon --options-file="$folder/lircd-options.conf" --driver=file \
     --listen="127.0.0.1:$LIRCD_PORT" --allow-simulate \
     --pidfile="$folder/lircd.pid" --output="$folder/lircd.socket" --logfile="$folder/lircd.log" \
-    "$conf" &
+    "$conf") &
   _lircd_pid=$!
   local _
   for _ in $(seq 100); do
