@@ -1,0 +1,61 @@
+# Sourced by LircLink's Wine tests and by scripts/run.sh: Debian's lircd as a
+# plain foreground process speaking the WinLIRC protocol on 127.0.0.1:8765,
+# with no receiver hardware.
+#   lircd_port_taken              true when something answers on the port
+#   lircd_start FOLDER CONF       starts lircd, files in FOLDER; socket at
+#                                 FOLDER/lircd.socket (for irsend --device)
+#   lircd_stop                    stops it (safe to call twice)
+
+LIRCD_PORT=8765
+_lircd_pid=""
+
+lircd_port_taken() { (exec 3<>"/dev/tcp/127.0.0.1/$LIRCD_PORT") 2>/dev/null; }
+
+lircd_start() {
+  local folder conf
+  folder=$(realpath "$1")
+  conf=$(realpath "$2")
+  if lircd_port_taken; then
+    echo "127.0.0.1:$LIRCD_PORT is taken (is another lircd or WinLIRC server running?)" >&2
+    return 1
+  fi
+  # An empty options file keeps the system's lirc_options.conf, and its
+  # hardware driver, out; the "file" driver needs no device, but leaves a
+  # file in the working folder, so lircd runs in its own. --nodaemon keeps
+  # lircd our child (exec keeps its pid), so it can be stopped by that pid.
+  : >"$folder/lircd-options.conf"
+  (cd "$folder" && exec lircd --nodaemon --options-file="$folder/lircd-options.conf" --driver=file \
+    --listen="127.0.0.1:$LIRCD_PORT" --allow-simulate \
+    --pidfile="$folder/lircd.pid" --output="$folder/lircd.socket" --logfile="$folder/lircd.log" \
+    "$conf") &
+  _lircd_pid=$!
+  local _
+  for _ in $(seq 100); do
+    [ -S "$folder/lircd.socket" ] && lircd_port_taken && return 0
+    kill -0 "$_lircd_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  echo "lircd did not start; its log:" >&2
+  cat "$folder/lircd.log" >&2 2>/dev/null
+  lircd_stop
+  return 1
+}
+
+lircd_stop() {
+  [ -n "$_lircd_pid" ] || return 0
+  kill "$_lircd_pid" 2>/dev/null
+  local _
+  for _ in $(seq 50); do
+    kill -0 "$_lircd_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -9 "$_lircd_pid" 2>/dev/null
+  wait "$_lircd_pid" 2>/dev/null
+  _lircd_pid=""
+  for _ in $(seq 50); do
+    lircd_port_taken || return 0
+    sleep 0.1
+  done
+  echo "127.0.0.1:$LIRCD_PORT still answers after lircd stopped" >&2
+  return 1
+}

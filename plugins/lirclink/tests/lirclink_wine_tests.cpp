@@ -1,0 +1,362 @@
+// LircLink.dll under Wine, loaded the way the host loads it, against Debian's
+// lircd (see with_lircd.sh, which runs the two suites here).
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "plugin_api/kestrum_plugin.h"
+#include "testsupport/build_paths.h"
+#include "testsupport/message_pump.h"
+#include "testsupport/temp_dir.h"
+
+namespace {
+using Codes = std::vector<int32_t>;
+
+const std::string kFixtureDir = KESTRUM_LIRCLINK_DIR_WIN;
+const std::string kDemoConf = kFixtureDir + "\\kestrum-demo.lircd.conf";
+const std::vector<std::string> kDemoButtons = {
+    "KEY_UP",    "KEY_DOWN",  "KEY_LEFT", "KEY_RIGHT",    "KEY_OK",         "KEY_MENU",
+    "KEY_BACK",  "KEY_PLAY",  "KEY_PAUSE", "KEY_STOP",    "KEY_VOLUMEUP",   "KEY_VOLUMEDOWN",
+    "KEY_MUTE",  "KEY_POWER", "KEY_1",    "KEY_2",        "KEY_3"};
+// Pressed until the plug-in's connection is seen to carry lines.
+constexpr char kProbeButton[] = "KEY_1";
+// Pressed after a batch: once it arrives, every line before it has too.
+constexpr char kEndButton[] = "KEY_3";
+constexpr unsigned kArrivalTimeoutMs = 15000;
+
+int32_t Code(const std::string& button) {
+  const auto at = std::find(kDemoButtons.begin(), kDemoButtons.end(), button);
+  return at == kDemoButtons.end() ? -1 : static_cast<int32_t>(at - kDemoButtons.begin());
+}
+
+std::string WinLircLine(const std::string& button, const char* repeat) {
+  return "0000000000002a" + std::to_string(Code(button) + 10) + " " + repeat + " " + button + " kestrum-demo";
+}
+
+// HKLM\Software\Lirc "conf" for the life of the object.
+class ConfValue {
+ public:
+  ConfValue(DWORD type, const std::string& text) {
+    Set(type, reinterpret_cast<const BYTE*>(text.c_str()), static_cast<DWORD>(text.size() + 1));
+  }
+  explicit ConfValue(DWORD number) { Set(REG_DWORD, reinterpret_cast<const BYTE*>(&number), sizeof number); }
+  ~ConfValue() { Remove(); }
+  ConfValue(const ConfValue&) = delete;
+  ConfValue& operator=(const ConfValue&) = delete;
+
+  static void Remove() {
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "Software\\Lirc", 0, KEY_SET_VALUE, &key) == ERROR_SUCCESS) {
+      RegDeleteValueA(key, "conf");
+      RegCloseKey(key);
+    }
+  }
+
+ private:
+  static void Set(DWORD type, const BYTE* data, DWORD size) {
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, "Software\\Lirc", 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key,
+                              nullptr),
+              ERROR_SUCCESS);
+    EXPECT_EQ(RegSetValueExA(key, "conf", 0, type, data, size), ERROR_SUCCESS);
+    RegCloseKey(key);
+  }
+};
+
+// The shipped plug-in, loaded by full path and freed at the end.
+class Plugin {
+ public:
+  Plugin() : module_(LoadLibraryA((StageDir() + "\\Drivers\\LircLink.dll").c_str())) {}
+  ~Plugin() {
+    if (module_) FreeLibrary(module_);
+  }
+  Plugin(const Plugin&) = delete;
+  Plugin& operator=(const Plugin&) = delete;
+
+  bool Loaded() const {
+    return module_ && Export<InitCatchDuFn>(kInitCatchDuExport) && Export<GetButtonsCountFn>(kGetButtonsCountExport) &&
+           Export<GetButtonNamesFn>(kGetButtonNamesExport) && Export<GetButtonOrdersFn>(kGetButtonOrdersExport) &&
+           Export<DriverNameFn>(kDriverNameExport) && Export<DriverNameFn>("GetDeviceName");
+  }
+  int32_t ButtonsCount() const {
+    int32_t count = -2;
+    Export<GetButtonsCountFn>(kGetButtonsCountExport)(&count);
+    return count;
+  }
+  std::string ButtonName(int32_t index) const {
+    CountedName name;
+    SetCountedName(name, "untouched");
+    Export<GetButtonNamesFn>(kGetButtonNamesExport)(&name, index);
+    return CountedNameText(name);
+  }
+  int32_t ButtonOrder(int32_t index) const { return Export<GetButtonOrdersFn>(kGetButtonOrdersExport)(index); }
+  std::string DriverName() const { return NameFrom(kDriverNameExport); }
+  std::string DeviceName() const { return NameFrom("GetDeviceName"); }
+  uint8_t InitCatchDu() const { return Export<InitCatchDuFn>(kInitCatchDuExport)(); }
+
+ private:
+  template <typename Fn>
+  Fn Export(const char* name) const {
+    return reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(module_, name)));
+  }
+  std::string NameFrom(const char* exportName) const {
+    CountedName name;
+    Export<DriverNameFn>(exportName)(&name);
+    return CountedNameText(name);
+  }
+  HMODULE module_;
+};
+
+// A top-level window that keeps the code of every "DU_Message" it gets, as
+// each of the host's windows does.
+class DuReceiver {
+ public:
+  DuReceiver() : message_(RegisterWindowMessageA(kDuMessageName)) {
+    WNDCLASSA windowClass = {};
+    windowClass.lpfnWndProc = Procedure;
+    windowClass.hInstance = GetModuleHandleA(nullptr);
+    windowClass.lpszClassName = "LircLinkTestReceiver";
+    RegisterClassA(&windowClass);
+    window_ = CreateWindowExA(0, windowClass.lpszClassName, "", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr,
+                              windowClass.hInstance, this);
+  }
+  ~DuReceiver() {
+    if (window_) DestroyWindow(window_);
+  }
+  DuReceiver(const DuReceiver&) = delete;
+  DuReceiver& operator=(const DuReceiver&) = delete;
+
+  bool Ready() const { return window_ != nullptr && message_ != 0; }
+  bool Got(int32_t code) const { return std::find(codes.begin(), codes.end(), code) != codes.end(); }
+  Codes codes;
+
+ private:
+  static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+      SetWindowLongPtrA(window, GWLP_USERDATA,
+                        reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams));
+    }
+    auto* self = reinterpret_cast<DuReceiver*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+    if (self && message == self->message_) {
+      self->codes.push_back(static_cast<int32_t>(wParam));
+      return 0;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+  }
+  UINT message_;
+  HWND window_ = nullptr;
+};
+
+// Asks with_lircd.sh to send lines through irsend SIMULATE.
+class Presser {
+ public:
+  Presser() {
+    const char* folder = std::getenv("KESTRUM_LIRC_PRESSES");
+    if (folder) folder_ = folder;
+  }
+  bool Available() const { return !folder_.empty(); }
+
+  // Queues the lines; returns the file that appears when all were sent.
+  std::string Press(const std::vector<std::string>& lines) {
+    // Numbered for the whole process: the folder outlives each test.
+    static int requests = 0;
+    char number[32];
+    std::snprintf(number, sizeof number, "%08lx-%06d", GetCurrentProcessId(), ++requests);
+    const std::string base = folder_ + "\\" + number;
+    std::string text;
+    for (const std::string& line : lines) text += line + "\n";
+    // Written aside and renamed, so the loop never reads half a request.
+    {
+      std::ofstream file(base + ".tmp", std::ios::binary);
+      file << text;
+      if (!file.flush()) return {};
+    }
+    if (!MoveFileA((base + ".tmp").c_str(), (base + ".req").c_str())) return {};
+    return base + ".done";
+  }
+
+  // Waits without dispatching messages, so that what the server sends piles
+  // up in the socket meanwhile.
+  static bool WaitSentWithoutPumping(const std::string& done, unsigned timeoutMs) {
+    const ULONGLONG deadline = GetTickCount64() + timeoutMs;
+    while (GetFileAttributesA(done.c_str()) == INVALID_FILE_ATTRIBUTES) {
+      if (GetTickCount64() >= deadline) return false;
+      Sleep(20);
+    }
+    return true;
+  }
+
+ private:
+  std::string folder_;
+};
+
+class LircLinkWithServer : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(presser_.Available()) << "run through with_lircd.sh";
+    ASSERT_TRUE(receiver_.Ready());
+    ASSERT_TRUE(plugin_.Loaded());
+    // The first call starts the plug-in, as the host's first call does.
+    ASSERT_EQ(plugin_.ButtonsCount(), static_cast<int32_t>(kDemoButtons.size()));
+    ASSERT_NO_FATAL_FAILURE(WaitForConnection());
+  }
+
+  // Lines sent before lircd accepted the connection are lost, so probe until
+  // one arrives, then let one end marker sweep out probes still under way.
+  void WaitForConnection() {
+    bool connected = false;
+    for (int attempt = 0; attempt < 20 && !connected; ++attempt) {
+      ASSERT_FALSE(presser_.Press({WinLircLine(kProbeButton, "00")}).empty());
+      connected = PumpMessagesUntil([this] { return receiver_.Got(Code(kProbeButton)); }, 500);
+    }
+    ASSERT_TRUE(connected) << "no line from lircd reached the plug-in";
+    ASSERT_FALSE(presser_.Press({WinLircLine(kEndButton, "00")}).empty());
+    ASSERT_TRUE(PumpMessagesUntil([this] { return receiver_.Got(Code(kEndButton)); }, kArrivalTimeoutMs));
+    receiver_.codes.clear();
+  }
+
+  // The codes posted for lines, in order; an end marker after them says when
+  // all have arrived.
+  Codes PostedFor(std::vector<std::string> lines, bool pumpWhileSending = true) {
+    lines.push_back(WinLircLine(kEndButton, "00"));
+    const std::string done = presser_.Press(lines);
+    EXPECT_FALSE(done.empty());
+    if (!pumpWhileSending) {
+      EXPECT_TRUE(Presser::WaitSentWithoutPumping(done, kArrivalTimeoutMs));
+    }
+    EXPECT_TRUE(PumpMessagesUntil([this] { return receiver_.Got(Code(kEndButton)); }, kArrivalTimeoutMs));
+    Codes codes = receiver_.codes;
+    receiver_.codes.clear();
+    if (!codes.empty() && codes.back() == Code(kEndButton)) codes.pop_back();
+    return codes;
+  }
+
+  ConfValue conf_{REG_SZ, kDemoConf};
+  DuReceiver receiver_;
+  Presser presser_;
+  Plugin plugin_;
+};
+
+class LircLinkWithoutServer : public testing::Test {
+ protected:
+  void SetUp() override { ConfValue::Remove(); }
+};
+}  // namespace
+
+TEST_F(LircLinkWithServer, RepeatCountsZeroAndAboveFourPost) {
+  const Codes posted = PostedFor({WinLircLine("KEY_UP", "00"), WinLircLine("KEY_DOWN", "01"),
+                                  WinLircLine("KEY_LEFT", "02"), WinLircLine("KEY_RIGHT", "03"),
+                                  WinLircLine("KEY_OK", "04"), WinLircLine("KEY_MENU", "05"),
+                                  WinLircLine("KEY_BACK", "0a")});
+  EXPECT_EQ(posted, (Codes{Code("KEY_UP"), Code("KEY_MENU"), Code("KEY_BACK")}));
+}
+
+TEST_F(LircLinkWithServer, NameNotInTheTablePostsMinusOne) {
+  const Codes posted = PostedFor({"0000000000000bad 00 KEY_RED kestrum-demo", "0000000000000bad 00 key_up kestrum-demo",
+                                  WinLircLine("KEY_UP", "00")});
+  EXPECT_EQ(posted, (Codes{-1, -1, Code("KEY_UP")}));
+}
+
+TEST_F(LircLinkWithServer, TwentyLinesBackToBackAllArriveInOrder) {
+  std::vector<std::string> lines;
+  Codes expected;
+  for (int i = 0; i < 20; ++i) {
+    const std::string& button = kDemoButtons[static_cast<size_t>(i) % 14];
+    lines.push_back(WinLircLine(button, "00"));
+    expected.push_back(Code(button));
+  }
+  // Nothing is dispatched while lircd sends, so the lines reach the plug-in
+  // glued together in as few reads as the socket makes of them.
+  EXPECT_EQ(PostedFor(lines, /*pumpWhileSending=*/false), expected);
+}
+
+TEST_F(LircLinkWithServer, NotificationsComeToAWindowOfTheFirstCallersThread) {
+  const HWND window = FindWindowA("KestrumLircLinkSocketWindow", nullptr);
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(GetWindowThreadProcessId(window, nullptr), GetCurrentThreadId());
+  EXPECT_FALSE(IsWindowVisible(window));
+  EXPECT_EQ(plugin_.InitCatchDu(), 0);
+}
+
+TEST_F(LircLinkWithoutServer, TableAndRemoteNameComeFromTheRegisteredDescription) {
+  ASSERT_TRUE(SetEnvironmentVariableA("KESTRUM_LIRCLINK_FIXTURES", kFixtureDir.c_str()));
+  struct Case {
+    DWORD type;
+    std::string conf;
+  };
+  const Case cases[] = {{REG_SZ, kDemoConf},
+                        {REG_EXPAND_SZ, "%KESTRUM_LIRCLINK_FIXTURES%\\kestrum-demo.lircd.conf"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.conf);
+    ConfValue conf(c.type, c.conf);
+    Plugin plugin;
+    ASSERT_TRUE(plugin.Loaded());
+    ASSERT_EQ(plugin.ButtonsCount(), static_cast<int32_t>(kDemoButtons.size()));
+    for (size_t i = 0; i < kDemoButtons.size(); ++i) {
+      EXPECT_EQ(plugin.ButtonName(static_cast<int32_t>(i)), kDemoButtons[i]);
+      EXPECT_EQ(plugin.ButtonOrder(static_cast<int32_t>(i)), static_cast<int32_t>(i));
+    }
+    for (int32_t outside : {-1, static_cast<int32_t>(kDemoButtons.size())}) {
+      EXPECT_EQ(plugin.ButtonName(outside), "");
+      EXPECT_EQ(plugin.ButtonOrder(outside), -1);
+    }
+    EXPECT_EQ(plugin.DeviceName(), "kestrum-demo");
+    EXPECT_EQ(plugin.DriverName(), "WinLirc");
+    EXPECT_EQ(plugin.InitCatchDu(), 0);
+  }
+}
+
+TEST_F(LircLinkWithoutServer, WithoutADescriptionTheTableIsEmpty) {
+  TempDir dir;
+  // Its one button is read before the missing "end codes" is noticed.
+  const std::string unfinished =
+      dir.WriteFile("unfinished.conf", "begin remote\n name tv\n begin codes\n  KEY_A 0x1\nend remote\n").string();
+  struct Case {
+    const char* what;
+    DWORD type;
+    std::string conf;
+  };
+  const Case cases[] = {
+      {"no conf value", REG_NONE, ""},
+      {"a missing file", REG_SZ, kFixtureDir + "\\no-such.lircd.conf"},
+      {"a folder", REG_SZ, kFixtureDir},
+      {"a number instead of a text", REG_DWORD, ""},
+      {"a description without end codes", REG_SZ, unfinished},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::unique_ptr<ConfValue> conf;
+    if (c.type == REG_DWORD) conf = std::make_unique<ConfValue>(DWORD{7});
+    else if (c.type != REG_NONE) conf = std::make_unique<ConfValue>(c.type, c.conf);
+    Plugin plugin;
+    ASSERT_TRUE(plugin.Loaded());
+    EXPECT_EQ(plugin.DriverName(), "WinLirc");
+    EXPECT_EQ(plugin.ButtonsCount(), 0);
+    EXPECT_EQ(plugin.ButtonName(0), "");
+    EXPECT_EQ(plugin.ButtonOrder(0), -1);
+    EXPECT_EQ(plugin.DeviceName(), "no device");
+    EXPECT_EQ(plugin.InitCatchDu(), 0);
+  }
+}
+
+// Last on purpose: the module stays loaded for the rest of the process.
+TEST_F(LircLinkWithoutServer, StillLoadedWhenTheProcessEndsItLeavesQuietly) {
+  ConfValue conf(REG_SZ, kDemoConf);
+  // Never freed, as when the host ends without unloading it: the loader's
+  // process-exit call must then leave Winsock and the window alone.
+  const HMODULE module = LoadLibraryA((StageDir() + "\\Drivers\\LircLink.dll").c_str());
+  ASSERT_NE(module, nullptr);
+  const auto count = reinterpret_cast<GetButtonsCountFn>(
+      reinterpret_cast<void*>(GetProcAddress(module, kGetButtonsCountExport)));
+  ASSERT_NE(count, nullptr);
+  int32_t buttons = 0;
+  count(&buttons);
+  EXPECT_EQ(buttons, static_cast<int32_t>(kDemoButtons.size()));
+}

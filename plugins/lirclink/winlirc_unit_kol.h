@@ -1,0 +1,23 @@
+#pragma once
+// One load of the plug-in: the connection to the WinLIRC server, the hidden
+// window that receives its notifications, and the button table.
+#include <cstdint>
+#include <string>
+
+#include "plugins/lirclink/remote_description.h"
+
+// Runs the start-up the first time any export is called, on the caller's
+// thread: that thread's message loop then receives the socket notifications.
+// Winsock may not be started from DllMain, so the loader never runs this.
+void StartUpOnce();
+
+// Undoes what the start-up did; called when the library is unloaded. When
+// the process is ending, everything is left to the system instead.
+void ShutDown(bool processTerminating);
+
+// True when the connection attempt is under way and the description loaded.
+bool IsReady();
+const TRemoteDescription& Description();
+
+// Set by DllMain: the module that owns the hidden window's class.
+void SetModuleInstance(void* instance);
