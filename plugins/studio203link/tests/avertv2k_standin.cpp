@@ -39,15 +39,4 @@ extern "C" __declspec(dllexport) int32_t __stdcall AVER_SetRemoteFlag(int32_t fl
 }
 #endif
 
-#if !defined(STANDIN_WITHOUT_AVER_Free)
-extern "C" __declspec(dllexport) int32_t __stdcall AVER_Free() {
-  StandInLog("AVER_Free");
-  return 0;
-}
-#endif
-
-extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
-  if (reason == DLL_PROCESS_ATTACH) StandInLog("load " + StandInModulePath(instance));
-  if (reason == DLL_PROCESS_DETACH) StandInLog("unload");
-  return TRUE;
-}
+// AVER_Free and DllMain: testsupport/tuner_standin_common.cpp.

@@ -43,16 +43,6 @@ class LibraryFolder {
   TempDir folder_;
 };
 
-// Adds a folder to the system's library search for bare names, as long as
-// the object lives.
-class ExtraDllFolder {
- public:
-  explicit ExtraDllFolder(const std::string& folder) { SetDllDirectoryA(folder.c_str()); }
-  ~ExtraDllFolder() { SetDllDirectoryA(nullptr); }
-  ExtraDllFolder(const ExtraDllFolder&) = delete;
-  ExtraDllFolder& operator=(const ExtraDllFolder&) = delete;
-};
-
 class Surroundings {
  public:
   void SetAppPath(HKEY root, const std::string& path, DWORD type = REG_SZ) {
@@ -80,12 +70,6 @@ class Surroundings {
  private:
   std::vector<std::unique_ptr<ScopedRegistryKey>> keys_;
 };
-
-size_t CountPrefix(const std::vector<std::string>& lines, const std::string& prefix) {
-  size_t count = 0;
-  for (const std::string& l : lines) count += l.rfind(prefix, 0) == 0;
-  return count;
-}
 
 TEST(Studio203Link, ConstantExportsAnswerWithoutAReceiver) {
   Surroundings nothing;
@@ -207,11 +191,11 @@ TEST(Studio203Link, EachFailedStartUpLeavesItNotReady) {
       EXPECT_EQ(plugin.ButtonOrder(30), 35);
     }
     const std::vector<std::string> calls = surroundings.script.Calls();
-    EXPECT_EQ(CountPrefix(calls, "AVER_HWInit"), c.initCalled ? 1u : 0u);
-    EXPECT_EQ(CountPrefix(calls, "AVER_GetRemote"), 0u);
+    EXPECT_EQ(CountCallsStartingWith(calls, "AVER_HWInit"), c.initCalled ? 1u : 0u);
+    EXPECT_EQ(CountCallsStartingWith(calls, "AVER_GetRemote"), 0u);
     // AVER_Free is resolved last, so only a refusing AVER_HWInit leaves it
     // to be called at unload.
-    EXPECT_EQ(CountPrefix(calls, "AVER_Free"), c.initCalled ? 1u : 0u);
+    EXPECT_EQ(CountCallsStartingWith(calls, "AVER_Free"), c.initCalled ? 1u : 0u);
     EXPECT_EQ(calls.empty() ? "" : calls.back(), "unload");
   }
 }
