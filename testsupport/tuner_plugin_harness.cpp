@@ -113,7 +113,15 @@ void AverStandInScript::SetRemoteFlag(int32_t flags) const { folder_.WriteFile("
 void AverStandInScript::QueueRawWords(const std::vector<uint32_t>& words) const {
   std::string text = folder_.ReadFile("raw.txt");
   for (uint32_t word : words) text += " " + std::to_string(word);
-  folder_.WriteFile("raw.txt", text);
+  const std::string staged = folder_.WriteFile("raw.new", text).string();
+  const std::string queue = (folder_.Path() / "raw.txt").string();
+  if (!MoveFileExA(staged.c_str(), queue.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+    throw std::runtime_error("cannot queue raw words");
+  }
+}
+
+bool AverStandInScript::RawWordsTaken() const {
+  return GetFileAttributesA((folder_.Path() / "raw.txt").string().c_str()) == INVALID_FILE_ATTRIBUTES;
 }
 
 std::vector<std::string> AverStandInScript::Calls() const {

@@ -73,8 +73,11 @@ class AverStandInScript {
 
   void SetHwInitResult(int32_t result) const;
   void SetRemoteFlag(int32_t flags) const;
-  // Queues raw words behind any still waiting.
+  // Queues raw words behind any still waiting. The file is replaced in one
+  // step, so a stand-in in another process never reads half of it; there,
+  // queue the next word only once RawWordsTaken says the last one went.
   void QueueRawWords(const std::vector<uint32_t>& words) const;
+  bool RawWordsTaken() const;
   // The calls logged so far, one line each.
   std::vector<std::string> Calls() const;
   void ClearCalls() const;

@@ -4,11 +4,15 @@
 
 #include <utility>
 
+#include "plugins/tuner_common/process_end.h"
+
 template <class T>
 class ComRef {
  public:
   ComRef() = default;
-  ~ComRef() { Reset(); }
+  ~ComRef() {
+    if (!ProcessIsEnding()) Reset();
+  }
   ComRef(ComRef&& other) noexcept : p_(std::exchange(other.p_, nullptr)) {}
   ComRef& operator=(ComRef&& other) noexcept {
     if (this != &other) {

@@ -8,12 +8,15 @@
 std::unique_ptr<TDUCatcher> Catcher;
 UINT DuMessageId = 0;
 
+namespace {
+// Only a CoInitialize that succeeded (S_OK, or S_FALSE when this thread's
+// apartment was already started) is balanced at shutdown. RPC_E_CHANGED_MODE
+// means the thread's owner runs another apartment, which is not ours to end.
+bool ComStarted = false;
+}  // namespace
+
 TDUCatcher::TDUCatcher() {
-  if (kTunerReceiver.UsesCom) {
-    // S_FALSE or a different apartment already on this thread are both fine:
-    // the destructor balances this call either way.
-    CoInitialize(nullptr);
-  }
+  if (kTunerReceiver.UsesCom) ComStarted = SUCCEEDED(CoInitialize(nullptr));
   bool ready = false;
   try {
     ready = kTunerReceiver.StartUp();
@@ -28,7 +31,8 @@ TDUCatcher::TDUCatcher() {
 
 TDUCatcher::~TDUCatcher() {
   kTunerReceiver.ShutDown();
-  if (kTunerReceiver.UsesCom) CoUninitialize();
+  if (ComStarted) CoUninitialize();
+  ComStarted = false;
 }
 
 void TDUCatcher::Poll() {

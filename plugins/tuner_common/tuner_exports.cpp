@@ -5,6 +5,7 @@
 
 #include "plugin_api/kestrum_plugin.h"
 #include "plugins/tuner_common/du_catcher.h"
+#include "plugins/tuner_common/process_end.h"
 #include "plugins/tuner_common/tuner_receiver.h"
 
 namespace {
@@ -61,6 +62,7 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID reserved) {
   if (reserved != nullptr) {
     // The process is ending: other libraries and COM may already be gone, so
     // leave the receiver to the system instead of shutting it down.
+    MarkProcessEnding();
     static_cast<void>(Catcher.release());
     return TRUE;
   }

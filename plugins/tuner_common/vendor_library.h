@@ -6,8 +6,12 @@
 #include <string>
 #include <type_traits>
 
+#include "plugins/tuner_common/process_end.h"
+
 struct ModuleFreer {
-  void operator()(HMODULE module) const { FreeLibrary(module); }
+  void operator()(HMODULE module) const {
+    if (!ProcessIsEnding()) FreeLibrary(module);
+  }
 };
 using ModuleHandle = std::unique_ptr<std::remove_pointer_t<HMODULE>, ModuleFreer>;
 

@@ -239,3 +239,37 @@ TEST(Studio203Link, EveryPollSetsBit0OfTheRemoteFlagsAndPostsTheButton) {
   }
 }
 }  // namespace
+
+namespace {
+// Runs the probe program on the plug-in; its exit code, or -1 when it did
+// not end in time.
+int RunExitProbe() {
+  std::string command = "\"" + TestPluginDir() + "\\studio203link_exit_probe.exe\" \"" + PluginPath() + "\"";
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
+    return -2;
+  }
+  CloseHandle(process.hThread);
+  DWORD exitCode = static_cast<DWORD>(-1);
+  if (WaitForSingleObject(process.hProcess, 30000) == WAIT_OBJECT_0) {
+    GetExitCodeProcess(process.hProcess, &exitCode);
+  } else {
+    TerminateProcess(process.hProcess, 99);
+    WaitForSingleObject(process.hProcess, 5000);
+  }
+  CloseHandle(process.hProcess);
+  return static_cast<int>(exitCode);
+}
+
+TEST(Studio203Link, AProcessEndingWithTheReceiverReadySkipsTheShutdown) {
+  Surroundings surroundings;
+  surroundings.MakeReady();
+  EXPECT_EQ(RunExitProbe(), 0) << "ready, and the process ended cleanly";
+  const std::vector<std::string> calls = surroundings.script.Calls();
+  EXPECT_EQ(CountCallsStartingWith(calls, "AVER_HWInit"), 1u);
+  EXPECT_EQ(CountCallsStartingWith(calls, "AVER_GetRemoteData"), 1u);
+  EXPECT_EQ(CountCallsStartingWith(calls, "AVER_Free"), 0u);
+}
+}  // namespace

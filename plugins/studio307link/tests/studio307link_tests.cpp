@@ -2,10 +2,12 @@
 // and COM device enumerator; "averapi.dll" is the test stand-in.
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <objbase.h>
 
 #include <functional>
 #include <memory>
 #include <optional>
+#include <thread>
 
 #include "testsupport/build_paths.h"
 #include "testsupport/tuner_plugin_harness.h"
@@ -262,5 +264,29 @@ TEST(Studio307Link, TheSameWordTwiceIsPostedTwiceAndTheWordIsNeverCleared) {
   // The plug-in hands over the word as the library last left it.
   EXPECT_TRUE(Contains(calls, "AVER_GetRemoteData found=0x0 left=0x3A"));
   EXPECT_TRUE(Contains(calls, "AVER_GetRemoteData found=0x3A left=0x3A"));
+}
+}  // namespace
+
+namespace {
+TEST(Studio307Link, LeavesTheLoadingThreadsOwnApartmentAlone) {
+  Surroundings surroundings;
+  surroundings.MakeReady();
+  bool ready = false;
+  HRESULT afterUnload = E_FAIL;
+  // The thread's owner started the multithreaded apartment, so the plug-in's
+  // CoInitialize is refused; its unload must not end the owner's apartment.
+  std::thread owner([&] {
+    CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+    {
+      LoadedPlugin plugin(PluginPath());
+      ready = plugin.InitCatchDu();
+    }
+    afterUnload = CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+    CoUninitialize();
+    CoUninitialize();
+  });
+  owner.join();
+  EXPECT_TRUE(ready);
+  EXPECT_EQ(afterUnload, S_FALSE) << "the apartment is still started";
 }
 }  // namespace
