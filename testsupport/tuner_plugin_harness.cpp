@@ -4,6 +4,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "testsupport/build_paths.h"
 #include "testsupport/message_pump.h"
 #include "testsupport/tuner_standin_files.h"
 
@@ -180,4 +181,11 @@ size_t CountCallsStartingWith(const std::vector<std::string>& calls, const std::
   size_t count = 0;
   for (const std::string& call : calls) count += call.rfind(prefix, 0) == 0;
   return count;
+}
+
+ReadyStudio307LinkStandIn::ReadyStudio307LinkStandIn()
+    : settings_("AverTV.ini", "[AP_INFO]\r\nPath=" + TestPluginDir() + "\\\r\nVideoDeviceName=" + kCardName + "\r\n"),
+      device_(HKEY_LOCAL_MACHINE, VideoInputInstanceKey("Kestrum test card")) {
+  device_.SetText("FriendlyName", kCardName);
+  device_.SetText("CLSID", kFilterClass);
 }

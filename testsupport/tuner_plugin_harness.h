@@ -138,3 +138,25 @@ class ExtraDllFolder {
 
 // How many logged calls start with prefix.
 size_t CountCallsStartingWith(const std::vector<std::string>& calls, const std::string& prefix);
+
+// Everything a Studio307Link needs to start with the "averapi.dll" stand-in
+// of the test build: "AverTV.ini" pointing at the stand-in's folder, and a
+// video input device of the card's name bound to one of Wine's own filters.
+// For a test that runs Kestrum with Studio307Link as the receiver: make one
+// before starting Kestrum (the child inherits the script folder), then
+// queue one raw word at a time, each after RawWordsTaken, e.g. 0xC3 (code
+// 35, up), 0x43 (33, down), 0x83 (34, select), 0x3A (28, hide and show).
+class ReadyStudio307LinkStandIn {
+ public:
+  static constexpr char kCardName[] = "AVerMedia Studio 307 Capture";
+  // Wine's Smart Tee filter, which the device binds to.
+  static constexpr char kFilterClass[] = "{CC58E280-8AA1-11D1-B3F1-00AA003761C5}";
+
+  ReadyStudio307LinkStandIn();
+
+  AverStandInScript script;
+
+ private:
+  ScopedWindowsFile settings_;
+  ScopedRegistryKey device_;
+};

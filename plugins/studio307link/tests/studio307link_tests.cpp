@@ -14,11 +14,11 @@
 
 namespace {
 // Classes that Wine registers and that bind as DirectShow filters.
-constexpr char kSmartTeeClass[] = "{CC58E280-8AA1-11D1-B3F1-00AA003761C5}";
+constexpr const char* kSmartTeeClass = ReadyStudio307LinkStandIn::kFilterClass;
 constexpr char kNullRendererClass[] = "{C1F400A4-3F08-11D3-9F0B-006008039E37}";
 constexpr char kUnregisteredClass[] = "{5E7F0A11-7E57-4B1D-9C0D-0000DEADBEEF}";
 
-constexpr char kCardName[] = "AVerMedia Studio 307 Capture";
+constexpr const char* kCardName = ReadyStudio307LinkStandIn::kCardName;
 
 std::string PluginPath() { return StageDir() + "\\Drivers\\Studio307Link.dll"; }
 std::string StandInFolder() { return TestPluginDir() + "\\"; }
@@ -46,12 +46,6 @@ class Surroundings {
     return libraries_.WithSeparator();
   }
   std::string EmptyFolder() { return libraries_.WithSeparator(); }
-  // Everything for a ready plug-in: settings, stand-in, the card's device.
-  void MakeReady() {
-    WriteSettings(StandInFolder(), kCardName);
-    AddDevice("Kestrum test card", std::string(kCardName), kSmartTeeClass);
-  }
-
   AverStandInScript script;
 
  private:
@@ -146,7 +140,8 @@ TEST(Studio307Link, EachFailedStartUpLeavesItNotReady) {
        true, false},
       {"AVER_HWInit refuses",
        [](Surroundings& s) {
-         s.MakeReady();
+         s.WriteSettings(StandInFolder(), kCardName);
+         s.AddDevice("Kestrum test card", std::string(kCardName), kSmartTeeClass);
          s.script.SetHwInitResult(1);
        },
        true, true},
@@ -228,8 +223,7 @@ TEST(Studio307Link, ADeviceWhoseNameCannotBeReadEndsTheSearch) {
 }
 
 TEST(Studio307Link, EachPollPostsTheCodeOfTheReportedButton) {
-  Surroundings surroundings;
-  surroundings.MakeReady();
+  ReadyStudio307LinkStandIn surroundings;
   DuMessageCollector collector;
   LoadedPlugin plugin(PluginPath());
   ASSERT_TRUE(plugin.InitCatchDu());  // the first poll: no word queued yet
@@ -242,6 +236,8 @@ TEST(Studio307Link, EachPollPostsTheCodeOfTheReportedButton) {
   const Case cases[] = {
       {0x02, 0},  {0x42, 1},  {0x0A, 16}, {0x3A, 28}, {0xFA, 31},          {0x03, 32},          {0x0B, 32},
       {0x1B, 32}, {0xC3, 35}, {0xFF, 35}, {0x102, 4}, {0x00, std::nullopt}, {0x01, std::nullopt}, {0xC1, std::nullopt},
+      // The menu's default controls: down and select.
+      {0x43, 33}, {0x83, 34},
   };
   for (const Case& c : cases) {
     surroundings.script.QueueRawWords({c.raw});
@@ -252,8 +248,7 @@ TEST(Studio307Link, EachPollPostsTheCodeOfTheReportedButton) {
 }
 
 TEST(Studio307Link, TheSameWordTwiceIsPostedTwiceAndTheWordIsNeverCleared) {
-  Surroundings surroundings;
-  surroundings.MakeReady();
+  ReadyStudio307LinkStandIn surroundings;
   DuMessageCollector collector;
   LoadedPlugin plugin(PluginPath());
   surroundings.script.QueueRawWords({0x3A, 0x3A});
@@ -269,8 +264,7 @@ TEST(Studio307Link, TheSameWordTwiceIsPostedTwiceAndTheWordIsNeverCleared) {
 
 namespace {
 TEST(Studio307Link, LeavesTheLoadingThreadsOwnApartmentAlone) {
-  Surroundings surroundings;
-  surroundings.MakeReady();
+  ReadyStudio307LinkStandIn surroundings;
   bool ready = false;
   HRESULT afterUnload = E_FAIL;
   // The thread's owner started the multithreaded apartment, so the plug-in's
