@@ -25,7 +25,8 @@ std::string WithoutDoubledSeparators(std::string path) {
 }
 
 std::string Lower(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return text;
 }
 
@@ -135,8 +136,7 @@ TEST(Studio203Link, TriesItsFourLibraryNamesInOrder) {
       {"no application path: the bare names",
        [](Surroundings& s) { s.searched.Put(kFirstName), s.searched.Put(kSecondName); },
        [](const Surroundings& s) { return s.searched.File(kFirstName); }},
-      {"no application path: the second bare name",
-       [](Surroundings& s) { s.searched.Put(kSecondName); },
+      {"no application path: the second bare name", [](Surroundings& s) { s.searched.Put(kSecondName); },
        [](const Surroundings& s) { return s.searched.File(kSecondName); }},
       {"a path of another type counts as none",
        [](Surroundings& s) {
@@ -212,8 +212,8 @@ TEST(Studio203Link, EveryPollSetsBit0OfTheRemoteFlagsAndPostsTheButton) {
     std::optional<int32_t> code;
   };
   const Case cases[] = {
-      {0x00, 4, std::nullopt}, {0x02, 4, 0},  {0x3A, 1, 28},           {0xC3, 0, 35},
-      {0x102, 6, 4},           {0xC1, 1, std::nullopt}, {0x3A, 5, 28}, {0x3A, 5, 28},
+      {0x00, 4, std::nullopt}, {0x02, 4, 0},  {0x3A, 1, 28}, {0xC3, 0, 35}, {0x102, 6, 4},
+      {0xC1, 1, std::nullopt}, {0x3A, 5, 28}, {0x3A, 5, 28},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.raw);

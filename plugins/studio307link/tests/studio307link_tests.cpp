@@ -1,8 +1,8 @@
 // Studio307Link under Wine: the real registry, INI files, window messages
 // and COM device enumerator; "averapi.dll" is the test stand-in.
 #include <gtest/gtest.h>
-#include <windows.h>
 #include <objbase.h>
+#include <windows.h>
 
 #include <functional>
 #include <memory>
@@ -94,8 +94,8 @@ struct FailureCase {
 
 TEST(Studio307Link, EachFailedStartUpLeavesItNotReady) {
   const FailureCase cases[] = {
-      {"no AverTV.ini", [](Surroundings& s) { s.AddDevice("Kestrum test card", std::string(kCardName), kSmartTeeClass); },
-       false, false},
+      {"no AverTV.ini",
+       [](Surroundings& s) { s.AddDevice("Kestrum test card", std::string(kCardName), kSmartTeeClass); }, false, false},
       {"AverTV.ini is a folder",
        [](Surroundings& s) {
          s.AddDevice("Kestrum test card", std::string(kCardName), kSmartTeeClass);
@@ -161,7 +161,8 @@ TEST(Studio307Link, EachFailedStartUpLeavesItNotReady) {
     EXPECT_EQ(CountCallsStartingWith(calls, "AVER_HWInit"), c.initCalled ? 1u : 0u);
     EXPECT_EQ(CountCallsStartingWith(calls, "AVER_GetRemoteData"), 0u);
     EXPECT_EQ(Contains(calls, "AVER_Free"), c.freedAtUnload);
-    EXPECT_EQ(CountCallsStartingWith(calls, "load "), CountCallsStartingWith(calls, "unload")) << "the vendor library is unloaded";
+    EXPECT_EQ(CountCallsStartingWith(calls, "load "), CountCallsStartingWith(calls, "unload"))
+        << "the vendor library is unloaded";
     RemoveDirectoryA(WindowsFolderPath("AverTV.ini").c_str());
   }
 }
@@ -234,10 +235,23 @@ TEST(Studio307Link, EachPollPostsTheCodeOfTheReportedButton) {
     std::optional<int32_t> code;
   };
   const Case cases[] = {
-      {0x02, 0},  {0x42, 1},  {0x0A, 16}, {0x3A, 28}, {0xFA, 31},          {0x03, 32},          {0x0B, 32},
-      {0x1B, 32}, {0xC3, 35}, {0xFF, 35}, {0x102, 4}, {0x00, std::nullopt}, {0x01, std::nullopt}, {0xC1, std::nullopt},
+      {0x02, 0},
+      {0x42, 1},
+      {0x0A, 16},
+      {0x3A, 28},
+      {0xFA, 31},
+      {0x03, 32},
+      {0x0B, 32},
+      {0x1B, 32},
+      {0xC3, 35},
+      {0xFF, 35},
+      {0x102, 4},
+      {0x00, std::nullopt},
+      {0x01, std::nullopt},
+      {0xC1, std::nullopt},
       // The menu's default controls: down and select.
-      {0x43, 33}, {0x83, 34},
+      {0x43, 33},
+      {0x83, 34},
   };
   for (const Case& c : cases) {
     surroundings.script.QueueRawWords({c.raw});
