@@ -62,7 +62,9 @@ TEST(CardRegisters, ByteAndMaskedAccessKeepTheOtherBits) {
   device.ModifyRegister(0x198, 0x0000F0F0, 0x0000FF00);
   EXPECT_EQ(card.Register(0x198), 0x11ABF044u);
   for (const SimulatedRequest& r : card.Requests) {
-    if (r.Code != IOCTL_CARD_DEVICE_COUNT) EXPECT_EQ(r.Word(0), 0u) << "device index in word 0";
+    if (r.Code != IOCTL_CARD_DEVICE_COUNT) {
+      EXPECT_EQ(r.Word(0), 0u) << "device index in word 0";
+    }
   }
 }
 
