@@ -1,0 +1,79 @@
+// Studio203Link: the remote of AVerTV Studio 203 cards, read through
+// AVerMedia's "AverTV2K.dll" or "Avertv32.dll", found by the AVerTV
+// software's "Application Path" in the registry.
+#include <windows.h>
+
+#include <string>
+
+#include "plugins/tuner_common/aver_remote.h"
+#include "plugins/tuner_common/tuner_receiver.h"
+#include "plugins/tuner_common/vendor_library.h"
+
+namespace {
+using AverGetRemoteDataFn = uint32_t(__stdcall*)();
+using AverGetRemoteFlagFn = int32_t(__stdcall*)(int32_t reserved);
+using AverSetRemoteFlagFn = int32_t(__stdcall*)(int32_t flags, int32_t reserved);
+using AverHwInitFn = int32_t(__stdcall*)();
+using AverFreeFn = int32_t(__stdcall*)();
+
+constexpr char kAverKey[] = "Software\\AVerMedia TECHNOLOGIES, Inc.";
+constexpr char kAppPathValue[] = "Application Path";
+
+ModuleHandle VendorLibrary;
+AverGetRemoteDataFn AVER_GetRemoteData = nullptr;
+AverGetRemoteFlagFn AVER_GetRemoteFlag = nullptr;
+AverSetRemoteFlagFn AVER_SetRemoteFlag = nullptr;
+AverHwInitFn AVER_HWInit = nullptr;
+AverFreeFn AVER_Free = nullptr;
+
+std::string GetAppPath(HKEY root) { return ReadRegistryFolder(root, kAverKey, kAppPathValue); }
+
+// The machine's installation first, then the user's; an empty path leaves
+// the bare name to the system's library search, which the host restricts.
+HMODULE LoadVendorLibrary() {
+  const std::string machinePath = GetAppPath(HKEY_LOCAL_MACHINE);
+  for (const char* name : {"AverTV2K.dll", "Avertv32.dll"}) {
+    if (HMODULE module = LoadLibraryA((machinePath + name).c_str())) return module;
+  }
+  const std::string userPath = GetAppPath(HKEY_CURRENT_USER);
+  for (const char* name : {"AverTV2K.dll", "Avertv32.dll"}) {
+    if (HMODULE module = LoadLibraryA((userPath + name).c_str())) return module;
+  }
+  return nullptr;
+}
+
+template <class Fn>
+bool Resolve(Fn& entry, const char* name) {
+  entry = ResolveEntry<Fn>(VendorLibrary.get(), name);
+  return entry != nullptr;
+}
+
+bool StartUp() {
+  VendorLibrary.reset(LoadVendorLibrary());
+  if (!VendorLibrary) return false;
+  if (!Resolve(AVER_GetRemoteData, "AVER_GetRemoteData") || !Resolve(AVER_GetRemoteFlag, "AVER_GetRemoteFlag") ||
+      !Resolve(AVER_SetRemoteFlag, "AVER_SetRemoteFlag") || !Resolve(AVER_HWInit, "AVER_HWInit") ||
+      !Resolve(AVER_Free, "AVER_Free")) {
+    return false;
+  }
+  return AVER_HWInit() != 0;
+}
+
+std::optional<int32_t> ReadButton() {
+  const uint32_t raw = AVER_GetRemoteData();
+  // Every poll sets bit 0 of the library's remote flags, button or not.
+  const int32_t flags = AVER_GetRemoteFlag(0);
+  AVER_SetRemoteFlag(flags | 1, 0);
+  return AverButtonFromRawWord(raw);
+}
+
+void ShutDown() {
+  if (VendorLibrary && AVER_Free) AVER_Free();
+  AVER_Free = nullptr;
+  VendorLibrary.reset();
+}
+}  // namespace
+
+// COM is started on the loading thread for the vendor library's sake; the
+// plug-in itself makes no COM calls.
+const TunerReceiver kTunerReceiver = {"AverTV Studio 203", kAverButtons, true, StartUp, ReadButton, ShutDown};

@@ -1,0 +1,38 @@
+#pragma once
+// Holds one reference to a COM interface and releases it when it goes.
+#include <unknwn.h>
+
+#include <utility>
+
+template <class T>
+class ComRef {
+ public:
+  ComRef() = default;
+  ~ComRef() { Reset(); }
+  ComRef(ComRef&& other) noexcept : p_(std::exchange(other.p_, nullptr)) {}
+  ComRef& operator=(ComRef&& other) noexcept {
+    if (this != &other) {
+      Reset();
+      p_ = std::exchange(other.p_, nullptr);
+    }
+    return *this;
+  }
+  ComRef(const ComRef&) = delete;
+  ComRef& operator=(const ComRef&) = delete;
+
+  T* Get() const { return p_; }
+  T* operator->() const { return p_; }
+  explicit operator bool() const { return p_ != nullptr; }
+  // For the out-parameter of a call that hands over a reference.
+  T** Receive() {
+    Reset();
+    return &p_;
+  }
+  void** ReceiveVoid() { return reinterpret_cast<void**>(Receive()); }
+  void Reset() {
+    if (p_) std::exchange(p_, nullptr)->Release();
+  }
+
+ private:
+  T* p_ = nullptr;
+};

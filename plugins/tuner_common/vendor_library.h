@@ -1,0 +1,29 @@
+#pragma once
+// Holding a vendor's library and reading where its software is installed.
+#include <windows.h>
+
+#include <memory>
+#include <string>
+#include <type_traits>
+
+struct ModuleFreer {
+  void operator()(HMODULE module) const { FreeLibrary(module); }
+};
+using ModuleHandle = std::unique_ptr<std::remove_pointer_t<HMODULE>, ModuleFreer>;
+
+// The entry point name of module as a function of type Fn; null when the
+// library does not export it.
+template <class Fn>
+Fn ResolveEntry(HMODULE module, const char* name) {
+  // Through void*: FARPROC has no arguments, and a direct cast between
+  // function types draws a warning for every entry point.
+  return reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(module, name)));
+}
+
+// The text of value under root\key: REG_SZ as it is, REG_EXPAND_SZ with its
+// environment references expanded. No key, no value or another type: empty.
+std::string ReadRegistryText(HKEY root, const char* key, const char* value);
+
+// A folder read from the registry as a prefix for file names: one backslash
+// appended unless empty (also when it already ends in one).
+std::string ReadRegistryFolder(HKEY root, const char* key, const char* value);

@@ -1,0 +1,169 @@
+#include "testsupport/tuner_plugin_harness.h"
+
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "testsupport/message_pump.h"
+#include "testsupport/tuner_standin_files.h"
+
+namespace {
+template <class Fn>
+Fn Resolve(HMODULE module, const char* name) {
+  return reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(module, name)));
+}
+
+constexpr UINT kMarkerMessage = WM_APP + 1;
+constexpr char kCollectorClass[] = "KestrumTunerDuCollector";
+}  // namespace
+
+LoadedPlugin::LoadedPlugin(const std::string& path) {
+  module_ = LoadLibraryA(path.c_str());
+  if (!module_) return;
+  initCatchDu_ = Resolve<InitCatchDuFn>(module_, kInitCatchDuExport);
+  getButtonsCount_ = Resolve<GetButtonsCountFn>(module_, kGetButtonsCountExport);
+  getButtonNames_ = Resolve<GetButtonNamesFn>(module_, kGetButtonNamesExport);
+  getButtonOrders_ = Resolve<GetButtonOrdersFn>(module_, kGetButtonOrdersExport);
+  driverName_ = Resolve<DriverNameFn>(module_, kDriverNameExport);
+  if (!initCatchDu_ || !getButtonsCount_ || !getButtonNames_ || !getButtonOrders_ || !driverName_) Unload();
+}
+
+LoadedPlugin::~LoadedPlugin() { Unload(); }
+
+void LoadedPlugin::Unload() {
+  if (module_) FreeLibrary(module_);
+  module_ = nullptr;
+}
+
+bool LoadedPlugin::InitCatchDu() const { return initCatchDu_() != 0; }
+
+int32_t LoadedPlugin::ButtonsCount() const {
+  int32_t count = -12345;
+  getButtonsCount_(&count);
+  return count;
+}
+
+std::string LoadedPlugin::ButtonName(int32_t index) const {
+  CountedName name;
+  SetCountedName(name, "not written");
+  getButtonNames_(&name, index);
+  return CountedNameText(name);
+}
+
+int32_t LoadedPlugin::ButtonOrder(int32_t index) const { return getButtonOrders_(index); }
+
+std::string LoadedPlugin::DriverName() const {
+  CountedName name;
+  driverName_(&name);
+  return CountedNameText(name);
+}
+
+DuMessageCollector::DuMessageCollector() {
+  duMessage_ = RegisterWindowMessageA(kDuMessageName);
+  WNDCLASSA windowClass{};
+  windowClass.lpfnWndProc = WindowProc;
+  windowClass.hInstance = GetModuleHandleA(nullptr);
+  windowClass.lpszClassName = kCollectorClass;
+  RegisterClassA(&windowClass);  // already registered by an earlier collector: fine
+  window_ = CreateWindowExA(0, kCollectorClass, "tuner test", WS_OVERLAPPEDWINDOW, 0, 0, 10, 10, nullptr, nullptr,
+                            GetModuleHandleA(nullptr), this);
+  if (!window_) throw std::runtime_error("cannot make the collecting window");
+}
+
+DuMessageCollector::~DuMessageCollector() { DestroyWindow(window_); }
+
+LRESULT CALLBACK DuMessageCollector::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NCCREATE) {
+    const auto* create = reinterpret_cast<CREATESTRUCTA*>(lParam);
+    SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+  }
+  auto* self = reinterpret_cast<DuMessageCollector*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+  if (self && message == self->duMessage_) {
+    self->codes_.push_back(static_cast<int32_t>(wParam));
+    return 0;
+  }
+  if (self && message == kMarkerMessage) {
+    self->markerSeen_ = true;
+    return 0;
+  }
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+
+std::vector<int32_t> DuMessageCollector::Take() {
+  markerSeen_ = false;
+  PostMessageA(window_, kMarkerMessage, 0, 0);
+  if (!PumpMessagesUntil([this] { return markerSeen_; }, 5000)) throw std::runtime_error("marker never came back");
+  std::vector<int32_t> taken;
+  taken.swap(codes_);
+  return taken;
+}
+
+AverStandInScript::AverStandInScript() {
+  SetEnvironmentVariableA(kAverStandInDirVariable, folder_.Path().string().c_str());
+}
+
+AverStandInScript::~AverStandInScript() { SetEnvironmentVariableA(kAverStandInDirVariable, nullptr); }
+
+void AverStandInScript::SetHwInitResult(int32_t result) const {
+  folder_.WriteFile("hwinit.txt", std::to_string(result));
+}
+
+void AverStandInScript::SetRemoteFlag(int32_t flags) const { folder_.WriteFile("flag.txt", std::to_string(flags)); }
+
+void AverStandInScript::QueueRawWords(const std::vector<uint32_t>& words) const {
+  std::string text = folder_.ReadFile("raw.txt");
+  for (uint32_t word : words) text += " " + std::to_string(word);
+  folder_.WriteFile("raw.txt", text);
+}
+
+std::vector<std::string> AverStandInScript::Calls() const {
+  std::istringstream text(folder_.ReadFile("calls.log"));
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(text, line);) lines.push_back(line);
+  return lines;
+}
+
+void AverStandInScript::ClearCalls() const { folder_.WriteFile("calls.log", ""); }
+
+ScopedRegistryKey::ScopedRegistryKey(HKEY root, std::string path) : root_(root), path_(std::move(path)) {
+  if (RegCreateKeyExA(root_, path_.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key_, nullptr) !=
+      ERROR_SUCCESS) {
+    throw std::runtime_error("cannot make registry key " + path_);
+  }
+}
+
+ScopedRegistryKey::~ScopedRegistryKey() {
+  RegCloseKey(key_);
+  RegDeleteTreeA(root_, path_.c_str());
+  RegDeleteKeyA(root_, path_.c_str());
+}
+
+void ScopedRegistryKey::SetText(const char* name, const std::string& value, DWORD type) const {
+  RegSetValueExA(key_, name, 0, type, reinterpret_cast<const BYTE*>(value.c_str()),
+                 static_cast<DWORD>(value.size() + 1));
+}
+
+void ScopedRegistryKey::SetNumber(const char* name, DWORD value) const {
+  RegSetValueExA(key_, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
+}
+
+std::string VideoInputInstanceKey(const std::string& instanceName) {
+  return "Software\\Classes\\CLSID\\{860BB310-5D01-11D0-BD3B-00A0C911CE86}\\Instance\\" + instanceName;
+}
+
+std::string WindowsFolderPath(const std::string& name) {
+  char folder[MAX_PATH + 1];
+  const UINT length = GetWindowsDirectoryA(folder, sizeof folder);
+  std::string path(folder, length);
+  if (!path.empty() && path.back() != '\\') path += '\\';
+  return path + name;
+}
+
+ScopedWindowsFile::ScopedWindowsFile(const std::string& name, const std::string& text)
+    : path_(WindowsFolderPath(name)) {
+  std::ofstream out(path_, std::ios::binary);
+  out << text;
+  if (!out) throw std::runtime_error("cannot write " + path_);
+}
+
+ScopedWindowsFile::~ScopedWindowsFile() { DeleteFileA(path_.c_str()); }
