@@ -87,6 +87,12 @@ void CardDevice::SetI2cDevice(uint8_t busAddress) {
   SendI2cWord(IOCTL_CARD_I2C_DEVICE, kI2cDeviceField, busAddress);
 }
 
+// The destination travels as a 32-bit word: enough for the 32-bit library
+// the driver was written for, and LowBuffer keeps it true in 64-bit builds
+// instead of cutting the pointer.
+static_assert(kI2cDestinationField % 4 == 0 && kI2cDestinationField + 4 <= kI2cRequestSize,
+              "the destination address is one aligned 32-bit word of the request");
+
 void CardDevice::ReadI2c(uint8_t memoryAddress, uint8_t* destination, uint32_t count) {
   if (index_ < 0 || count < 1) return;
   // The driver writes straight into the buffer whose 32-bit address it is
