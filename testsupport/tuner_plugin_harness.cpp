@@ -167,3 +167,9 @@ ScopedWindowsFile::ScopedWindowsFile(const std::string& name, const std::string&
 }
 
 ScopedWindowsFile::~ScopedWindowsFile() { DeleteFileA(path_.c_str()); }
+
+size_t CountCallsStartingWith(const std::vector<std::string>& calls, const std::string& prefix) {
+  size_t count = 0;
+  for (const std::string& call : calls) count += call.rfind(prefix, 0) == 0;
+  return count;
+}

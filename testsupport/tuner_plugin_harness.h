@@ -121,3 +121,17 @@ class ScopedWindowsFile {
 };
 
 std::string WindowsFolderPath(const std::string& name);
+
+// Adds a folder to the system's library search for bare names while the
+// object lives (SetDllDirectory), standing in for a vendor's folder on the
+// search path.
+class ExtraDllFolder {
+ public:
+  explicit ExtraDllFolder(const std::string& folder) { SetDllDirectoryA(folder.c_str()); }
+  ~ExtraDllFolder() { SetDllDirectoryA(nullptr); }
+  ExtraDllFolder(const ExtraDllFolder&) = delete;
+  ExtraDllFolder& operator=(const ExtraDllFolder&) = delete;
+};
+
+// How many logged calls start with prefix.
+size_t CountCallsStartingWith(const std::vector<std::string>& calls, const std::string& prefix);

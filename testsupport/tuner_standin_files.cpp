@@ -88,8 +88,11 @@ std::string StandInHex(uint32_t value) {
   return text;
 }
 
-std::string StandInModulePath(void* moduleInstance) {
-  char path[MAX_PATH * 2];
-  const DWORD length = GetModuleFileNameA(static_cast<HMODULE>(moduleInstance), path, sizeof path);
-  return std::string(path, length < sizeof path ? length : 0);
+void StandInLogLoading(void* moduleInstance, unsigned long reason) {
+  if (reason == DLL_PROCESS_ATTACH) {
+    char path[MAX_PATH * 2];
+    const DWORD length = GetModuleFileNameA(static_cast<HMODULE>(moduleInstance), path, sizeof path);
+    StandInLog("load " + std::string(path, length < sizeof path ? length : 0));
+  }
+  if (reason == DLL_PROCESS_DETACH) StandInLog("unload");
 }

@@ -22,5 +22,6 @@ int32_t StandInNumber(const char* file, int32_t fallback);
 uint32_t StandInTakeRawWord();
 // "0x" and the word in hex digits.
 std::string StandInHex(uint32_t value);
-// Where this stand-in was loaded from.
-std::string StandInModulePath(void* moduleInstance);
+// Logs "load <path of the stand-in>" and "unload" from the stand-in's
+// DllMain, so a test sees which library file was taken and when it went.
+void StandInLogLoading(void* moduleInstance, unsigned long reason);

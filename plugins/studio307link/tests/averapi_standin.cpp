@@ -41,15 +41,4 @@ extern "C" __declspec(dllexport) int32_t __stdcall AVER_GetRemoteData(uint32_t* 
 }
 #endif
 
-#if !defined(STANDIN_WITHOUT_AVER_Free)
-extern "C" __declspec(dllexport) int32_t __stdcall AVER_Free() {
-  StandInLog("AVER_Free");
-  return 0;
-}
-#endif
-
-extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
-  if (reason == DLL_PROCESS_ATTACH) StandInLog("load " + StandInModulePath(instance));
-  if (reason == DLL_PROCESS_DETACH) StandInLog("unload");
-  return TRUE;
-}
+// AVER_Free and DllMain: testsupport/tuner_standin_common.cpp.

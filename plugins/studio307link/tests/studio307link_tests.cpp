@@ -65,12 +65,6 @@ bool Contains(const std::vector<std::string>& lines, const std::string& line) {
   return false;
 }
 
-size_t CountPrefix(const std::vector<std::string>& lines, const std::string& prefix) {
-  size_t count = 0;
-  for (const std::string& l : lines) count += l.rfind(prefix, 0) == 0;
-  return count;
-}
-
 void ExpectConstantExports(const LoadedPlugin& plugin) {
   EXPECT_EQ(plugin.DriverName(), "AverTV Studio 307_305");
   EXPECT_EQ(plugin.ButtonsCount(), 36);
@@ -167,10 +161,10 @@ TEST(Studio307Link, EachFailedStartUpLeavesItNotReady) {
       ExpectConstantExports(plugin);
     }
     const std::vector<std::string> calls = surroundings.script.Calls();
-    EXPECT_EQ(CountPrefix(calls, "AVER_HWInit"), c.initCalled ? 1u : 0u);
-    EXPECT_EQ(CountPrefix(calls, "AVER_GetRemoteData"), 0u);
+    EXPECT_EQ(CountCallsStartingWith(calls, "AVER_HWInit"), c.initCalled ? 1u : 0u);
+    EXPECT_EQ(CountCallsStartingWith(calls, "AVER_GetRemoteData"), 0u);
     EXPECT_EQ(Contains(calls, "AVER_Free"), c.freedAtUnload);
-    EXPECT_EQ(CountPrefix(calls, "load "), CountPrefix(calls, "unload")) << "the vendor library is unloaded";
+    EXPECT_EQ(CountCallsStartingWith(calls, "load "), CountCallsStartingWith(calls, "unload")) << "the vendor library is unloaded";
     RemoveDirectoryA(WindowsFolderPath("AverTV.ini").c_str());
   }
 }
@@ -194,6 +188,22 @@ TEST(Studio307Link, HandsTheCardsFilterAndNameToTheVendorLibrary) {
   EXPECT_EQ(calls[4], "unload");
 }
 
+TEST(Studio307Link, AnEmptyPathLeavesTheBareNameToTheSystemsSearch) {
+  Surroundings surroundings;
+  surroundings.WriteSettings("", kCardName);
+  surroundings.AddDevice("Kestrum test card", std::string(kCardName), kSmartTeeClass);
+  {
+    LoadedPlugin plugin(PluginPath());
+    EXPECT_FALSE(plugin.InitCatchDu()) << "no averapi.dll on the search path";
+  }
+  {
+    const ExtraDllFolder searched(TestPluginDir());
+    LoadedPlugin plugin(PluginPath());
+    EXPECT_TRUE(plugin.InitCatchDu());
+  }
+  EXPECT_EQ(CountCallsStartingWith(surroundings.script.Calls(), "AVER_HWInit"), 1u);
+}
+
 TEST(Studio307Link, ADeviceWhoseNameCannotBeReadEndsTheSearch) {
   struct Case {
     const char* what;
@@ -211,7 +221,7 @@ TEST(Studio307Link, ADeviceWhoseNameCannotBeReadEndsTheSearch) {
     surroundings.AddDevice("Kestrum card 2", std::string(kCardName), kSmartTeeClass);
     LoadedPlugin plugin(PluginPath());
     EXPECT_FALSE(plugin.InitCatchDu());
-    EXPECT_EQ(CountPrefix(surroundings.script.Calls(), "AVER_HWInit"), 0u);
+    EXPECT_EQ(CountCallsStartingWith(surroundings.script.Calls(), "AVER_HWInit"), 0u);
   }
 }
 
