@@ -1,0 +1,95 @@
+// Vexlor: the remote of Vexlo TV cards, read through the card library
+// VexloRC_API.dll, which lies in the installation's Drivers folder.
+#include <windows.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "cardapi/vexlorc_api.h"
+#include "plugins/tuner_common/tuner_receiver.h"
+#include "plugins/tuner_common/vendor_library.h"
+#include "plugins/vexlor/vexlo_remote.h"
+
+namespace {
+constexpr char kNoName[] = "no name";
+
+ModuleHandle CardApiLibrary;
+GetCardNameFn GetCardName = nullptr;
+GetCardCountFn GetCardCount = nullptr;
+OpenCardFn OpenCard = nullptr;
+GetRemoteCodeFn GetRemoteCode = nullptr;
+UnInitFn UnInit = nullptr;
+int32_t CardCount = 0;
+std::string CardName = kNoName;
+
+// The folder this plug-in was loaded from, with a trailing backslash; empty
+// when it cannot be told.
+std::string PluginFolder() {
+  HMODULE self = nullptr;
+  if (!GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                          reinterpret_cast<LPCSTR>(&PluginFolder), &self)) {
+    return std::string();
+  }
+  std::vector<char> path(MAX_PATH);
+  for (;;) {
+    const DWORD length = GetModuleFileNameA(self, path.data(), static_cast<DWORD>(path.size()));
+    if (length == 0) return std::string();
+    if (length < path.size()) {
+      const std::string file(path.data(), length);
+      const size_t slash = file.find_last_of('\\');
+      return slash == std::string::npos ? std::string() : file.substr(0, slash + 1);
+    }
+    path.resize(path.size() * 2);
+  }
+}
+
+bool LoadCardLibrary() {
+  const std::string install = ReadRegistryFolder(HKEY_LOCAL_MACHINE, "Software\\Kestrum", "Install_Dir");
+  for (const std::string& candidate : CardLibraryCandidates(install, PluginFolder())) {
+    CardApiLibrary.reset(LoadLibraryA(candidate.c_str()));
+    if (CardApiLibrary) return true;
+  }
+  return false;
+}
+
+bool StartUp() {
+  if (!LoadCardLibrary()) return false;
+  const HMODULE library = CardApiLibrary.get();
+  if (!(GetCardName = ResolveEntry<GetCardNameFn>(library, kGetCardNameExport))) return false;
+  if (!(GetCardCount = ResolveEntry<GetCardCountFn>(library, kGetCardCountExport))) return false;
+  if (!(OpenCard = ResolveEntry<OpenCardFn>(library, kOpenCardExport))) return false;
+  if (!(GetRemoteCode = ResolveEntry<GetRemoteCodeFn>(library, kGetRemoteCodeExport))) return false;
+  if (!(UnInit = ResolveEntry<UnInitFn>(library, kUnInitExport))) return false;
+
+  CardCount = GetCardCount();
+  if (CardCount == 0) return false;
+  for (int32_t i = 0; i < CardCount; ++i) {
+    if (OpenCard(i) != 0) {
+      const char* name = GetCardName(i);
+      CardName = name != nullptr ? name : "";
+      break;
+    }
+  }
+  // Also a card that is itself called "no name" stops here.
+  if (CardName == kNoName) return false;
+  MessageBoxA(nullptr, "FDllLoaded := True;", nullptr, MB_OK | MB_SETFOREGROUND);
+  return true;
+}
+
+std::optional<int32_t> ReadButton() { return MapRemoteCode(GetRemoteCode()); }
+
+void ShutDown() {
+  if (CardApiLibrary && UnInit) UnInit();
+  GetCardName = nullptr;
+  GetCardCount = nullptr;
+  OpenCard = nullptr;
+  GetRemoteCode = nullptr;
+  UnInit = nullptr;
+  CardApiLibrary.reset();
+  CardCount = 0;
+  CardName = kNoName;
+}
+}  // namespace
+
+const TunerReceiver kTunerReceiver = {"Vexlo TV", kVexloButtons, false, StartUp, ReadButton, ShutDown};
