@@ -135,8 +135,9 @@ TEST_F(ProgramTest, TheRemoteShowsMovesAndLaunchesAndTheKeysReachTheProgram) {
 
   // Up from the first entry wraps to the last, on a scrolled top row.
   PressButton(kUp);
-  ASSERT_TRUE(WaitUntil([&] { return kestrum.MenuRowTexts().front() == "Radio"; }, kWait));
-  EXPECT_EQ(kestrum.MenuRowTexts(), (std::vector<std::string>{"Radio", "Player", "Viewer"}));
+  const std::vector<std::string> scrolled{"Radio", "Player", "Viewer"};
+  // The rows change one after another: wait for all of them.
+  EXPECT_TRUE(WaitUntil([&] { return kestrum.MenuRowTexts() == scrolled; }, kWait)) << kestrum.MenuRowTexts().front();
   Sleep(300);
   EXPECT_EQ(RowShowingColour(kestrum.MenuRows(), kNavy), 0);
 
