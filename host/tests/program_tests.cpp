@@ -125,8 +125,8 @@ TEST_F(ProgramTest, TheRemoteShowsMovesAndLaunchesAndTheKeysReachTheProgram) {
   KestrumProcess kestrum(folder);
   HWND menu = kestrum.WaitForMenuWindow();
   ASSERT_NE(menu, nullptr);
-  ASSERT_TRUE(WaitUntil([&] { return kestrum.MenuRowTexts().size() == 3; }, kWait));
-  EXPECT_EQ(kestrum.MenuRowTexts(), (std::vector<std::string>{"Player", "Viewer", "Broken keys"}));
+  const std::vector<std::string> first{"Player", "Viewer", "Broken keys"};
+  ASSERT_TRUE(WaitUntil([&] { return kestrum.MenuRowTexts() == first; }, kWait));
 
   PressButton(kHideShow);
   ASSERT_TRUE(WaitForVisible(menu, true, kWait));
