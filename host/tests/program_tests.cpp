@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <memory>
 #include <sstream>
 
 #include "host/menu_messages.h"
@@ -52,6 +53,15 @@ class ProgramTest : public testing::Test {
     folder.Write("Drivers\\Alpha\\DuMenu.ini", MenuFile(loggerPath));
   }
   std::vector<std::string> LoggerLines() { return Lines(folder.Read("apps\\logger.exe.log")); }
+  // Kestrum on the Alpha menu, the menu shown by the remote.
+  void StartWithMenuShown() {
+    SetUpAlphaMenu();
+    running = std::make_unique<KestrumProcess>(folder);
+    menu = running->WaitForMenuWindow();
+    ASSERT_NE(menu, nullptr);
+    PressButton(kHideShow);
+    ASSERT_TRUE(WaitForVisible(menu, true, kWait));
+  }
   // Start-up is over once the poll timer runs.
   bool WaitForFirstPoll() {
     return WaitUntil([&] { return CountOf(Lines(folder.Read("Drivers\\plugin_alpha.dll.log")), "poll") > 0; },
@@ -60,6 +70,8 @@ class ProgramTest : public testing::Test {
 
   KestrumFolder folder;
   std::string loggerPath;
+  std::unique_ptr<KestrumProcess> running;
+  HWND menu = nullptr;
 };
 
 }  // namespace
@@ -191,12 +203,8 @@ TEST_F(ProgramTest, TheRemoteShowsMovesAndLaunchesAndTheKeysReachTheProgram) {
 }
 
 TEST_F(ProgramTest, AMissingProgramIsReportedAndTheMenuStaysHidden) {
-  SetUpAlphaMenu();
-  KestrumProcess kestrum(folder);
-  HWND menu = kestrum.WaitForMenuWindow();
-  ASSERT_NE(menu, nullptr);
-  PressButton(kHideShow);
-  ASSERT_TRUE(WaitForVisible(menu, true, kWait));
+  ASSERT_NO_FATAL_FAILURE(StartWithMenuShown());
+  KestrumProcess& kestrum = *running;
   PressButton(kDown);  // Viewer, whose program does not exist
   PressButton(kSelect);
   HWND box = kestrum.WaitForMessageBox("Attention!", kWait);
@@ -210,12 +218,8 @@ TEST_F(ProgramTest, AMissingProgramIsReportedAndTheMenuStaysHidden) {
 }
 
 TEST_F(ProgramTest, AMalformedKeyListAbandonsTheSelectionAndStartsNothing) {
-  SetUpAlphaMenu();
-  KestrumProcess kestrum(folder);
-  HWND menu = kestrum.WaitForMenuWindow();
-  ASSERT_NE(menu, nullptr);
-  PressButton(kHideShow);
-  ASSERT_TRUE(WaitForVisible(menu, true, kWait));
+  ASSERT_NO_FATAL_FAILURE(StartWithMenuShown());
+  KestrumProcess& kestrum = *running;
   PressButton(kDown);
   PressButton(kDown);  // Broken keys
   PressButton(kSelect);
@@ -229,12 +233,8 @@ TEST_F(ProgramTest, AMalformedKeyListAbandonsTheSelectionAndStartsNothing) {
 }
 
 TEST_F(ProgramTest, ExitFromTheTrayMenuEndsKestrumAndLeavesTheProgramRunning) {
-  SetUpAlphaMenu();
-  KestrumProcess kestrum(folder);
-  HWND menu = kestrum.WaitForMenuWindow();
-  ASSERT_NE(menu, nullptr);
-  PressButton(kHideShow);
-  ASSERT_TRUE(WaitForVisible(menu, true, kWait));
+  ASSERT_NO_FATAL_FAILURE(StartWithMenuShown());
+  KestrumProcess& kestrum = *running;
   PressButton(kSelect);
   HWND logger = nullptr;
   ASSERT_TRUE(WaitUntil([&] { return (logger = FindWindowA("KestrumTestKeyLogger", nullptr)) != nullptr; }, kWait));
@@ -266,12 +266,7 @@ TEST_F(ProgramTest, ALogOffQueryEndsKestrumAtOnce) {
 }
 
 TEST_F(ProgramTest, SelectWhileTheMenuIsHiddenDoesNothing) {
-  SetUpAlphaMenu();
-  KestrumProcess kestrum(folder);
-  HWND menu = kestrum.WaitForMenuWindow();
-  ASSERT_NE(menu, nullptr);
-  PressButton(kHideShow);
-  ASSERT_TRUE(WaitForVisible(menu, true, kWait));
+  ASSERT_NO_FATAL_FAILURE(StartWithMenuShown());
   PressButton(kHideShow);
   ASSERT_TRUE(WaitForVisible(menu, false, kWait));
   PressButton(kSelect);
