@@ -6,6 +6,7 @@
 #include <string>
 #include <type_traits>
 
+#include "plugins/plugin_util/registry_text.h"
 #include "plugins/tuner_common/process_end.h"
 
 struct ModuleFreer {
@@ -23,10 +24,6 @@ Fn ResolveEntry(HMODULE module, const char* name) {
   // function types draws a warning for every entry point.
   return reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(module, name)));
 }
-
-// The text of value under root\key: REG_SZ as it is, REG_EXPAND_SZ with its
-// environment references expanded. No key, no value or another type: empty.
-std::string ReadRegistryText(HKEY root, const char* key, const char* value);
 
 // A folder read from the registry as a prefix for file names: one backslash
 // appended unless empty (also when it already ends in one).
