@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <shellapi.h>
+
 #include <filesystem>
 
 #include "host/app_state.h"
@@ -132,4 +134,31 @@ TEST_F(MenuWindowTest, AMenuFileWithoutVisibleEntriesMeansNoMenu) {
   EXPECT_TRUE(Texts().empty());
   Press(28);
   EXPECT_FALSE(IsWindowVisible(Menu())) << "every button is ignored without a menu";
+}
+
+namespace {
+// Whether the notification area holds the menu window's icon: only an
+// existing icon can be modified.
+bool TrayIconExists(HWND owner) {
+  NOTIFYICONDATAA data{};
+  data.cbSize = NOTIFYICONDATAA_V1_SIZE;
+  data.hWnd = owner;
+  data.uID = 0;
+  data.uFlags = NIF_TIP;
+  lstrcpyA(data.szTip, "probe");
+  return Shell_NotifyIconA(NIM_MODIFY, &data) != FALSE;
+}
+}  // namespace
+
+TEST_F(MenuWindowTest, TheTrayIconComesBackWhenExplorerRestarts) {
+  ASSERT_TRUE(TrayIconExists(Menu()));
+  // Explorer restarting forgets every icon, then announces itself.
+  NOTIFYICONDATAA data{};
+  data.cbSize = NOTIFYICONDATAA_V1_SIZE;
+  data.hWnd = Menu();
+  data.uID = 0;
+  ASSERT_TRUE(Shell_NotifyIconA(NIM_DELETE, &data));
+  ASSERT_FALSE(TrayIconExists(Menu()));
+  SendMessageA(Menu(), RegisterWindowMessageA("TaskbarCreated"), 0, 0);
+  EXPECT_TRUE(TrayIconExists(Menu()));
 }
