@@ -48,12 +48,15 @@ wine_session_start "$run"
 app=$WINEPREFIX/drive_c/Kestrum
 mkdir -p "$app"
 cp -a "$build/stage/." "$app/"
-# Start on the demo remote: WinLirc selected, its arrows, OK and MENU steering
-# the menu (button indexes in the order of the demo remote's codes), and
-# Notepad as the one menu entry.
+# Start on the demo remote: WinLirc selected and Notepad as the one menu
+# entry. The menu answers codes 35 (up), 33 (down), 34 (select) and 28
+# (hide/show) until settings name other buttons; LircLink's code for a button
+# is its place in the remote's list, and the demo remote has KEY_UP, KEY_DOWN,
+# KEY_OK and KEY_MENU at those places. The driver's preferences name the same
+# buttons (by the same numbers), so the settings keep them.
 mkdir -p "$app/Drivers/WinLirc"
 printf '[Current Driver]\r\nCurrent Driver=WinLirc\r\n' >"$app/Preferences.ini"
-printf '[MenuControlButtons]\r\nUp=0\r\nDown=1\r\nSelected=4\r\nHideShow=5\r\n' \
+printf '[MenuControlButtons]\r\nUp=35\r\nDown=33\r\nSelected=34\r\nHideShow=28\r\n' \
   >"$app/Drivers/WinLirc/Preferences.ini"
 printf '[Notepad]\r\nExeFileName=C:\\windows\\notepad.exe\r\nVisible=1\r\n' >"$app/Drivers/WinLirc/DuMenu.ini"
 "$KESTRUM_WINE" reg add 'HKLM\Software\Lirc' /v conf /t REG_SZ /d "$(to_windows "$conf")" /f >/dev/null

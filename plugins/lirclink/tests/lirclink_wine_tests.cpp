@@ -22,9 +22,11 @@ using Codes = std::vector<int32_t>;
 const std::string kFixtureDir = KESTRUM_LIRCLINK_DIR_WIN;
 const std::string kDemoConf = kFixtureDir + "\\kestrum-demo.lircd.conf";
 const std::vector<std::string> kDemoButtons = {
-    "KEY_UP",    "KEY_DOWN",  "KEY_LEFT", "KEY_RIGHT",    "KEY_OK",         "KEY_MENU",
-    "KEY_BACK",  "KEY_PLAY",  "KEY_PAUSE", "KEY_STOP",    "KEY_VOLUMEUP",   "KEY_VOLUMEDOWN",
-    "KEY_MUTE",  "KEY_POWER", "KEY_1",    "KEY_2",        "KEY_3"};
+    "KEY_POWER", "KEY_LEFT", "KEY_RIGHT", "KEY_BACK", "KEY_PLAY", "KEY_PAUSE", "KEY_STOP", "KEY_REWIND",
+    "KEY_FASTFORWARD", "KEY_VOLUMEUP", "KEY_VOLUMEDOWN", "KEY_MUTE", "KEY_CHANNELUP", "KEY_CHANNELDOWN",
+    "KEY_1", "KEY_2", "KEY_3", "KEY_4", "KEY_5", "KEY_6", "KEY_7", "KEY_8", "KEY_9", "KEY_0", "KEY_INFO",
+    "KEY_EPG", "KEY_RECORD", "KEY_EXIT", "KEY_MENU", "KEY_TV", "KEY_RADIO", "KEY_VIDEO", "KEY_AUDIO",
+    "KEY_DOWN", "KEY_OK", "KEY_UP"};
 // Pressed until the plug-in's connection is seen to carry lines.
 constexpr char kProbeButton[] = "KEY_1";
 // Pressed after a batch: once it arrives, every line before it has too.

@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
-# Runs the LircLink Windows tests against Debian's lircd, the WinLIRC-protocol
-# server: first with lircd listening on 127.0.0.1:8765, then with no server.
-#   with_lircd.sh WINE_EXEC TEST_EXE REMOTE_CONF
+# Runs a Windows test binary against Debian's lircd, the WinLIRC-protocol
+# server: first the cases of WITH_FILTER with lircd listening on
+# 127.0.0.1:8765, then those of WITHOUT_FILTER (none when it is empty) with
+# no server.
+#   with_lircd.sh WINE_EXEC TEST_EXE REMOTE_CONF [WITH_FILTER [WITHOUT_FILTER]]
+# The filters are --gtest_filter patterns; by default LircLink's own suites.
 # The Windows test asks for button presses by dropping *.req files (one
 # "<code> <repeat> <button> <remote>" line each) into the folder named by
 # KESTRUM_LIRC_PRESSES; a loop here sends each line with irsend SIMULATE, in
@@ -11,6 +14,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 wine_exec=$1
 test_exe=$2
 conf=$3
+with_filter=${4-LircLinkWithServer.*}
+without_filter=${5-LircLinkWithoutServer.*}
 # shellcheck source=../lircd-session.sh
 . "$here/../lircd-session.sh"
 
@@ -47,7 +52,7 @@ press_requests &
 presser_pid=$!
 
 status=0
-KESTRUM_LIRC_PRESSES="Z:${work//\//\\}\\presses" "$wine_exec" "$test_exe" --gtest_filter='LircLinkWithServer.*' ||
+KESTRUM_LIRC_PRESSES="Z:${work//\//\\}\\presses" "$wine_exec" "$test_exe" --gtest_filter="$with_filter" ||
   status=1
 if [ "$status" -ne 0 ]; then
   echo "--- lircd log" >&2
@@ -55,5 +60,7 @@ if [ "$status" -ne 0 ]; then
 fi
 
 lircd_stop || exit 1
-"$wine_exec" "$test_exe" --gtest_filter='LircLinkWithoutServer.*' || status=1
+if [ -n "$without_filter" ]; then
+  "$wine_exec" "$test_exe" --gtest_filter="$without_filter" || status=1
+fi
 exit "$status"

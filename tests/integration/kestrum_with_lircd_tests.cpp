@@ -1,0 +1,124 @@
+// Kestrum.exe under Wine with LircLink as its receiver and Debian's lircd as
+// the WinLIRC server: lines that lircd sends for "irsend SIMULATE" move the
+// on-screen menu. Run through plugins/lirclink/tests/with_lircd.sh, which
+// owns lircd and sends the lines this test asks for.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "tests/integration/menu_under_remote.h"
+#include "testsupport/message_pump.h"
+
+using namespace menu_under_remote;
+
+namespace {
+
+// The remote that scripts/run.sh serves too; a button's code is its place in
+// the description's list of codes.
+const std::string kDemoConf = std::string(KESTRUM_LIRCLINK_DIR_WIN) + "\\kestrum-demo.lircd.conf";
+constexpr int32_t kCodeOfKey1 = 14;  // a button the menu does not answer
+constexpr int32_t kDownCode = 33;
+
+std::string Line(const char* button, const char* repeat) {
+  return std::string("0000000000001234 ") + repeat + " " + button + " kestrum-demo";
+}
+
+// Asks with_lircd.sh to send lines through irsend SIMULATE, in order.
+class Presser {
+ public:
+  Presser() {
+    if (const char* folder = std::getenv("KESTRUM_LIRC_PRESSES")) folder_ = folder;
+  }
+  bool Available() const { return !folder_.empty(); }
+
+  // True once every line has been handed to lircd.
+  bool Press(const std::vector<std::string>& lines) {
+    char number[16];
+    std::snprintf(number, sizeof number, "%06d", ++requests_);
+    const std::string base = folder_ + "\\" + number;
+    {
+      std::ofstream file(base + ".tmp", std::ios::binary);
+      for (const std::string& line : lines) file << line << "\n";
+      if (!file.flush()) return false;
+    }
+    // Renamed when complete, so the sending loop never reads half of it.
+    if (!MoveFileA((base + ".tmp").c_str(), (base + ".req").c_str())) return false;
+    const std::string done = base + ".done";
+    return WaitUntil([&] { return GetFileAttributesA(done.c_str()) != INVALID_FILE_ATTRIBUTES; }, kWait);
+  }
+
+ private:
+  std::string folder_;
+  int requests_ = 0;
+};
+
+}  // namespace
+
+TEST(KestrumWithLircd, TheDemoRemoteShowsMovesAndHidesTheMenu) {
+  Presser presser;
+  ASSERT_TRUE(presser.Available()) << "run through with_lircd.sh";
+  ScopedRegistryKey lirc(HKEY_LOCAL_MACHINE, "Software\\Lirc");
+  lirc.SetText("conf", kDemoConf);
+  KestrumFolder folder;
+  UseShippedPlugin(folder, "LircLink.dll", "WinLirc");
+  // A window of this process gets a copy of every broadcast, as Kestrum's do.
+  DuMessageCollector posted;
+
+  KestrumProcess kestrum(folder);
+  const HWND menu = kestrum.WaitForMenuWindow();
+  ASSERT_NE(menu, nullptr);
+  ASSERT_TRUE(WaitUntil([&] { return kestrum.MenuRowTexts() == Rows{"Player", "Viewer", "Games"}; }, kWait))
+      << Describe(kestrum);
+
+  // lircd sends a line only to the clients connected at that moment, so
+  // press a button the menu ignores until one comes through.
+  bool connected = false;
+  for (int attempt = 0; attempt < 20 && !connected; ++attempt) {
+    ASSERT_TRUE(presser.Press({Line("KEY_1", "00")}));
+    connected = PumpMessagesUntil(
+        [&] {
+          for (int32_t code : posted.Take()) connected = connected || code == kCodeOfKey1;
+          return connected;
+        },
+        1000);
+  }
+  ASSERT_TRUE(connected) << "no line from lircd reached Kestrum's LircLink";
+  EXPECT_FALSE(IsWindowVisible(menu));
+
+  ASSERT_TRUE(presser.Press({Line("KEY_MENU", "00")}));
+  ASSERT_TRUE(WaitForVisible(menu, true, kWait));
+  ASSERT_TRUE(WaitForMenu(kestrum, {"Player", "Viewer", "Games"}, 0)) << Describe(kestrum);
+
+  struct Step {
+    const char* button;
+    Rows rows;
+    int highlighted;
+  };
+  const Step steps[] = {
+      {"KEY_DOWN", {"Player", "Viewer", "Games"}, 1},
+      {"KEY_DOWN", {"Player", "Viewer", "Games"}, 2},
+      {"KEY_DOWN", {"Viewer", "Games", "Radio"}, 2},  // off the bottom row: scrolls by one
+      {"KEY_UP", {"Viewer", "Games", "Radio"}, 1},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.button);
+    ASSERT_TRUE(presser.Press({Line(step.button, "00")}));
+    ASSERT_TRUE(WaitForMenu(kestrum, step.rows, step.highlighted)) << Describe(kestrum);
+  }
+
+  // A repeat line (the button held) moves nothing: had the up moved, the down
+  // behind it would bring the highlight back to the middle row, never lower.
+  posted.Take();
+  ASSERT_TRUE(presser.Press({Line("KEY_UP", "01"), Line("KEY_DOWN", "00")}));
+  EXPECT_EQ(CodesPostedUntil(posted, kDownCode), std::vector<int32_t>{kDownCode});
+  EXPECT_TRUE(WaitForMenu(kestrum, {"Viewer", "Games", "Radio"}, 2)) << Describe(kestrum);
+
+  ASSERT_TRUE(presser.Press({Line("KEY_MENU", "00")}));
+  EXPECT_TRUE(WaitForVisible(menu, false, kWait));
+  EXPECT_TRUE(kestrum.Running());
+}
