@@ -192,3 +192,9 @@ int RowShowingColour(const std::vector<MenuRowView>& rows, COLORREF colour) {
   ReleaseDC(nullptr, screen);
   return found;
 }
+
+int Eventually(const std::function<int()>& probe, int expected, unsigned timeoutMs) {
+  int seen = probe();
+  WaitUntil([&] { return (seen = probe()) == expected; }, timeoutMs);
+  return seen;
+}

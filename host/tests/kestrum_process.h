@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,9 @@ void PressButton(uint32_t code);
 bool WaitForVisible(HWND window, bool visible, unsigned timeoutMs);
 // The row whose on-screen pixels include colour, or -1.
 int RowShowingColour(const std::vector<MenuRowView>& rows, COLORREF colour);
+// What probe answers once it answers expected, or its last answer when the
+// time is up. For pixels read off the screen, which may lag a paint.
+int Eventually(const std::function<int()>& probe, int expected, unsigned timeoutMs = 3000);
 // Polls until done() or the time is up.
 template <typename Done>
 bool WaitUntil(Done done, unsigned timeoutMs) {

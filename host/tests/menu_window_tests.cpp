@@ -5,6 +5,7 @@
 
 #include <shellapi.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "host/app_state.h"
@@ -13,6 +14,7 @@
 #include "host/tests/kestrum_process.h"
 #include "settings/config_files.h"
 #include "testsupport/build_paths.h"
+#include "testsupport/message_pump.h"
 #include "testsupport/temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -56,10 +58,17 @@ class MenuWindowTest : public testing::Test {
   void Send(UINT message, std::vector<int32_t> record) {
     SendMessageA(Menu(), message, 0, reinterpret_cast<LPARAM>(record.data()));
   }
-  int HighlightedRow(COLORREF colour) {
-    RedrawWindow(Menu(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-    Sleep(100);
-    return RowShowingColour(MenuRowsOf(Menu()), colour);
+  // The first row showing colour, once it is expected (the screen may lag a paint).
+  int RowInColour(COLORREF colour, int expected, size_t rowsLookedAt = 4) {
+    return Eventually(
+        [&] {
+          RedrawWindow(Menu(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+          PumpMessagesFor(20);
+          std::vector<MenuRowView> rows = MenuRowsOf(Menu());
+          rows.resize(std::min(rows.size(), rowsLookedAt));
+          return RowShowingColour(rows, colour);
+        },
+        expected);
   }
 
   TempDir dir;
@@ -91,7 +100,7 @@ TEST_F(MenuWindowTest, SpeedAndRowsRebuildTheMenuHiddenOnTheFirstEntry) {
   EXPECT_FALSE(IsWindowVisible(Menu()));
   EXPECT_EQ(Texts(), (std::vector<std::string>{"A", "B"}));
   Press(28);
-  EXPECT_EQ(HighlightedRow(kNavy), 0);
+  EXPECT_EQ(RowInColour(kNavy, 0), 0);
 
   Send(UM_SETSPEEDANDROWS, {150, 0});  // no row chosen in the settings: one row still shows
   EXPECT_EQ(Texts(), std::vector<std::string>{"A"});
@@ -100,13 +109,13 @@ TEST_F(MenuWindowTest, SpeedAndRowsRebuildTheMenuHiddenOnTheFirstEntry) {
 TEST_F(MenuWindowTest, NewColoursRecolourTheRowsWithoutMovingTheHighlight) {
   Press(28);
   Press(33);
-  ASSERT_EQ(HighlightedRow(kNavy), 1);
+  ASSERT_EQ(RowInColour(kNavy, 1), 1);
   const COLORREF red = RGB(0xFF, 0, 0), green = RGB(0, 0xC0, 0);
   Send(UM_SETCOLOURS, {static_cast<int32_t>(red), static_cast<int32_t>(green), 0x00FFFFFF});
   EXPECT_TRUE(IsWindowVisible(Menu()));
-  EXPECT_EQ(HighlightedRow(red), 1);
-  EXPECT_EQ(HighlightedRow(kNavy), -1);
-  EXPECT_EQ(RowShowingColour({MenuRowsOf(Menu())[0]}, green), 0);
+  EXPECT_EQ(RowInColour(red, 1), 1);
+  EXPECT_EQ(RowInColour(kNavy, -1), -1);
+  EXPECT_EQ(RowInColour(green, 0, 1), 0) << "the top row is drawn in the new passive colour";
 }
 
 TEST_F(MenuWindowTest, ControlButtonsChangeWhichCodesSteerTheMenu) {
@@ -117,15 +126,15 @@ TEST_F(MenuWindowTest, ControlButtonsChangeWhichCodesSteerTheMenu) {
   ASSERT_TRUE(IsWindowVisible(Menu()));
   Press(2);
   Press(2);
-  EXPECT_EQ(HighlightedRow(kNavy), 2);
+  EXPECT_EQ(RowInColour(kNavy, 2), 2);
   Press(1);
-  EXPECT_EQ(HighlightedRow(kNavy), 1);
+  EXPECT_EQ(RowInColour(kNavy, 1), 1);
 
   // "No button" (-1) never matches, not even a code of all ones.
   Send(UM_SETCONTROLBUTTONS, {-1, -1, -1, -1});
   Press(0xFFFFFFFFu);
   EXPECT_TRUE(IsWindowVisible(Menu()));
-  EXPECT_EQ(HighlightedRow(kNavy), 1);
+  EXPECT_EQ(RowInColour(kNavy, 1), 1);
 }
 
 TEST_F(MenuWindowTest, AMenuFileWithoutVisibleEntriesMeansNoMenu) {

@@ -143,7 +143,7 @@ TEST_F(ProgramTest, TheRemoteShowsMovesAndLaunchesAndTheKeysReachTheProgram) {
   PressButton(kHideShow);
   ASSERT_TRUE(WaitForVisible(menu, true, kWait));
   Sleep(300);  // let the rows paint
-  EXPECT_EQ(RowShowingColour(kestrum.MenuRows(), kNavy), 0);
+  EXPECT_EQ(Eventually([&] { return RowShowingColour(kestrum.MenuRows(), kNavy); }, 0), 0);
 
   // Up from the first entry wraps to the last, on a scrolled top row.
   PressButton(kUp);
@@ -151,7 +151,7 @@ TEST_F(ProgramTest, TheRemoteShowsMovesAndLaunchesAndTheKeysReachTheProgram) {
   // The rows change one after another: wait for all of them.
   EXPECT_TRUE(WaitUntil([&] { return kestrum.MenuRowTexts() == scrolled; }, kWait)) << kestrum.MenuRowTexts().front();
   Sleep(300);
-  EXPECT_EQ(RowShowingColour(kestrum.MenuRows(), kNavy), 0);
+  EXPECT_EQ(Eventually([&] { return RowShowingColour(kestrum.MenuRows(), kNavy); }, 0), 0);
 
   // Down twice: Player is highlighted on the middle row.
   PressButton(kDown);
@@ -159,8 +159,9 @@ TEST_F(ProgramTest, TheRemoteShowsMovesAndLaunchesAndTheKeysReachTheProgram) {
   PressButton(kUp);
   Sleep(500);
   EXPECT_EQ(kestrum.MenuRowTexts(), (std::vector<std::string>{"Radio", "Player", "Viewer"}));
-  EXPECT_EQ(RowShowingColour(kestrum.MenuRows(), kNavy), 1);
-  EXPECT_NE(RowShowingColour(kestrum.MenuRows(), kSkyBlue), -1) << "the other rows are drawn in the passive colour";
+  EXPECT_EQ(Eventually([&] { return RowShowingColour(kestrum.MenuRows(), kNavy); }, 1), 1);
+  EXPECT_EQ(Eventually([&] { return RowShowingColour(kestrum.MenuRows(), kSkyBlue); }, 0), 0)
+      << "the other rows are drawn in the passive colour";
 
   PressButton(kSelect);
   ASSERT_TRUE(WaitForVisible(menu, false, kWait));
@@ -195,7 +196,7 @@ TEST_F(ProgramTest, TheRemoteShowsMovesAndLaunchesAndTheKeysReachTheProgram) {
   ASSERT_TRUE(WaitForVisible(menu, true, kWait));
   Sleep(300);
   EXPECT_EQ(kestrum.MenuRowTexts(), (std::vector<std::string>{"Radio", "Player", "Viewer"}));
-  EXPECT_EQ(RowShowingColour(kestrum.MenuRows(), kNavy), 1);
+  EXPECT_EQ(Eventually([&] { return RowShowingColour(kestrum.MenuRows(), kNavy); }, 1), 1);
   EXPECT_EQ(LoggerLines().size(), 6u) << "the press that brought the menu back sent no key";
   // And the menu is in charge again.
   PressButton(kDown);
