@@ -13,7 +13,6 @@ class TLauncher {
  public:
   enum class Press { Replayed, Ignored, ProgramEnded };
 
-  bool Running() const { return process_ != nullptr; }
   // Starts path with no command line, in Kestrum's current folder, then makes
   // the program's folder the current one. False when it cannot be started.
   bool Launch(const std::string& path, std::vector<TTableOfCodes> tables);

@@ -71,8 +71,6 @@ void TForm1::AddTrayIcon() {
   }
 }
 
-void TForm1::RefreshTrayHint() { tray_->Modify(BuiltinTexts().TrayHint); }
-
 void TForm1::SetPolling(bool enabled) {
   polling_ = enabled;
   if (!Handle()) return;

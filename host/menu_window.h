@@ -30,9 +30,6 @@ class TForm1 : public TWindow {
   TDuMessager DuMessager1;
 
   void SetPolling(bool enabled);
-  bool Polling() const { return polling_; }
-  // Refreshes the tray tip after a language change.
-  void RefreshTrayHint();
 
  protected:
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;

@@ -74,8 +74,8 @@ bool TTrayIcon::Notify(DWORD operation, const std::string& hint) {
 }
 
 bool TTrayIcon::Add(const std::string& hint) {
-  added_ = Notify(NIM_ADD, hint);
+  // Adding fails when the icon is there already (a "TaskbarCreated" from an
+  // Explorer that kept it): then it counts as added, and is deleted at the end.
+  added_ = Notify(NIM_ADD, hint) || Notify(NIM_MODIFY, hint);
   return added_;
 }
-
-bool TTrayIcon::Modify(const std::string& hint) { return added_ ? Notify(NIM_MODIFY, hint) : Add(hint); }

@@ -16,8 +16,6 @@ class TTrayIcon {
 
   // The hint is cut to 63 characters.
   bool Add(const std::string& hint);
-  bool Modify(const std::string& hint);
-  bool Added() const { return added_; }
   UINT TaskbarCreatedMessage() const { return taskbarCreated_; }
 
  private:

@@ -16,7 +16,6 @@ class TFormx : public TWindow {
 
   // False when no usable plug-in was found: the program then ends.
   bool StartupOk = false;
-  TForm1* MenuWindow() { return Form1.get(); }
 
  protected:
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;

@@ -170,4 +170,10 @@ TEST_F(MenuWindowTest, TheTrayIconComesBackWhenExplorerRestarts) {
   ASSERT_FALSE(TrayIconExists(Menu()));
   SendMessageA(Menu(), RegisterWindowMessageA("TaskbarCreated"), 0, 0);
   EXPECT_TRUE(TrayIconExists(Menu()));
+  // Announced again while the icon is there: it stays, and goes with the window.
+  SendMessageA(Menu(), RegisterWindowMessageA("TaskbarCreated"), 0, 0);
+  EXPECT_TRUE(TrayIconExists(Menu()));
+  const HWND owner = Menu();
+  menu.reset();
+  EXPECT_FALSE(TrayIconExists(owner));
 }
