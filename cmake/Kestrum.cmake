@@ -10,6 +10,11 @@ set(KESTRUM_STAGE_DIR ${CMAKE_BINARY_DIR}/stage)              # the install fold
 set(KESTRUM_TEST_PLUGIN_DIR ${CMAKE_BINARY_DIR}/testplugins)  # never shipped
 set(KESTRUM_WINE_EXEC ${PROJECT_SOURCE_DIR}/scripts/wine-exec.sh)
 
+# Everything that ships: `cmake --build <tree> --target shipped`.
+if(NOT TARGET shipped)
+  add_custom_target(shipped)
+endif()
+
 # A Windows program used only by tests (a key logger, a broadcaster, ...).
 function(kestrum_test_program name)
   if(NOT WIN32 OR NOT KESTRUM_BUILD_TESTS)
@@ -97,11 +102,18 @@ function(kestrum_dll name)
   add_library(${name} SHARED ${D_SOURCES})
   target_link_libraries(${name} PRIVATE ${D_LIBS})
   target_link_options(${name} PRIVATE -Wl,--kill-at)
+  if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+    # The export list with its stdcall decorations, which --kill-at strips
+    # from the DLL itself: scripts/check-stdcall.sh reads it.
+    target_link_options(${name} PRIVATE -Wl,--output-def,${CMAKE_BINARY_DIR}/defs/${name}.def)
+    file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/defs)
+  endif()
   set_target_properties(${name} PROPERTIES PREFIX "")
   if(D_OUTPUT_NAME)
     set_target_properties(${name} PROPERTIES OUTPUT_NAME ${D_OUTPUT_NAME})
   endif()
   if(D_SHIPPED)
+    add_dependencies(shipped ${name})
     set(dir ${KESTRUM_STAGE_DIR}/Drivers)
   else()
     set(dir ${KESTRUM_TEST_PLUGIN_DIR})

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Every shipped .exe and .dll must be a 32-bit (i386) PE image that imports
-# only DLLs every Windows has, so the install folder needs nothing beside it.
+# Every .exe and .dll in the given folders must be a 32-bit (i386) PE image
+# that imports only DLLs every Windows has, so the install folder needs
+# nothing beside it.
+#   check-binaries.sh FOLDER...
 set -uo pipefail
-stage=$1
 allowed='^(kernel32|user32|gdi32|advapi32|shell32|comctl32|comdlg32|ole32|oleaut32|ws2_32|wsock32|winmm|msvcrt|shlwapi|uuid|version|imm32)\.dll$'
 status=0
 count=0
@@ -17,7 +18,7 @@ while IFS= read -r -d '' binary; do
       echo "$binary imports $dll"; status=1
     fi
   done < <(sed -n 's/^\s*DLL Name: //p' <<<"$dump")
-done < <(find "$stage" -type f \( -iname '*.exe' -o -iname '*.dll' \) -print0)
-if [ "$count" -eq 0 ]; then echo "no binaries in $stage"; exit 1; fi
-[ $status -eq 0 ] && echo "shipped binaries: $count PE32 images, system imports only"
+done < <(find "$@" -type f \( -iname '*.exe' -o -iname '*.dll' \) -print0)
+if [ "$count" -eq 0 ]; then echo "no binaries in $*"; exit 1; fi
+[ $status -eq 0 ] && echo "$count PE32 images, system imports only, in $*"
 exit $status

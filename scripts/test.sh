@@ -2,8 +2,9 @@
 # Builds everything and runs every test: the README's test command.
 #   1. native (clang): platform-free unit tests under ASan/UBSan, then each
 #      fuzz target for a bounded time;
-#   2. i686 (the shipped build): checks every shipped binary is a PE32 image
-#      that needs no DLL outside Windows;
+#   2. i686 (the shipped build): checks every shipped binary, and the host's
+#      test plug-ins, are PE32 images that need no DLL outside Windows, and
+#      that every plug-in and card-library export is __stdcall;
 #   3. x86-64 Windows: the Windows tests under wine64, one Xvfb display and
 #      one Wine prefix for the run.
 # Environment: KESTRUM_BUILD_DIR (default ./build), FUZZ_SECONDS (default 20
@@ -67,10 +68,22 @@ else
   fail_step "native build"
 fi
 
-echo "== i686 build (shipped binaries)"
-if configure_and_build "$build/win32" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw-i686.cmake" \
-     -DKESTRUM_BUILD_TESTS=OFF; then
-  if "$root/scripts/check-binaries.sh" "$build/win32/stage"; then passed=$((passed + 1)); else fail_step "shipped binaries"; fi
+echo "== i686 build (shipped binaries and the host's test plug-ins)"
+# Only what ships and the plug-ins the host is tested with: the tests
+# themselves run from the x86-64 tree.
+if cmake -S "$root" -B "$build/win32" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+     -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw-i686.cmake" >/dev/null &&
+   cmake --build "$build/win32" -j "$jobs" --target shipped host_test_plugins; then
+  if "$root/scripts/check-binaries.sh" "$build/win32/stage" "$build/win32/testplugins"; then
+    passed=$((passed + 1))
+  else
+    fail_step "shipped binaries"
+  fi
+  if "$root/scripts/check-stdcall.sh" "$build/win32/defs"; then
+    passed=$((passed + 1))
+  else
+    fail_step "stdcall exports"
+  fi
 else
   fail_step "i686 build"
 fi
