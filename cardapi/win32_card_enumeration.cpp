@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "cardapi/win32_handles.h"
+#include "plugins/plugin_util/com_ref.h"
 
 namespace {
 

@@ -37,7 +37,7 @@ enum class DeviceAnswer { NoMatch, Found, GiveUp };
 
 DeviceAnswer ExamineDevice(IMoniker* moniker, const std::wstring& wantedLower, ComRef<IBaseFilter>& filter) {
   ComRef<IPropertyBag> bag;
-  if (FAILED(moniker->BindToStorage(nullptr, nullptr, IID_IPropertyBag, bag.ReceiveVoid()))) {
+  if (FAILED(moniker->BindToStorage(nullptr, nullptr, IID_IPropertyBag, bag.PutVoid()))) {
     return DeviceAnswer::GiveUp;
   }
   VariantHolder TCaptureNameStruct;
@@ -48,7 +48,7 @@ DeviceAnswer ExamineDevice(IMoniker* moniker, const std::wstring& wantedLower, C
   const BSTR read = TCaptureNameStruct.Get()->bstrVal;
   const std::wstring readLower = LowerWide(std::wstring(read ? read : L"", read ? SysStringLen(read) : 0));
   if (readLower != wantedLower) return DeviceAnswer::NoMatch;
-  if (FAILED(moniker->BindToObject(nullptr, nullptr, IID_IBaseFilter, filter.ReceiveVoid()))) filter.Reset();
+  if (FAILED(moniker->BindToObject(nullptr, nullptr, IID_IBaseFilter, filter.PutVoid()))) filter.Reset();
   return DeviceAnswer::Found;
 }
 }  // namespace
@@ -57,20 +57,20 @@ ComRef<IBaseFilter> FindCaptureFilter(const std::string& wantedName) {
   ComRef<IBaseFilter> filter;
   ComRef<ICreateDevEnum> deviceEnumerator;
   if (FAILED(CoCreateInstance(CLSID_SystemDeviceEnum, nullptr, CLSCTX_INPROC_SERVER, IID_ICreateDevEnum,
-                              deviceEnumerator.ReceiveVoid()))) {
+                              deviceEnumerator.PutVoid()))) {
     return filter;
   }
   const std::wstring wantedLower = LowerWide(WideFromAnsi(wantedName));
   ComRef<IEnumMoniker> devices;
   // S_FALSE means an empty category, with no enumerator.
-  if (deviceEnumerator->CreateClassEnumerator(CLSID_VideoInputDeviceCategory, devices.Receive(), 0) != S_OK ||
+  if (deviceEnumerator->CreateClassEnumerator(CLSID_VideoInputDeviceCategory, devices.Put(), 0) != S_OK ||
       !devices) {
     return filter;
   }
   if (devices->Reset() != S_OK) return filter;
   for (;;) {
     ComRef<IMoniker> moniker;
-    if (devices->Next(1, moniker.Receive(), nullptr) != S_OK || !moniker) return filter;
+    if (devices->Next(1, moniker.Put(), nullptr) != S_OK || !moniker) return filter;
     switch (ExamineDevice(moniker.Get(), wantedLower, filter)) {
       case DeviceAnswer::NoMatch:
         continue;

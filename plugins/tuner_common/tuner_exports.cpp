@@ -5,7 +5,7 @@
 
 #include "plugin_api/kestrum_plugin.h"
 #include "plugins/tuner_common/du_catcher.h"
-#include "plugins/tuner_common/process_end.h"
+#include "plugins/plugin_util/process_end.h"
 #include "plugins/tuner_common/tuner_receiver.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <type_traits>
 
 #include "plugins/plugin_util/registry_text.h"
-#include "plugins/tuner_common/process_end.h"
+#include "plugins/plugin_util/process_end.h"
 
 struct ModuleFreer {
   void operator()(HMODULE module) const {

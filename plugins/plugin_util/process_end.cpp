@@ -1,4 +1,4 @@
-#include "plugins/tuner_common/process_end.h"
+#include "plugins/plugin_util/process_end.h"
 
 namespace {
 bool Ending = false;
