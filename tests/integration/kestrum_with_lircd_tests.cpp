@@ -70,10 +70,8 @@ TEST(KestrumWithLircd, TheDemoRemoteShowsMovesAndHidesTheMenu) {
   DuMessageCollector posted;
 
   KestrumProcess kestrum(folder);
-  const HWND menu = kestrum.WaitForMenuWindow();
-  ASSERT_NE(menu, nullptr);
-  ASSERT_TRUE(WaitUntil([&] { return kestrum.MenuRowTexts() == Rows{"Player", "Viewer", "Games"}; }, kWait))
-      << Describe(kestrum);
+  const HWND menu = WaitForBuiltMenu(kestrum);
+  ASSERT_NE(menu, nullptr) << Describe(kestrum);
 
   // lircd sends a line only to the clients connected at that moment, so
   // press a button the menu ignores until one comes through.

@@ -37,10 +37,8 @@ TEST(KestrumWithStudio307Link, RawWordsFromTheCardShowMoveAndHideTheMenu) {
   DuMessageCollector posted;
 
   KestrumProcess kestrum(folder);
-  const HWND menu = kestrum.WaitForMenuWindow();
-  ASSERT_NE(menu, nullptr);
-  ASSERT_TRUE(WaitUntil([&] { return kestrum.MenuRowTexts() == Rows{"Player", "Viewer", "Games"}; }, kWait))
-      << Describe(kestrum);
+  const HWND menu = WaitForBuiltMenu(kestrum);
+  ASSERT_NE(menu, nullptr) << Describe(kestrum);
   // The poll timer runs once the receiver is active.
   ASSERT_TRUE(WaitUntil([&] { return CountCallsStartingWith(ready.script.Calls(), "AVER_GetRemoteData") > 0; }, kWait))
       << CallLog(ready.script);

@@ -36,6 +36,15 @@ inline void UseShippedPlugin(const KestrumFolder& folder, const std::string& dll
   folder.Write("Drivers\\" + driverName + "\\DuMenu.ini", MenuFile());
 }
 
+// The menu window once start-up has built it (hidden) on its first three
+// visible entries; null when that does not happen in time.
+inline HWND WaitForBuiltMenu(KestrumProcess& kestrum) {
+  const HWND menu = kestrum.WaitForMenuWindow();
+  const Rows first{"Player", "Viewer", "Games"};
+  if (!menu || !WaitUntil([&] { return kestrum.MenuRowTexts() == first; }, kWait)) return nullptr;
+  return menu;
+}
+
 // Waits until the shown menu has these rows, highlighted drawn in navy. Only
 // for a visible menu: the highlight is read off the screen.
 inline bool WaitForMenu(KestrumProcess& kestrum, const Rows& rows, int highlighted) {
