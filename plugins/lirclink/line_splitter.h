@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-class TLineSplitter {
+class LineSplitter {
  public:
   // A line longer than this (without its end) is dropped whole, so that a peer
   // that never ends a line cannot make the kept tail grow without limit.

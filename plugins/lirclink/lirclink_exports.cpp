@@ -3,7 +3,7 @@
 #include <windows.h>
 
 #include "plugin_api/kestrum_plugin.h"
-#include "plugins/lirclink/winlirc_unit_kol.h"
+#include "plugins/lirclink/winlirc_client.h"
 
 namespace {
 constexpr char kDriverName[] = "WinLirc";

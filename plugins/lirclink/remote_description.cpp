@@ -81,7 +81,7 @@ std::string ParseRemoteName(std::string_view line) {
   return name.empty() ? std::string(kNoName) : std::string(name);
 }
 
-void AddButton(std::string_view line, TRemoteDescription& description) {
+void AddButton(std::string_view line, RemoteDescription& description) {
   line = TrimLeftControls(line);
   if (line.empty()) return;
   // Only a space ends the name: a line without one names an empty button.
@@ -90,7 +90,7 @@ void AddButton(std::string_view line, TRemoteDescription& description) {
   description.ButtonNames.emplace_back(name.substr(0, kMaxNameLength));
 }
 
-bool ReadDescriptionLines(const LineSource& next, TRemoteDescription& description) {
+bool ReadDescriptionLines(const LineSource& next, RemoteDescription& description) {
   std::string line;
   if (!FindMarker(next, "begin remote", line)) return false;
   if (!FindMarker(next, "name", line)) return false;
@@ -109,12 +109,12 @@ bool ReadDescriptionLines(const LineSource& next, TRemoteDescription& descriptio
   return FindMarker(next, "end remote", line);
 }
 
-bool ReadDescriptionText(std::string_view text, TRemoteDescription& description) {
+bool ReadDescriptionText(std::string_view text, RemoteDescription& description) {
   TextLines lines(text);
   return ReadDescriptionLines([&lines](std::string& line) { return lines.Next(line); }, description);
 }
 
-bool ReadDescription(const std::string& path, TRemoteDescription& description) {
+bool ReadDescription(const std::string& path, RemoteDescription& description) {
   if (path.empty()) return false;
   struct stat info {};
   if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
@@ -126,7 +126,7 @@ bool ReadDescription(const std::string& path, TRemoteDescription& description) {
   return loaded && !lines.Failed();
 }
 
-int32_t LookupButton(const TRemoteDescription& description, std::string_view name) {
+int32_t LookupButton(const RemoteDescription& description, std::string_view name) {
   for (size_t i = 0; i < description.ButtonNames.size(); ++i) {
     if (description.ButtonNames[i] == name) return static_cast<int32_t>(i);
   }

@@ -4,7 +4,7 @@
 #include <type_traits>
 
 #include "plugin_api/kestrum_plugin.h"
-#include "plugins/tuner_common/du_catcher.h"
+#include "plugins/tuner_common/receiver_session.h"
 #include "plugins/plugin_util/process_end.h"
 #include "plugins/tuner_common/tuner_receiver.h"
 
@@ -13,11 +13,11 @@ bool StartUpTried = false;
 
 // The loader lock is held in DllMain, so the receiver starts at the first
 // export call instead, once per load.
-void EnsureCatcher() {
+void EnsureSession() {
   if (StartUpTried) return;
   StartUpTried = true;
   try {
-    Catcher = std::make_unique<TDUCatcher>();
+    Session = std::make_unique<ReceiverSession>();
   } catch (...) {
     // Out of memory before start-up: stays not ready for this load.
   }
@@ -25,29 +25,29 @@ void EnsureCatcher() {
 }  // namespace
 
 KESTRUM_EXPORT uint8_t KESTRUM_CALL InitCatchDu() {
-  EnsureCatcher();
-  if (!Catcher || !Catcher->FDllLoaded) return 0;
-  Catcher->Poll();
+  EnsureSession();
+  if (!Session || !Session->Ready) return 0;
+  Session->Poll();
   return 1;
 }
 
 KESTRUM_EXPORT void KESTRUM_CALL GetButtonsCount(int32_t* count) {
-  EnsureCatcher();
+  EnsureSession();
   *count = kTunerReceiver.Buttons.Count;
 }
 
 KESTRUM_EXPORT void KESTRUM_CALL GetButtonNames(CountedName* name, int32_t index) {
-  EnsureCatcher();
+  EnsureSession();
   CopyButtonName(kTunerReceiver.Buttons, index, *name);
 }
 
 KESTRUM_EXPORT int32_t KESTRUM_CALL GetButtonOrders(int32_t index) {
-  EnsureCatcher();
+  EnsureSession();
   return ButtonOrder(kTunerReceiver.Buttons, index);
 }
 
 KESTRUM_EXPORT void KESTRUM_CALL DriverName(CountedName* name) {
-  EnsureCatcher();
+  EnsureSession();
   SetCountedName(*name, kTunerReceiver.DriverName);
 }
 
@@ -63,9 +63,9 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID reserved) {
     // The process is ending: other libraries and COM may already be gone, so
     // leave the receiver to the system instead of shutting it down.
     MarkProcessEnding();
-    static_cast<void>(Catcher.release());
+    static_cast<void>(Session.release());
     return TRUE;
   }
-  Catcher.reset();
+  Session.reset();
   return TRUE;
 }

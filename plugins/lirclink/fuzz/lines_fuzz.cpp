@@ -6,21 +6,21 @@
 #include <cstdlib>
 #include <string>
 
-#include "plugins/lirclink/catcher.h"
+#include "plugins/lirclink/press_receiver.h"
 
 namespace {
-class FedCatcher : public TCatcher {
+class FedReceiver : public PressReceiver {
  public:
-  using TCatcher::TCatcher;
+  using PressReceiver::PressReceiver;
   std::string Next;
 
  protected:
   std::string ReceiveText() override { return std::move(Next); }
 };
 
-const TRemoteDescription& Table() {
-  static const TRemoteDescription table = [] {
-    TRemoteDescription description;
+const RemoteDescription& Table() {
+  static const RemoteDescription table = [] {
+    RemoteDescription description;
     ReadDescriptionText("begin remote\nname tv\nbegin codes\nKEY_UP 1\n#x\nKEY_DOWN 2\nend codes\nend remote\n",
                         description);
     return description;
@@ -32,7 +32,7 @@ const TRemoteDescription& Table() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string stream(reinterpret_cast<const char*>(data), size);
   size_t posted = 0;
-  FedCatcher catcher(Table(), [&posted](int32_t code) {
+  FedReceiver receiver(Table(), [&posted](int32_t code) {
     if (code < -1 || code > 2) std::abort();
     ++posted;
   });
@@ -40,9 +40,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   size_t at = 0;
   while (at < stream.size()) {
     const size_t length = static_cast<unsigned char>(stream[at++]) % 64;
-    catcher.Next = stream.substr(at, length);
-    at += catcher.Next.size();
-    catcher.DataArrived();
+    receiver.Next = stream.substr(at, length);
+    at += receiver.Next.size();
+    receiver.DataArrived();
   }
   (void)posted;
   return 0;

@@ -11,7 +11,7 @@ using Names = std::vector<std::string>;
 
 struct Loaded {
   bool ok;
-  TRemoteDescription description;
+  RemoteDescription description;
 };
 
 Loaded Read(const std::string& text) {
@@ -146,13 +146,13 @@ TEST(ReadDescriptionFile, ReadsARealFileAndRefusesWhatIsNoFile) {
   const std::string file =
       dir.WriteFile("remote.conf", "begin remote\r\n  name tv\r\n  begin codes\r\n    KEY_A 1\r\n  end codes\r\nend remote")
           .string();
-  TRemoteDescription description;
+  RemoteDescription description;
   EXPECT_TRUE(ReadDescription(file, description));
   EXPECT_EQ(description.RemoteName, "tv");
   EXPECT_EQ(description.ButtonNames, (Names{"KEY_A"}));
 
   for (const std::string& path : {std::string(), dir.Path().string(), (dir.Path() / "missing.conf").string()}) {
-    TRemoteDescription nothing;
+    RemoteDescription nothing;
     EXPECT_FALSE(ReadDescription(path, nothing)) << path;
     EXPECT_TRUE(nothing.RemoteName.empty()) << path;
   }

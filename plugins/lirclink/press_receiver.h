@@ -10,15 +10,15 @@
 #include "plugins/lirclink/line_splitter.h"
 #include "plugins/lirclink/remote_description.h"
 
-class TCatcher {
+class PressReceiver {
  public:
   // Receives the code of each accepted press (-1 for a name not in the table).
   using PostFn = std::function<void(int32_t code)>;
 
-  TCatcher(const TRemoteDescription& description, PostFn post);
-  virtual ~TCatcher() = default;
-  TCatcher(const TCatcher&) = delete;
-  TCatcher& operator=(const TCatcher&) = delete;
+  PressReceiver(const RemoteDescription& description, PostFn post);
+  virtual ~PressReceiver() = default;
+  PressReceiver(const PressReceiver&) = delete;
+  PressReceiver& operator=(const PressReceiver&) = delete;
 
   // One data notification: reads what is waiting and handles every line it
   // completes. A read that brings nothing posts nothing.
@@ -35,7 +35,7 @@ class TCatcher {
   virtual std::string ReceiveText() = 0;
 
  private:
-  const TRemoteDescription& description_;
+  const RemoteDescription& description_;
   PostFn post_;
-  TLineSplitter splitter_;
+  LineSplitter splitter_;
 };

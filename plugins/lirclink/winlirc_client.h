@@ -17,7 +17,7 @@ void ShutDown(bool processTerminating);
 
 // True when the connection attempt is under way and the description loaded.
 bool IsReady();
-const TRemoteDescription& Description();
+const RemoteDescription& Description();
 
 // Set by DllMain: the module that owns the hidden window's class.
 void SetModuleInstance(void* instance);

@@ -73,7 +73,7 @@ bool StartUp() {
   }
   // Also a card that is itself called "no name" stops here.
   if (CardName == kNoName) return false;
-  MessageBoxA(nullptr, "FDllLoaded := True;", nullptr, MB_OK | MB_SETFOREGROUND);
+  MessageBoxA(nullptr, "Ready := True;", nullptr, MB_OK | MB_SETFOREGROUND);
   return true;
 }
 

@@ -1,4 +1,4 @@
-#include "plugins/lirclink/winlirc_unit_kol.h"
+#include "plugins/lirclink/winlirc_client.h"
 
 #include <winsock2.h>
 #include <windows.h>
@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "plugin_api/kestrum_plugin.h"
-#include "plugins/lirclink/catcher.h"
+#include "plugins/lirclink/press_receiver.h"
 #include "plugins/lirclink/description_file.h"
 
 namespace {
@@ -81,10 +81,10 @@ class HiddenWindow {
 };
 
 // The receiver on a real connection.
-class TSocketCatcher : public TCatcher {
+class SocketPressReceiver : public PressReceiver {
  public:
-  TSocketCatcher(const TRemoteDescription& description, const UINT& duMessageId)
-      : TCatcher(description, [&duMessageId](int32_t code) {
+  SocketPressReceiver(const RemoteDescription& description, const UINT& duMessageId)
+      : PressReceiver(description, [&duMessageId](int32_t code) {
           if (duMessageId != 0)
             PostMessageA(HWND_BROADCAST, duMessageId, static_cast<WPARAM>(static_cast<INT_PTR>(code)), 0);
         }) {}
@@ -115,9 +115,9 @@ LRESULT CALLBACK SocketWindowProc(HWND window, UINT message, WPARAM wParam, LPAR
     const auto* create = reinterpret_cast<const CREATESTRUCTA*>(lParam);
     SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
   } else if (message == kSocketMessage) {
-    auto* catcher = reinterpret_cast<TSocketCatcher*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+    auto* receiver = reinterpret_cast<SocketPressReceiver*>(GetWindowLongPtrA(window, GWLP_USERDATA));
     try {
-      if (catcher) catcher->SocketNotified(lParam);
+      if (receiver) receiver->SocketNotified(lParam);
     } catch (...) {
       // Out of memory for one read: that read is lost, the host goes on.
     }
@@ -128,34 +128,34 @@ LRESULT CALLBACK SocketWindowProc(HWND window, UINT message, WPARAM wParam, LPAR
 
 // Declared in the order of start-up, so that destruction closes the socket,
 // then ends Winsock, then removes the window, as shutdown must.
-struct TLircLink {
-  TRemoteDescription Description;
+struct LircLinkSession {
+  RemoteDescription Description;
   UINT DuMessageId = 0;
   bool Ready = false;
-  std::unique_ptr<TSocketCatcher> Catcher;
+  std::unique_ptr<SocketPressReceiver> Receiver;
   std::unique_ptr<HiddenWindow> Window;
   std::unique_ptr<WinsockSession> Winsock;
   std::unique_ptr<UniqueSocket> Socket;
 
   void StartUp() {
-    Catcher = std::make_unique<TSocketCatcher>(Description, DuMessageId);
+    Receiver = std::make_unique<SocketPressReceiver>(Description, DuMessageId);
     Winsock = std::make_unique<WinsockSession>();
     if (!Winsock->Started()) return;
     Socket = std::make_unique<UniqueSocket>(socket(AF_INET, SOCK_STREAM, 0));
     if (Socket->Get() == INVALID_SOCKET) return;
-    Catcher->Socket = Socket->Get();
+    Receiver->Socket = Socket->Get();
     sockaddr_in server = {};
     server.sin_family = AF_INET;
     server.sin_port = htons(kServerPort);
     server.sin_addr.s_addr = inet_addr(kServerAddress);
-    Window = std::make_unique<HiddenWindow>(SocketWindowProc, Catcher.get());
+    Window = std::make_unique<HiddenWindow>(SocketWindowProc, Receiver.get());
     WSAAsyncSelect(Socket->Get(), Window->Get(), kSocketMessage, kSocketEvents);
     // A non-blocking connect normally reports that it would block; one that
     // completes at once is just as good a start.
     if (connect(Socket->Get(), reinterpret_cast<const sockaddr*>(&server), sizeof server) != 0 &&
         WSAGetLastError() != WSAEWOULDBLOCK)
       return;
-    Catcher->Connected = true;
+    Receiver->Connected = true;
     if (!ReadDescription(FindDescriptionFile(), Description)) return;
     DuMessageId = RegisterWindowMessageA(kDuMessageName);
     Ready = true;
@@ -165,7 +165,7 @@ struct TLircLink {
 // One load's state. ShutDown frees it on unload, or lets it go unfreed when
 // the process ends, so the static destructor that runs after DllMain finds
 // nothing left to do.
-std::unique_ptr<TLircLink> Link;
+std::unique_ptr<LircLinkSession> Link;
 bool StartUpDone = false;
 }  // namespace
 
@@ -176,7 +176,7 @@ void StartUpOnce() {
   if (StartUpDone) return;
   StartUpDone = true;
   try {
-    Link = std::make_unique<TLircLink>();
+    Link = std::make_unique<LircLinkSession>();
     Link->StartUp();
   } catch (...) {
     // Out of memory during start-up: the plug-in reports no buttons.
@@ -200,7 +200,7 @@ void ShutDown(bool processTerminating) {
 
 bool IsReady() { return Link != nullptr && Link->Ready; }
 
-const TRemoteDescription& Description() {
-  static const TRemoteDescription kEmpty;
+const RemoteDescription& Description() {
+  static const RemoteDescription kEmpty;
   return Link ? Link->Description : kEmpty;
 }

@@ -4,15 +4,15 @@
 #include <string>
 #include <vector>
 
-#include "plugins/lirclink/catcher.h"
+#include "plugins/lirclink/press_receiver.h"
 #include "plugins/lirclink/line_splitter.h"
 #include "plugins/lirclink/winlirc_line.h"
 
 namespace {
 using Codes = std::vector<int32_t>;
 
-TRemoteDescription Table() {
-  TRemoteDescription description;
+RemoteDescription Table() {
+  RemoteDescription description;
   ReadDescriptionText(
       "begin remote\n name tv\n begin codes\n"
       "  KEY_0 1\n  KEY_1 2\n  KEY_2 3\n  KEY_3 4\n  KEY_4 5\n  KEY_5 6\n  KEY_6 7\n  KEY_UP 8\n  KEY_DOWN 9\n"
@@ -22,10 +22,10 @@ TRemoteDescription Table() {
 }
 
 // A receiver whose reads come from a script instead of a socket.
-class ScriptedCatcher : public TCatcher {
+class ScriptedReceiver : public PressReceiver {
  public:
-  ScriptedCatcher(const TRemoteDescription& description, Codes& posted)
-      : TCatcher(description, [&posted](int32_t code) { posted.push_back(code); }) {}
+  ScriptedReceiver(const RemoteDescription& description, Codes& posted)
+      : PressReceiver(description, [&posted](int32_t code) { posted.push_back(code); }) {}
   void Read(std::string bytes) {
     reads_.push_back(std::move(bytes));
     DataArrived();
@@ -42,21 +42,21 @@ class ScriptedCatcher : public TCatcher {
   std::deque<std::string> reads_;
 };
 
-class Catcher : public testing::Test {
+class PressReceiverLines : public testing::Test {
  protected:
-  TRemoteDescription description_ = Table();
+  RemoteDescription description_ = Table();
   Codes posted_;
-  ScriptedCatcher catcher_{description_, posted_};
+  ScriptedReceiver receiver_{description_, posted_};
 };
 }  // namespace
 
-TEST_F(Catcher, OneLineOneRead) {
-  catcher_.Read("0000000000f40bf0 00 KEY_UP myremote\n");
+TEST_F(PressReceiverLines, OneLineOneRead) {
+  receiver_.Read("0000000000f40bf0 00 KEY_UP myremote\n");
   EXPECT_EQ(posted_, (Codes{7}));
-  EXPECT_EQ(catcher_.LastCode, 7);
+  EXPECT_EQ(receiver_.LastCode, 7);
 }
 
-TEST_F(Catcher, RepeatCountsOfAHeldButton) {
+TEST_F(PressReceiverLines, RepeatCountsOfAHeldButton) {
   struct Case {
     const char* repeat;
     bool posts;
@@ -66,56 +66,56 @@ TEST_F(Catcher, RepeatCountsOfAHeldButton) {
                         {"", true},    {"zz", true},  {"04x", false}, {"ffffffffffffffffffff", true}};
   for (const Case& c : cases) {
     posted_.clear();
-    catcher_.Read(std::string("00ff ") + c.repeat + " KEY_DOWN tv\n");
+    receiver_.Read(std::string("00ff ") + c.repeat + " KEY_DOWN tv\n");
     EXPECT_EQ(posted_, c.posts ? Codes{8} : Codes{}) << c.repeat;
-    EXPECT_EQ(catcher_.LastCode, 8) << "even a dropped repeat is looked up: " << c.repeat;
+    EXPECT_EQ(receiver_.LastCode, 8) << "even a dropped repeat is looked up: " << c.repeat;
   }
 }
 
-TEST_F(Catcher, NamesNotInTheTablePostMinusOne) {
-  catcher_.Read("1 00 KEY_LEFT tv\n1 00 key_up tv\n1 00 KEY_UP other_remote\n");
+TEST_F(PressReceiverLines, NamesNotInTheTablePostMinusOne) {
+  receiver_.Read("1 00 KEY_LEFT tv\n1 00 key_up tv\n1 00 KEY_UP other_remote\n");
   EXPECT_EQ(posted_, (Codes{-1, -1, 7}));
 }
 
-TEST_F(Catcher, GluedLinesAreAllHandledInOrder) {
+TEST_F(PressReceiverLines, GluedLinesAreAllHandledInOrder) {
   std::string glued;
   Codes expected;
   for (int i = 0; i < 20; ++i) {
     glued += "0000000000000001 00 KEY_" + std::to_string(i % 7) + " tv\n";
     expected.push_back(i % 7);
   }
-  catcher_.Read(glued);
+  receiver_.Read(glued);
   EXPECT_EQ(posted_, expected);
 }
 
-TEST_F(Catcher, SplitLinesAreJoinedAcrossReads) {
-  catcher_.Read("0000000000000001 0");
-  catcher_.Read("0 KEY");
+TEST_F(PressReceiverLines, SplitLinesAreJoinedAcrossReads) {
+  receiver_.Read("0000000000000001 0");
+  receiver_.Read("0 KEY");
   EXPECT_EQ(posted_, Codes{});
-  catcher_.Read("_UP tv\n0000000000000001 00 KEY_");
+  receiver_.Read("_UP tv\n0000000000000001 00 KEY_");
   EXPECT_EQ(posted_, (Codes{7}));
-  catcher_.Read("DOWN tv\r");
-  catcher_.Read("\n");
+  receiver_.Read("DOWN tv\r");
+  receiver_.Read("\n");
   EXPECT_EQ(posted_, (Codes{7, 8}));
 }
 
-TEST_F(Catcher, CrLfLineEndsAndEmptyReads) {
-  catcher_.Read("");
+TEST_F(PressReceiverLines, CrLfLineEndsAndEmptyReads) {
+  receiver_.Read("");
   EXPECT_EQ(posted_, Codes{}) << "a notification with no bytes is no press";
-  catcher_.Read("1 00 KEY_UP tv\r\n1 00 KEY_2 tv\r\n");
-  catcher_.Read("");
+  receiver_.Read("1 00 KEY_UP tv\r\n1 00 KEY_2 tv\r\n");
+  receiver_.Read("");
   EXPECT_EQ(posted_, (Codes{7, 2}));
 }
 
 TEST(LineSplitter, DropsALineLongerThanTheBoundAndRecovers) {
-  TLineSplitter splitter;
+  LineSplitter splitter;
   std::vector<std::string> lines;
   auto collect = [&lines](std::string_view line) { lines.emplace_back(line); };
 
   const std::string chunk(4096, 'x');
-  for (size_t sent = 0; sent <= TLineSplitter::kMaxLineLength + chunk.size(); sent += chunk.size()) {
+  for (size_t sent = 0; sent <= LineSplitter::kMaxLineLength + chunk.size(); sent += chunk.size()) {
     splitter.Feed(chunk, collect);
-    EXPECT_LE(splitter.TailSize(), TLineSplitter::kMaxLineLength);
+    EXPECT_LE(splitter.TailSize(), LineSplitter::kMaxLineLength);
   }
   // The end of the overlong line is thrown away with the rest of it.
   splitter.Feed("1 00 KEY_UP tv\n1 00 KEY_DOWN tv\n", collect);
@@ -124,12 +124,12 @@ TEST(LineSplitter, DropsALineLongerThanTheBoundAndRecovers) {
 }
 
 TEST(LineSplitter, ALineExactlyAtTheBoundIsKept) {
-  TLineSplitter splitter;
+  LineSplitter splitter;
   std::vector<std::string> lines;
-  splitter.Feed(std::string(TLineSplitter::kMaxLineLength, 'y'), [&](std::string_view l) { lines.emplace_back(l); });
+  splitter.Feed(std::string(LineSplitter::kMaxLineLength, 'y'), [&](std::string_view l) { lines.emplace_back(l); });
   splitter.Feed("\n", [&](std::string_view l) { lines.emplace_back(l); });
   ASSERT_EQ(lines.size(), 1u);
-  EXPECT_EQ(lines[0].size(), TLineSplitter::kMaxLineLength);
+  EXPECT_EQ(lines[0].size(), LineSplitter::kMaxLineLength);
 }
 
 TEST(SplitWinLircLine, FieldsEndAtTheFirstMissingSpace) {
@@ -147,7 +147,7 @@ TEST(SplitWinLircLine, FieldsEndAtTheFirstMissingSpace) {
       {"c 05 KEY_UP  tv", "KEY_UP", 5},
   };
   for (const Case& c : cases) {
-    const TWinLircLine parsed = SplitWinLircLine(c.line);
+    const WinLircLineFields parsed = SplitWinLircLine(c.line);
     EXPECT_EQ(parsed.ButtonName, c.button) << c.line;
     EXPECT_EQ(parsed.RepeatCount, c.repeat) << c.line;
   }
