@@ -51,14 +51,15 @@ echo "== native build and tests"
 if configure_and_build "$build/native" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++; then
   run_ctest "$build/native"
   echo "== fuzzing, ${fuzz_seconds}s per target"
-  while IFS='|' read -r fuzzer corpus; do
+  while IFS='|' read -r fuzzer corpus options; do
     [ -n "$fuzzer" ] || continue
     name=$(basename "$fuzzer")
     [ -n "${KESTRUM_TEST_FILTER:-}" ] && ! grep -qE "$KESTRUM_TEST_FILTER" <<<"$name" && continue
     work="$build/native/fuzz-corpus/$name"
     mkdir -p "$work"
     [ -d "$corpus" ] && cp -n "$corpus"/* "$work"/ 2>/dev/null
-    if "$fuzzer" -max_total_time="$fuzz_seconds" -print_final_stats=0 "$work" >"$build/native/$name.log" 2>&1; then
+    # shellcheck disable=SC2086 # options are separate words
+    if "$fuzzer" -max_total_time="$fuzz_seconds" -print_final_stats=0 ${options:-} "$work" >"$build/native/$name.log" 2>&1; then
       echo "fuzz $name: clean"; passed=$((passed + 1))
     else
       tail -40 "$build/native/$name.log"; fail_step "fuzz target $name"

@@ -17,6 +17,11 @@ class LineSplitter {
   void Feed(std::string_view bytes, const std::function<void(std::string_view line)>& onLine);
 
   size_t TailSize() const { return tail_.size(); }
+  // Forgets the unfinished tail.
+  void Reset() {
+    tail_.clear();
+    discarding_ = false;
+  }
 
  private:
   std::string tail_;

@@ -23,8 +23,13 @@ class PressReceiver {
   // One data notification: reads what is waiting and handles every line it
   // completes. A read that brings nothing posts nothing.
   void DataArrived();
-  // One complete line, without its line end.
+  // One complete line, without its line end. Blank lines and the lines of
+  // a server's reply block (BEGIN ... END, as lircd sends after rereading
+  // its configuration) are no presses.
   void HandleLine(std::string_view line);
+  // A new connection: a line or reply block the old one left unfinished
+  // is dropped.
+  void ConnectionStarted();
 
   // The code of the last line handled; -1 before any.
   int32_t LastCode = -1;
@@ -38,4 +43,5 @@ class PressReceiver {
   const RemoteDescription& description_;
   PostFn post_;
   LineSplitter splitter_;
+  bool inReplyBlock_ = false;
 };

@@ -10,6 +10,9 @@
 namespace {
 constexpr size_t kMaxNameLength = 255;
 constexpr std::string_view kNoName = "no name";
+// What separates a name from the rest of its line; descriptions written by
+// hand often line the codes up with tabs.
+constexpr char kSeparators[] = " \t";
 
 // Reads lines until one holds marker; false at the end of the lines.
 bool FindMarker(const LineSource& next, std::string_view marker, std::string& line) {
@@ -75,7 +78,7 @@ class FileLines {
 
 std::string ParseRemoteName(std::string_view line) {
   std::string_view name = TrimControls(line);
-  const size_t space = name.find(' ');
+  const size_t space = name.find_first_of(kSeparators);
   if (space != std::string_view::npos) name.remove_prefix(space + 1);
   name = TrimLeftControls(name);
   return name.empty() ? std::string(kNoName) : std::string(name);
@@ -84,8 +87,8 @@ std::string ParseRemoteName(std::string_view line) {
 void AddButton(std::string_view line, RemoteDescription& description) {
   line = TrimLeftControls(line);
   if (line.empty()) return;
-  // Only a space ends the name: a line without one names an empty button.
-  const size_t space = line.find(' ');
+  // A space or a tab ends the name: a line without one names an empty button.
+  const size_t space = line.find_first_of(kSeparators);
   std::string_view name = space == std::string_view::npos ? std::string_view() : line.substr(0, space);
   description.ButtonNames.emplace_back(name.substr(0, kMaxNameLength));
 }

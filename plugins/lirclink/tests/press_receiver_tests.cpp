@@ -107,6 +107,55 @@ TEST_F(PressReceiverLines, CrLfLineEndsAndEmptyReads) {
   EXPECT_EQ(posted_, (Codes{7, 2}));
 }
 
+TEST_F(PressReceiverLines, BlankLinesAndServerRepliesAreNoPresses) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    Codes posted;
+  };
+  const Case cases[] = {
+      {"blank lines", "\n\r\n  \t\n", {}},
+      {"lircd's notice after rereading its configuration", "BEGIN\nSIGHUP\nEND\n", {}},
+      {"a reply with data, between two presses",
+       "1 00 KEY_UP tv\nBEGIN\r\nLIST\r\nSUCCESS\r\nDATA\r\n2\r\n1 00 KEY_DOWN tv\r\nKEY_2\r\nEND\r\n1 00 KEY_2 tv\n",
+       {7, 2}},
+      {"a reply split across reads", "BEG", {}},
+      {"", "IN\nSIGHUP\n", {}},
+      {"", "EN", {}},
+      {"", "D\n1 00 KEY_DOWN tv\n", {8}},
+  };
+  for (const Case& c : cases) {
+    posted_.clear();
+    receiver_.Read(c.bytes);
+    EXPECT_EQ(posted_, c.posted) << c.what;
+  }
+}
+
+// With an empty name in the table, an empty or malformed line would press
+// that button.
+TEST(PressReceiver, NonEventLinesNeverPressAButtonWithAnEmptyName) {
+  RemoteDescription description;
+  ASSERT_TRUE(ReadDescriptionText("begin remote\nname tv\nbegin codes\n#volume\nKEY_A 1\nend codes\nend remote\n",
+                                  description));
+  ASSERT_EQ(LookupButton(description, ""), 0);
+  Codes posted;
+  ScriptedReceiver receiver(description, posted);
+  receiver.Read("\nBEGIN\nSIGHUP\nEND\n   \n");
+  EXPECT_EQ(posted, Codes{});
+  receiver.Read("1 00 KEY_A tv\n");
+  EXPECT_EQ(posted, Codes{1});
+}
+
+TEST_F(PressReceiverLines, ANewConnectionDropsWhatTheOldOneLeftUnfinished) {
+  receiver_.Read("1 00 KEY_U");
+  receiver_.ConnectionStarted();
+  receiver_.Read("1 00 KEY_DOWN tv\n");
+  receiver_.Read("BEGIN\nSIGHUP\n");
+  receiver_.ConnectionStarted();
+  receiver_.Read("1 00 KEY_UP tv\n");
+  EXPECT_EQ(posted_, (Codes{8, 7}));
+}
+
 TEST(LineSplitter, DropsALineLongerThanTheBoundAndRecovers) {
   LineSplitter splitter;
   std::vector<std::string> lines;
