@@ -30,14 +30,14 @@ std::string GetAppPath(HKEY root) { return ReadRegistryFolder(root, kAverKey, kA
 
 // The machine's installation first, then the user's; an empty path leaves
 // the bare name to the system's library search, which the host restricts.
-HMODULE LoadVendorLibrary() {
+HMODULE LoadAverLibrary() {
   const std::string machinePath = GetAppPath(HKEY_LOCAL_MACHINE);
   for (const char* name : {"AverTV2K.dll", "Avertv32.dll"}) {
-    if (HMODULE module = LoadLibraryA((machinePath + name).c_str())) return module;
+    if (HMODULE module = LoadVendorLibrary(machinePath + name)) return module;
   }
   const std::string userPath = GetAppPath(HKEY_CURRENT_USER);
   for (const char* name : {"AverTV2K.dll", "Avertv32.dll"}) {
-    if (HMODULE module = LoadLibraryA((userPath + name).c_str())) return module;
+    if (HMODULE module = LoadVendorLibrary(userPath + name)) return module;
   }
   return nullptr;
 }
@@ -49,7 +49,7 @@ bool Resolve(Fn& entry, const char* name) {
 }
 
 bool StartUp() {
-  VendorLibrary.reset(LoadVendorLibrary());
+  VendorLibrary.reset(LoadAverLibrary());
   if (!VendorLibrary) return false;
   if (!Resolve(VendorGetRemoteData, "AVER_GetRemoteData") || !Resolve(VendorGetRemoteFlag, "AVER_GetRemoteFlag") ||
       !Resolve(VendorSetRemoteFlag, "AVER_SetRemoteFlag") || !Resolve(VendorHwInit, "AVER_HWInit") ||

@@ -64,7 +64,7 @@ bool StartUp() {
   VideoDeviceName = ReadSetting(settings, "VideoDeviceName");
   // "Path" names the folder with its trailing backslash. Empty, the bare name
   // goes to the system's library search, which the host restricts.
-  VendorLibrary.reset(LoadLibraryA((path + "averapi.dll").c_str()));
+  VendorLibrary.reset(LoadVendorLibrary(path + "averapi.dll"));
   if (!VendorLibrary) return false;
   VendorGetRemoteData = ResolveEntry<AverGetRemoteDataFn>(VendorLibrary.get(), "AVER_GetRemoteData");
   if (!VendorGetRemoteData) return false;

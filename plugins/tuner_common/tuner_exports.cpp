@@ -10,6 +10,9 @@
 
 namespace {
 bool StartUpTried = false;
+// Set once the host has called ShutdownDriver: DllMain then has nothing left
+// to do.
+bool ShutDownByHost = false;
 
 // The loader lock is held in DllMain, so the receiver starts at the first
 // export call instead, once per load.
@@ -51,14 +54,22 @@ KESTRUM_EXPORT void KESTRUM_CALL DriverName(CountedName* name) {
   SetCountedName(*name, kTunerReceiver.DriverName);
 }
 
+// The receiver stops here, outside the loader lock: a vendor library may
+// wait for its own thread in its free call, or free libraries of its own.
+KESTRUM_EXPORT void KESTRUM_CALL ShutdownDriver() {
+  ShutDownByHost = true;
+  Session.reset();
+}
+
 static_assert(std::is_same_v<decltype(&InitCatchDu), InitCatchDuFn>);
+static_assert(std::is_same_v<decltype(&ShutdownDriver), ShutdownDriverFn>);
 static_assert(std::is_same_v<decltype(&GetButtonsCount), GetButtonsCountFn>);
 static_assert(std::is_same_v<decltype(&GetButtonNames), GetButtonNamesFn>);
 static_assert(std::is_same_v<decltype(&GetButtonOrders), GetButtonOrdersFn>);
 static_assert(std::is_same_v<decltype(&DriverName), DriverNameFn>);
 
 extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID reserved) {
-  if (reason != DLL_PROCESS_DETACH) return TRUE;
+  if (reason != DLL_PROCESS_DETACH || ShutDownByHost) return TRUE;
   if (reserved != nullptr) {
     // The process is ending: other libraries and COM may already be gone, so
     // leave the receiver to the system instead of shutting it down.
@@ -66,6 +77,7 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID reserved) {
     static_cast<void>(Session.release());
     return TRUE;
   }
+  // An older host that does not know ShutdownDriver.
   Session.reset();
   return TRUE;
 }

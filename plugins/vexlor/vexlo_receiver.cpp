@@ -47,7 +47,7 @@ std::string PluginFolder() {
 bool LoadCardLibrary() {
   const std::string install = ReadRegistryFolder(HKEY_LOCAL_MACHINE, "Software\\Kestrum", "Install_Dir");
   for (const std::string& candidate : CardLibraryCandidates(install, PluginFolder())) {
-    CardApiLibrary.reset(LoadLibraryA(candidate.c_str()));
+    CardApiLibrary.reset(LoadVendorLibrary(candidate));
     if (CardApiLibrary) return true;
   }
   return false;

@@ -6,6 +6,7 @@
 
 #include "plugins/lirclink/press_receiver.h"
 #include "plugins/lirclink/line_splitter.h"
+#include "plugins/lirclink/reconnect_backoff.h"
 #include "plugins/lirclink/winlirc_line.h"
 
 namespace {
@@ -200,4 +201,14 @@ TEST(SplitWinLircLine, FieldsEndAtTheFirstMissingSpace) {
     EXPECT_EQ(parsed.ButtonName, c.button) << c.line;
     EXPECT_EQ(parsed.RepeatCount, c.repeat) << c.line;
   }
+}
+
+TEST(ReconnectBackoff, DoublesFromOneSecondToThirtyAndStartsOverAfterAConnection) {
+  ReconnectBackoff backoff;
+  std::vector<uint32_t> delays;
+  for (int i = 0; i < 8; ++i) delays.push_back(backoff.NextDelayMs());
+  EXPECT_EQ(delays, (std::vector<uint32_t>{1000, 2000, 4000, 8000, 16000, 30000, 30000, 30000}));
+  backoff.Reset();
+  EXPECT_EQ(backoff.NextDelayMs(), 1000u);
+  EXPECT_EQ(backoff.NextDelayMs(), 2000u);
 }
