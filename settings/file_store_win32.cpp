@@ -94,6 +94,11 @@ bool ReplaceFileAtomically(const std::string& path, const std::string& bytes) {
   }
   bool swapped = false;
   if (written && exists) {
+    // Hidden, system and the like are the user's choice for the file; the
+    // temporary file takes them over, as ReplaceFile does not everywhere.
+    constexpr DWORD kKept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
+                            FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+    if (attributes & kKept) SetFileAttributesA(temp.c_str(), attributes & kKept);
     // ReplaceFile keeps the replaced file's attributes, access rights and
     // other streams; a rename would put the temporary file's in their place.
     swapped = RetryWhileShared([&] {
