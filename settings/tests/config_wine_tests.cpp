@@ -50,6 +50,18 @@ class MenuFileUnderWindows : public testing::Test {
     return lines;
   }
   std::string FileBytes() const { return dir_.ReadFile("Drivers/Remote/DuMenu.ini"); }
+  // Each kind of write to the menu file fails with the message.
+  void ExpectEveryWriteRefused() const {
+    try {
+      WriteIniBool(kMenu, "Player", "Visible", false);
+      ADD_FAILURE() << "no error";
+    } catch (const UserError& error) {
+      EXPECT_EQ(std::string(error.what()), "Unable to write to " + path_);
+    }
+    EXPECT_THROW(CreateMenuEntry(kMenu, "New", "n.exe"), UserError);
+    EXPECT_THROW(SaveHotKeys(kMenu, "Player", {"", "13"}), UserError);
+    EXPECT_THROW(EraseMenuEntry(kMenu, "Player"), UserError);
+  }
 
   TempDir dir_;
   std::string path_;
@@ -113,15 +125,7 @@ TEST_F(MenuFileUnderWindows, UnwritableFileGivesTheMessageAndKeepsTheOldFile) {
   const std::string before = FileBytes();
   ASSERT_TRUE(SetFileAttributesA(path_.c_str(), FILE_ATTRIBUTE_READONLY));
 
-  try {
-    WriteIniBool(kMenu, "Player", "Visible", false);
-    ADD_FAILURE() << "no error";
-  } catch (const UserError& error) {
-    EXPECT_EQ(std::string(error.what()), "Unable to write to " + path_);
-  }
-  EXPECT_THROW(CreateMenuEntry(kMenu, "New", "n.exe"), UserError);
-  EXPECT_THROW(SaveHotKeys(kMenu, "Player", {"32"}), UserError);
-  EXPECT_THROW(EraseMenuEntry(kMenu, "Player"), UserError);
+  ExpectEveryWriteRefused();
   EXPECT_EQ(FileBytes(), before);
   EXPECT_EQ(WindowsRead("Player", "Visible"), "1");
   // No temporary file is left behind in the folder.
@@ -173,14 +177,7 @@ TEST_F(MenuFileUnderWindows, AFileHeldByAnotherProgramIsNeverWrittenOver) {
     // Longer than any wait for it: every write fails, and says so.
     ExclusiveHolder holder(path_, 3000);
     ASSERT_TRUE(holder.Holding());
-    try {
-      WriteIniBool(kMenu, "Player", "Visible", false);
-      ADD_FAILURE() << "no error";
-    } catch (const UserError& error) {
-      EXPECT_EQ(std::string(error.what()), "Unable to write to " + path_);
-    }
-    EXPECT_THROW(CreateMenuEntry(kMenu, "New", "n.exe"), UserError);
-    EXPECT_THROW(SaveHotKeys(kMenu, "Player", {"", "13"}), UserError);
+    ExpectEveryWriteRefused();
   }
   EXPECT_EQ(FileBytes(), before);
   EXPECT_EQ(WindowsSections(), (Names{"Player", "Viewer"}));
