@@ -68,14 +68,13 @@ using GetButtonOrdersFn = int32_t(KESTRUM_CALL*)(int32_t index);
 // Writes the driver's display name; it names the driver's folder too, so it
 // must be a valid folder name.
 using DriverNameFn = void(KESTRUM_CALL*)(CountedName* name);
+// Optional: stops the receiver, outside the loader lock; see Unload above.
+using ShutdownDriverFn = void(KESTRUM_CALL*)();
 
 inline constexpr char kInitCatchDuExport[] = "InitCatchDu";
 inline constexpr char kGetButtonsCountExport[] = "GetButtonsCount";
 inline constexpr char kGetButtonNamesExport[] = "GetButtonNames";
 inline constexpr char kGetButtonOrdersExport[] = "GetButtonOrders";
-// Optional: stops the receiver, outside the loader lock; see Unload above.
-using ShutdownDriverFn = void(KESTRUM_CALL*)();
-
 inline constexpr char kDriverNameExport[] = "DriverName";
 inline constexpr char kShutdownDriverExport[] = "ShutdownDriver";
 
