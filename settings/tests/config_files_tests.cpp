@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "settings/api_text.h"
 #include "settings/config_files.h"
 #include "settings/file_encoding.h"
 #include "testsupport/temp_dir.h"
@@ -238,22 +239,26 @@ TEST_F(ConfigFiles, ALeftoverTemporaryFileIsGoneAfterTheNextWrite) {
 }
 
 // Files with a byte-order mark stay in their encoding, and the lines that a
-// write does not touch keep every byte.
+// write does not touch keep every byte, also characters that the API's own
+// text (the ANSI code page on Windows) cannot hold.
 TEST_F(ConfigFiles, UnicodeFilesAreWrittenBackInTheirOwnEncoding) {
-  // "Видео" and a character beyond the 16-bit plane, in UTF-8.
+  // In UTF-8: "Café", "Видео" and a character beyond the 16-bit plane.
+  const std::string cafe = "Caf\xC3\xA9";
   const std::string video = "\xD0\x92\xD0\xB8\xD0\xB4\xD0\xB5\xD0\xBE";
   const std::string clef = "\xF0\x9D\x84\x9E";
-  const std::string text = "[" + video + "]\r\nExeFileName=C:\\" + clef + ".exe\r\nVisible=1\r\n0=32\r\n";
+  const std::string text = "; " + video + "\r\n[" + cafe + "]\r\nExeFileName=C:\\" + cafe + ".exe\r\nVisible=1\r\n" +
+                           "note=" + clef + video + "\r\n";
+  const std::string apiCafe = Utf8ToApiText(cafe);
   for (FileEncoding encoding : {FileEncoding::kUtf16Le, FileEncoding::kUtf16Be, FileEncoding::kUtf8}) {
     SCOPED_TRACE(static_cast<int>(encoding));
     WriteMenu(EncodeFile(encoding, text));
-    EXPECT_EQ(ReadMenuEntries(kMenu, false), Names{video});
-    EXPECT_EQ(ReadIniString(kMenu, video, "ExeFileName", ""), "C:\\" + clef + ".exe");
-    WriteIniBool(kMenu, video, "Visible", false);
+    EXPECT_EQ(ReadMenuEntries(kMenu, false), Names{apiCafe});
+    EXPECT_EQ(ReadIniString(kMenu, apiCafe, "ExeFileName", ""), "C:\\" + apiCafe + ".exe");
+    WriteIniBool(kMenu, apiCafe, "Visible", false);
     ASSERT_TRUE(CreateMenuEntry(kMenu, "Player", "p.exe"));
-    EXPECT_EQ(Menu(), EncodeFile(encoding, "[" + video + "]\r\nExeFileName=C:\\" + clef +
-                                               ".exe\r\nVisible=0\r\n0=32\r\n[Player]\r\nExeFileName=p.exe\r\n"
-                                               "Visible=0\r\n"));
+    EXPECT_EQ(Menu(), EncodeFile(encoding, "; " + video + "\r\n[" + cafe + "]\r\nExeFileName=C:\\" + cafe +
+                                               ".exe\r\nVisible=0\r\nnote=" + clef + video +
+                                               "\r\n[Player]\r\nExeFileName=p.exe\r\nVisible=0\r\n"));
   }
 }
 
