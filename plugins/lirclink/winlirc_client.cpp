@@ -110,8 +110,8 @@ class SocketPressReceiver : public PressReceiver {
 
 LRESULT CALLBACK SocketWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
-// Declared in the order of start-up, so that destruction closes the socket,
-// then ends Winsock, then removes the window, as shutdown must.
+// Declared so that destruction closes the socket, then ends Winsock, then
+// removes the window (and its retry timer), as shutdown must.
 struct LircLinkSession {
   RemoteDescription Description;
   UINT DuMessageId = 0;
