@@ -12,8 +12,8 @@
 void StartUpOnce();
 
 // Undoes what the start-up did; called from ShutdownDriver, or from DllMain
-// at unload when the host never called that. When
-// the process is ending, everything is left to the system instead.
+// at unload when the host never called that. When the process is ending,
+// everything is left to the system instead.
 void ShutDown(bool processTerminating);
 
 // True when the description loaded and Winsock and the hidden window are
