@@ -46,17 +46,6 @@ wine_session_start() {
   wineserver -p
   # Let the prefix's first process settle before the tests time anything.
   "$KESTRUM_WINE" cmd /c exit >/dev/null 2>&1 || true
-  # Wine ends the prefix's desktop process (explorer.exe) moments after the
-  # last program has gone, and the next program starts it anew with that
-  # program's standard handles: CTest then waits for the test's output to
-  # close until the test times out. One idle cmd for the whole session,
-  # reading a pipe that never ends, keeps the desktop up; wineserver -k ends
-  # it with the session.
-  local idle
-  idle=$(mktemp -u)
-  mkfifo "$idle"
-  "$KESTRUM_WINE" cmd.exe <>"$idle" >/dev/null 2>&1 &
-  rm -f "$idle"
 }
 
 wine_session_stop() {
