@@ -71,19 +71,15 @@ SettingsWindow::SettingsWindow(Events events)
   SetCaption(L"Kestrum");
   dpi_ = WindowDpi(Handle());
 
+  font_.reset(MakeDialogFont(dpi_, FW_NORMAL));
   pageControl_ = MakeControl("PageControl1", ControlKind::TabControl, this, WC_TABCONTROLW,
                              WS_TABSTOP | WS_CLIPSIBLINGS, {6, 6, 584, 344}, kPageControl);
-  // The pages cover the tab control's display area, given back at 96 DPI.
-  RECT area{0, 0, ScaleForDpi(584, dpi_), ScaleForDpi(344, dpi_)};
-  SendMessageW(pageControl_->Handle(), TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&area));
-  const Bounds96 pageArea{6 + MulDiv(area.left, 96, static_cast<int>(dpi_)),
-                          6 + MulDiv(area.top, 96, static_cast<int>(dpi_)),
-                          MulDiv(area.right - area.left, 96, static_cast<int>(dpi_)),
-                          MulDiv(area.bottom - area.top, 96, static_cast<int>(dpi_))};
+  SendMessageW(pageControl_->Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
   for (int i = 0; i < static_cast<int>(std::size(kPages)); ++i) {
-    pages_.push_back(std::make_unique<TabPage>(kPages[i].name, this, pageControl_->Handle(), i, pageArea));
+    pages_.push_back(std::make_unique<TabPage>(kPages[i].name, this, pageControl_->Handle(), i, Bounds96{}));
     pages_.back()->SetCaption(kPages[i].caption);
   }
+  PlacePages();
   helpButton_ = MakeButton("HelpButton", this, {6, 358, 88, 25}, kHelpButton, L"&Help");
   closeButton_ = MakeButton("CloseButton", this, {502, 358, 88, 25}, kCloseButton, L"Cl&ose");
 
@@ -144,9 +140,23 @@ void SettingsWindow::CreateLocalizationPage() {
                               WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, {16, 150, 260, 200}, kReceiverList);
 }
 
+void SettingsWindow::PlacePages() {
+  // The pages cover the tab control's display area, which depends on the
+  // height of its tabs, and so on its font and DPI.
+  const Bounds96& tabs = pageControl_->Bounds();
+  RECT area{0, 0, ScaleForDpi(tabs.Width, dpi_), ScaleForDpi(tabs.Height, dpi_)};
+  SendMessageW(pageControl_->Handle(), TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&area));
+  const auto to96 = [this](int pixels) { return MulDiv(pixels, 96, static_cast<int>(dpi_)); };
+  const Bounds96 pageArea{tabs.Left + to96(area.left), tabs.Top + to96(area.top), to96(area.right - area.left),
+                          to96(area.bottom - area.top)};
+  for (auto& page : pages_) page->SetBounds(pageArea);
+}
+
 void SettingsWindow::ApplyDpi(UINT dpi) {
   dpi_ = dpi;
   font_.reset(MakeDialogFont(dpi, FW_NORMAL));
+  SendMessageW(pageControl_->Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
+  PlacePages();
   LayOut(dpi, font_.get());
   SendMessageW(pathTip_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
   information_->SetDpi(dpi);
