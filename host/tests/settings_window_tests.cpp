@@ -447,3 +447,54 @@ TEST_F(SettingsWindowTest, AReceiverChangeEndsTheReplayAndTheNextPressBringsTheM
       << "nothing is replayed at the program";
   PostMessageA(loggerWindow, WM_CLOSE, 0, 0);
 }
+
+namespace {
+// The system DPI Wine reports to the processes started while it is set.
+class SystemDpi {
+ public:
+  explicit SystemDpi(DWORD dpi) {
+    RegCreateKeyExW(HKEY_CURRENT_USER, L"Control Panel\\Desktop", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key_,
+                    nullptr);
+    DWORD size = sizeof previous_;
+    hadPrevious_ = RegQueryValueExW(key_, L"LogPixels", nullptr, nullptr, reinterpret_cast<BYTE*>(&previous_),
+                                    &size) == ERROR_SUCCESS;
+    RegSetValueExW(key_, L"LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&dpi), sizeof dpi);
+  }
+  ~SystemDpi() {
+    if (hadPrevious_) {
+      RegSetValueExW(key_, L"LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&previous_), sizeof previous_);
+    } else {
+      RegDeleteValueW(key_, L"LogPixels");
+    }
+    RegCloseKey(key_);
+  }
+
+ private:
+  HKEY key_ = nullptr;
+  DWORD previous_ = 0;
+  bool hadPrevious_ = false;
+};
+
+SIZE ClientSize(HWND window) {
+  RECT area{};
+  GetClientRect(window, &area);
+  return {area.right, area.bottom};
+}
+}  // namespace
+
+// The layouts are 96-DPI pixels; at 144 DPI everything is half as large again.
+TEST_F(SettingsWindowTest, TheWindowsScaleWithTheDpi) {
+  SystemDpi dpi(144);
+  folder.Write("Drivers\\ThirtySix\\DuMenu.ini", TwoEntryMenu());
+  ASSERT_NO_FATAL_FAILURE(Start({"plugin_thirtysix"}, "ThirtySix"));
+  ASSERT_NO_FATAL_FAILURE(OpenSettings(kGeneralTab));
+  const SIZE settingsSize = ClientSize(settings);
+  EXPECT_EQ(settingsSize.cx, 894);
+  EXPECT_EQ(settingsSize.cy, 585);
+  const SIZE menuSize = ClientSize(menu);
+  EXPECT_EQ(menuSize.cx, 543);
+  EXPECT_EQ(menuSize.cy, 444);
+  RECT list{};
+  GetWindowRect(entryList, &list);
+  EXPECT_EQ(list.right - list.left, 294) << "the entry list, 196 pixels at 96 DPI";
+}
