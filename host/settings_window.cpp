@@ -3,6 +3,7 @@
 #include <commctrl.h>
 #include <shellapi.h>
 
+#include "common/counted_name.h"
 #include "common/text.h"
 #include "common/user_error.h"
 #include "host/ansi_text.h"
@@ -86,6 +87,7 @@ SettingsWindow::SettingsWindow(Events events)
   CreateGeneralPage();
   CreateLocalizationPage();
   information_ = std::make_unique<InformationPage>(*pages_[kInformationPage]);
+  appearance_ = std::make_unique<AppearancePage>(*pages_[kAdditionalPage], Handle());
 
   ApplyDpi(dpi_);
   RECT frame{0, 0, ScaleForDpi(kWidth96, dpi_), ScaleForDpi(kHeight96, dpi_)};
@@ -160,6 +162,7 @@ void SettingsWindow::ApplyDpi(UINT dpi) {
   LayOut(dpi, font_.get());
   SendMessageW(pathTip_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
   information_->SetDpi(dpi);
+  appearance_->SetDpi(dpi);
 }
 
 void SettingsWindow::ShowPage(int index) {
@@ -168,7 +171,23 @@ void SettingsWindow::ShowPage(int index) {
 
 void SettingsWindow::CreateInfoLabels() { information_->CreateInfoLabels(); }
 
+void SettingsWindow::SetMenuWindow(HWND menu) {
+  menuWindow_ = menu;
+  appearance_->SetMenuWindow(menu);
+}
+
+void SettingsWindow::LoadAppearance() { appearance_->LoadAppearance(); }
+
+void SettingsWindow::ApplyMenuControls() { appearance_->ApplyMenuControls(); }
+
+bool SettingsWindow::TakeRemotePress(uint32_t code) {
+  if (GetForegroundWindow() != Handle()) return false;
+  appearance_->LearnButton(GetFocus(), code);
+  return true;
+}
+
 void SettingsWindow::FillDriverList(const std::vector<std::string>& driverNames) {
+  driverNames_ = driverNames;
   for (const std::string& name : driverNames) {
     const std::wstring text = Widen(name);
     SendMessageW(receiverList_->Handle(), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
@@ -210,6 +229,14 @@ void SettingsWindow::ReloadReceiverSettings(const PluginHost& plugins) {
     entryList_->Select(0);
     ShowEntry(0);
   }
+  std::vector<std::wstring> buttonNames;
+  for (int32_t i = 0; i < plugins.ButtonCount(); ++i) buttonNames.push_back(Widen(CountedNameText(plugins.ButtonName(i))));
+  const int receiver = SelectedReceiver();
+  appearance_->FillControlLists(
+      buttonNames, {receiver >= 0 && receiver < static_cast<int>(driverNames_.size())
+                        ? driverNames_[static_cast<size_t>(receiver)]
+                        : std::string(),
+                    buttonCodes_});
 }
 
 void SettingsWindow::ShowEntry(int index) {
@@ -403,8 +430,12 @@ LRESULT SettingsWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam
           ShowWindow(Handle(), SW_HIDE);
           break;
         default:
+          appearance_->HandleCommand(LOWORD(wParam), HIWORD(wParam));
           break;
       }
+      return 0;
+    case WM_HSCROLL:
+      appearance_->HandleScroll(reinterpret_cast<HWND>(lParam));
       return 0;
     case WM_NOTIFY: {
       const auto* header = reinterpret_cast<const NMHDR*>(lParam);
@@ -415,7 +446,11 @@ LRESULT SettingsWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam
     }
     case WM_DRAWITEM: {
       const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
-      if (item->CtlID == static_cast<UINT>(kEntryList)) entryList_->Draw(*item);
+      if (item->CtlID == static_cast<UINT>(kEntryList)) {
+        entryList_->Draw(*item);
+      } else {
+        appearance_->Draw(*item);
+      }
       return TRUE;
     }
     case WM_CTLCOLORSTATIC:

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "host/appearance_page.h"
 #include "host/entry_dialog.h"
 #include "host/forms/check_list_box.h"
 #include "host/forms/tab_page.h"
@@ -35,11 +36,19 @@ class SettingsWindow : public Window {
   void SelectReceiver(size_t index);
   int SelectedReceiver() const;
   void SetReceiverListEnabled(bool enabled);
-  void SetMenuWindow(HWND menu) { menuWindow_ = menu; }
+  void SetMenuWindow(HWND menu);
   void SetEntryDialog(EntryDialog* dialog) { entryDialog_ = dialog; }
 
   // Everything that belongs to the active receiver, from its own files.
   void ReloadReceiverSettings(const PluginHost& plugins);
+  // The stored colours, menu buttons, rows and speed, back on the page and
+  // sent to the menu.
+  void LoadAppearance();
+  // Stores the four menu buttons chosen on the page and sends their codes.
+  void ApplyMenuControls();
+  // A remote press: while this window is in front, presses are for it (they
+  // teach a focused button list that button) and reach nothing else.
+  bool TakeRemotePress(uint32_t code);
 
   void ShowSettings();
 
@@ -107,6 +116,8 @@ class SettingsWindow : public Window {
   std::unique_ptr<Control> receiverList_;
 
   std::unique_ptr<InformationPage> information_;
+  std::unique_ptr<AppearancePage> appearance_;
+  std::vector<std::string> driverNames_;
 
   // The menu file's names of the list's lines, line by line.
   std::vector<std::string> entryNames_;
