@@ -10,11 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "host/application.h"
 #include "host/appearance_page.h"
 #include "host/entry_dialog.h"
 #include "host/forms/check_list_box.h"
 #include "host/forms/tab_page.h"
 #include "host/forms/window.h"
+#include "host/hot_key_editor.h"
 #include "host/information_page.h"
 #include "host/plugin_host.h"
 #include "host/win_handles.h"
@@ -64,9 +66,6 @@ class SettingsWindow : public Window {
 
   void ShowEntry(int index);
   void ForgetEntry();
-  void ClearHotKeys();
-  void ShowHotKeys();
-  void SaveHotKeys(const std::string& entry);
   bool ConfirmDelete();
   void EnableEntryControls(bool on);
   void SetPathLabel(const std::wstring& path);
@@ -106,6 +105,8 @@ class SettingsWindow : public Window {
   std::unique_ptr<Control> pathLabel_;
   HWND pathTip_ = nullptr;
   std::unique_ptr<Control> hotKeysGroup_;
+  std::unique_ptr<HotKeyEditor> hotKeys_;
+  Application::MessageHook previousHook_;
 
   // "Localization": the language and the receiver.
   std::unique_ptr<Control> languageGroup_;
@@ -124,7 +125,5 @@ class SettingsWindow : public Window {
   // The entry whose path and hot keys are shown; empty when none.
   std::string currentEntry_;
   int shownIndex_ = -1;
-  // The shown entry's key lists by button index, as edited.
-  std::vector<std::string> editedKeyLists_;
   std::vector<int32_t> buttonCodes_;
 };

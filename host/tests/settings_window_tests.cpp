@@ -362,5 +362,5 @@ TEST_F(SettingsWindowTest, TheWindowsScaleWithTheDpi) {
   EXPECT_EQ(menuSize.cy, 444);
   RECT list{};
   GetWindowRect(entryList, &list);
-  EXPECT_EQ(list.right - list.left, 294) << "the entry list, 196 pixels at 96 DPI";
+  EXPECT_EQ(list.right - list.left, 240) << "the entry list, 160 pixels at 96 DPI";
 }
