@@ -7,6 +7,7 @@
 #include "host/app_state.h"
 #include "host/application.h"
 #include "host/builtin_texts.h"
+#include "host/control_messages.h"
 #include "host/forms/dpi.h"
 #include "host/menu_messages.h"
 #include "settings/config_files.h"
@@ -194,6 +195,10 @@ void MenuWindow::OnTrayNotify(LPARAM mouseMessage) {
   if (mouseMessage == WM_LBUTTONDOWN) {
     if (settings_.Enabled && settings_.Enabled() && settings_.Show) settings_.Show();
   } else if (mouseMessage == WM_RBUTTONDOWN) {
+    // While a settings dialog is open, the settings window must not be
+    // brought up a second time.
+    const bool settingsEnabled = settings_.Enabled && settings_.Enabled();
+    EnableMenuItem(trayMenu_.get(), kPreferencesCommand, MF_BYCOMMAND | (settingsEnabled ? MF_ENABLED : MF_GRAYED));
     POINT at;
     GetCursorPos(&at);
     // Without this the pop-up menu does not close when the user clicks elsewhere.
@@ -227,6 +232,7 @@ LRESULT MenuWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       BuildMenu();
       return 0;
     case UM_SETCOLOURS: {
+      if (!IsOwnControlRecord(lParam)) return 0;
       const int32_t* colours = Record(lParam);
       activeColour_ = colours[0];
       passiveColour_ = colours[1];
@@ -237,6 +243,7 @@ LRESULT MenuWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     }
     case UM_SETCONTROLBUTTONS: {
+      if (!IsOwnControlRecord(lParam)) return 0;
       const int32_t* codes = Record(lParam);
       upCode_ = codes[0];
       downCode_ = codes[1];
@@ -245,6 +252,7 @@ LRESULT MenuWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     }
     case UM_SETSPEEDANDROWS: {
+      if (!IsOwnControlRecord(lParam)) return 0;
       const int32_t* values = Record(lParam);
       pollInterval_ = static_cast<UINT>(std::max<int32_t>(values[0], USER_TIMER_MINIMUM));
       visibleRows_ = values[1];
@@ -263,7 +271,9 @@ LRESULT MenuWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_COMMAND:
       if (LOWORD(wParam) == kExitCommand) SendMessageW(Handle(), WM_CLOSE, 0, 0);
-      if (LOWORD(wParam) == kPreferencesCommand && settings_.Show) settings_.Show();
+      if (LOWORD(wParam) == kPreferencesCommand && settings_.Show && settings_.Enabled && settings_.Enabled()) {
+        settings_.Show();
+      }
       return 0;
     case WM_CLOSE:
       Close();

@@ -1,0 +1,37 @@
+#pragma once
+// Control ids of the settings window and the entry dialog. Tools and tests in
+// other processes find the controls by these.
+#include <windows.h>
+
+namespace settings_ids {
+inline constexpr int kCloseButton = IDCANCEL;  // Escape closes the window too
+inline constexpr int kReceiverList = 107;      // "ComboBox7"
+inline constexpr int kPageControl = 200;       // "PageControl1"
+inline constexpr int kEntryList = 201;         // "CheckListBox1"
+inline constexpr int kAddButton = 202;
+inline constexpr int kEditButton = 203;
+inline constexpr int kDeleteButton = 204;
+inline constexpr int kPathLabel = 205;         // "Label3"
+inline constexpr int kLanguageList = 210;      // "ComboBox6"
+inline constexpr int kHelpButton = 301;
+
+// The hot-key editor on the "General" page.
+inline constexpr int kHotKeyGrid = 230;        // "StringGrid1"
+inline constexpr int kClearCellButton = 231;
+inline constexpr int kClearAllButton = 232;
+inline constexpr int kDefaultButton = 233;
+inline constexpr int kSaveButton = 234;
+
+// The "Additional" page.
+inline constexpr int kBackgroundBox = 401;     // "ColorBox1"
+inline constexpr int kActiveBox = 402;         // "ColorBox2"
+inline constexpr int kPassiveBox = 403;        // "ColorBox3"
+inline constexpr int kControlListFirst = 410;  // "ComboBox2" to "ComboBox5": up, down, select, hide/show
+inline constexpr int kRowCountList = 420;      // "ComboBox1"
+inline constexpr int kSpeedSlider = 421;       // "TrackBar1"
+
+// The entry dialog.
+inline constexpr int kNameField = 101;         // "Edit1"
+inline constexpr int kPathField = 102;         // "Edit2"
+inline constexpr int kBrowseButton = 103;      // "Button3"
+}  // namespace settings_ids

@@ -1,0 +1,366 @@
+// The settings window of a running Kestrum.exe: menu entries, the entry
+// dialog, receivers, and the program's parts around them.
+#include "host/tests/settings_fixture.h"
+
+namespace {
+
+using namespace settings_ids;
+
+constexpr unsigned kWait = kSettingsWait;
+constexpr uint32_t kHideShow = kHideShowCode;
+
+const char kPlayerPath[] = "C:\\Programs\\player.exe";
+const char kViewerPath[] = "C:\\Programs\\viewer.exe";
+
+std::string TwoEntryMenu() {
+  return std::string("[Player]\r\nExeFileName=") + kPlayerPath + "\r\nVisible=1\r\n3=17,67\r\n" +
+         "[Viewer]\r\nExeFileName=" + kViewerPath + "\r\nVisible=1\r\n";
+}
+
+}  // namespace
+
+TEST_F(SettingsWindowTest, MenuEntriesAreAddedTickedEditedAndDeletedThroughTheDialog) {
+  folder.Write("Drivers\\ThirtySix\\DuMenu.ini", TwoEntryMenu());
+  ASSERT_NO_FATAL_FAILURE(Start({"plugin_thirtysix"}, "ThirtySix"));
+  ASSERT_NO_FATAL_FAILURE(OpenSettings(kGeneralTab));
+  EXPECT_EQ(Lines(), Wide({"Player", "Viewer"}));
+  EXPECT_EQ(Ticks(), (std::vector<bool>{true, true}));
+  EXPECT_EQ(PathLabel(), L"C:\\Programs\\player.exe");
+
+  // A new entry stands last and unticked, and the menu does not show it.
+  HWND dialog = OpenDialog(kAddButton);
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(WindowText(dialog), L"Add menu item");
+  Type(ControlById(dialog, kNameField), L"Radio");
+  Type(ControlById(dialog, kPathField), L"C:\\Programs\\radio.exe");
+  ASSERT_TRUE(Confirm(dialog));
+  Settle();
+  EXPECT_EQ(Lines(), Wide({"Player", "Viewer", "Radio"}));
+  EXPECT_EQ(Ticks(), (std::vector<bool>{true, true, false}));
+  EXPECT_EQ(PathLabel(), L"C:\\Programs\\radio.exe");
+  EXPECT_NE(folder.Read("Drivers\\ThirtySix\\DuMenu.ini").find("[Radio]\r\nExeFileName=C:\\Programs\\radio.exe\r\nVisible=0"),
+            std::string::npos);
+  EXPECT_EQ(MenuRowsShown(), (std::vector<std::string>{"Player", "Viewer"}));
+
+  // Ticking shows it.
+  ClickCheckBoxOf(entryList, 2);
+  Settle();
+  EXPECT_EQ(Ticks(), (std::vector<bool>{true, true, true}));
+  EXPECT_EQ(MenuRowsShown(), (std::vector<std::string>{"Player", "Viewer", "Radio"}));
+
+  // The name of another entry, in any case, is refused and nothing changes.
+  ClickLine(entryList, 0);
+  Settle();
+  EXPECT_EQ(PathLabel(), L"C:\\Programs\\player.exe");
+  const std::string before = folder.Read("Drivers\\ThirtySix\\DuMenu.ini");
+  dialog = OpenDialog(kEditButton);
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(WindowText(dialog), L"Edit menu item");
+  EXPECT_EQ(WindowText(ControlById(dialog, kNameField)), L"Player");
+  EXPECT_EQ(WindowText(ControlById(dialog, kPathField)), L"C:\\Programs\\player.exe");
+  Retype(ControlById(dialog, kNameField), L"viewer");
+  ASSERT_TRUE(Confirm(dialog));
+  EXPECT_EQ(AnswerBox("Error"), "Item ' viewer ' already exists in menu");
+  Settle();
+  EXPECT_EQ(folder.Read("Drivers\\ThirtySix\\DuMenu.ini"), before);
+  EXPECT_EQ(Lines(), Wide({"Player", "Viewer", "Radio"}));
+
+  // Its own name in another case is allowed; the entry moves last, hidden,
+  // and keeps its hot keys.
+  dialog = OpenDialog(kEditButton);
+  ASSERT_NE(dialog, nullptr);
+  Retype(ControlById(dialog, kNameField), L"player");
+  ASSERT_TRUE(Confirm(dialog));
+  Settle();
+  EXPECT_EQ(Lines(), Wide({"player", "Viewer", "Radio"}));
+  EXPECT_EQ(Ticks(), (std::vector<bool>{false, true, true}));
+  std::string file = folder.Read("Drivers\\ThirtySix\\DuMenu.ini");
+  EXPECT_NE(file.find("[player]\r\nExeFileName=C:\\Programs\\player.exe\r\nVisible=0\r\n3=17,67"), std::string::npos)
+      << file;
+  EXPECT_GT(file.find("[player]"), file.find("[Radio]"));
+  EXPECT_EQ(MenuRowsShown(), (std::vector<std::string>{"Viewer", "Radio"}));
+
+  // An edit that changes nothing still moves the entry last and hides it.
+  ClickLine(entryList, 1);
+  Settle();
+  dialog = OpenDialog(kEditButton);
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_TRUE(Confirm(dialog));
+  Settle();
+  EXPECT_EQ(Lines(), Wide({"player", "Viewer", "Radio"}));
+  EXPECT_EQ(Ticks(), (std::vector<bool>{false, false, true}));
+  file = folder.Read("Drivers\\ThirtySix\\DuMenu.ini");
+  EXPECT_GT(file.find("[Viewer]"), file.find("[player]"));
+
+  // Delete asks first.
+  ClickLine(entryList, 2);
+  Settle();
+  Click(Control(kDeleteButton));
+  EXPECT_EQ(AnswerBox("Confirm"), "Are you shure, that you want to delete ' Radio ' from menu?");
+  Settle();
+  EXPECT_EQ(Lines(), Wide({"player", "Viewer"}));
+  EXPECT_EQ(folder.Read("Drivers\\ThirtySix\\DuMenu.ini").find("[Radio]"), std::string::npos);
+  EXPECT_EQ(PathLabel(), L"C:\\Programs\\player.exe") << "the first entry is shown";
+
+  // Deleting the last entry leaves nothing to edit.
+  for (int i = 0; i < 2; ++i) {
+    ClickLine(entryList, 0);
+    Settle();
+    Click(Control(kDeleteButton));
+    AnswerBox("Confirm");
+    Settle();
+  }
+  EXPECT_TRUE(Lines().empty());
+  EXPECT_EQ(PathLabel(), L"");
+  EXPECT_FALSE(IsWindowEnabled(Control(kEditButton)));
+  EXPECT_FALSE(IsWindowEnabled(Control(kDeleteButton)));
+  EXPECT_TRUE(MenuRowsShown().empty());
+}
+
+TEST_F(SettingsWindowTest, TheEntryDialogKeepsItsFieldsAndKestrumsCurrentFolder) {
+  folder.Write("Drivers\\ThirtySix\\DuMenu.ini", TwoEntryMenu());
+  ASSERT_NO_FATAL_FAILURE(Start({"plugin_thirtysix"}, "ThirtySix"));
+  ASSERT_NO_FATAL_FAILURE(OpenSettings(kGeneralTab));
+  HWND dialog = OpenDialog(kAddButton);
+  ASSERT_NE(dialog, nullptr);
+  HWND name = ControlById(dialog, kNameField), path = ControlById(dialog, kPathField);
+
+  // OK with an empty field: the message, and the dialog stays with its text.
+  Type(name, L"Games");
+  PressKey(name, VK_RETURN);
+  EXPECT_EQ(AnswerBox("Error"), "The form mustn`t has null strings");
+  EXPECT_TRUE(IsWindowVisible(dialog));
+  EXPECT_EQ(WindowText(name), L"Games");
+
+  // Browse proposes the typed name; cancelling leaves the path as it was,
+  // and Kestrum's current folder too.
+  Type(path, L"C:\\keep.exe");
+  const std::wstring folderBefore = CurrentFolderOf(kestrum->Handle());
+  ASSERT_FALSE(folderBefore.empty());
+  Click(ControlById(dialog, kBrowseButton));
+  HWND open = kestrum->WaitForMessageBox("Open", kWait);
+  ASSERT_NE(open, nullptr);
+  // The file name box of the file dialog (an edit, or a combo box with one).
+  HWND fileName = ControlById(open, 0x480);
+  if (!fileName) fileName = ControlById(open, 0x47C);
+  ASSERT_NE(fileName, nullptr);
+  EXPECT_EQ(WindowText(fileName), L"Games");
+  PostMessageW(open, WM_COMMAND, IDCANCEL, 0);
+  ASSERT_TRUE(WaitUntil([&] { return !IsWindow(open) || !IsWindowVisible(open); }, kWait));
+  Settle();
+  EXPECT_EQ(WindowText(path), L"C:\\keep.exe");
+  EXPECT_EQ(CurrentFolderOf(kestrum->Handle()), folderBefore);
+
+  // Escape cancels: nothing is added.
+  PressKey(name, VK_ESCAPE);
+  ASSERT_TRUE(WaitForVisible(dialog, false, kWait));
+  Settle();
+  EXPECT_EQ(Lines(), Wide({"Player", "Viewer"}));
+  EXPECT_EQ(folder.Read("Drivers\\ThirtySix\\DuMenu.ini"), TwoEntryMenu());
+
+  // The fields keep what they held: adding it again offers the same texts.
+  dialog = OpenDialog(kAddButton);
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(WindowText(ControlById(dialog, kNameField)), L"Games");
+  EXPECT_EQ(WindowText(ControlById(dialog, kPathField)), L"C:\\keep.exe");
+  PressKey(ControlById(dialog, kNameField), VK_ESCAPE);
+}
+
+TEST_F(SettingsWindowTest, EachReceiverBringsItsOwnEntriesAndMenu) {
+  folder.Write("Drivers\\ThirtySix\\DuMenu.ini", TwoEntryMenu());
+  folder.Write("Drivers\\Thirty\\DuMenu.ini",
+               "[Radio]\r\nExeFileName=C:\\radio.exe\r\n[Hidden]\r\nExeFileName=C:\\h.exe\r\nVisible=0\r\n");
+  ASSERT_NO_FATAL_FAILURE(Start({"plugin_thirtysix", "plugin_thirty"}, "ThirtySix"));
+  ASSERT_NO_FATAL_FAILURE(OpenSettings(kLocalizationTab, From::PopupMenu));
+  HWND receivers = Control(kReceiverList);
+  const std::vector<std::wstring> names = ComboItems(receivers);
+  ASSERT_EQ(names.size(), 2u);
+  const int thirty = names[0] == L"Thirty" ? 0 : 1;
+
+  PickComboItem(receivers, thirty);
+  Settle();
+  EXPECT_NE(folder.Read("Preferences.ini").find("Current Driver=Thirty\r\n"), std::string::npos)
+      << folder.Read("Preferences.ini");
+  EXPECT_EQ(Lines(), Wide({"Radio", "Hidden"}));
+  EXPECT_EQ(Ticks(), (std::vector<bool>{true, false}));
+  EXPECT_EQ(PathLabel(), L"C:\\radio.exe");
+  Polled("Thirty");
+  EXPECT_TRUE(WaitUntil([&] { return Polled("Thirty"); }, kWait)) << "the new plug-in is polled";
+  EXPECT_EQ(MenuRowsShown(), std::vector<std::string>{"Radio"});
+
+  PickComboItem(receivers, 1 - thirty);
+  Settle();
+  EXPECT_NE(folder.Read("Preferences.ini").find("Current Driver=ThirtySix\r\n"), std::string::npos);
+  EXPECT_EQ(Lines(), Wide({"Player", "Viewer"}));
+  EXPECT_EQ(PathLabel(), L"C:\\Programs\\player.exe");
+  EXPECT_EQ(MenuRowsShown(), (std::vector<std::string>{"Player", "Viewer"}));
+}
+
+// A plug-in's box runs a message loop inside the activation: a pick made
+// then must wait, or the plug-in whose code is running would be unloaded.
+TEST_F(SettingsWindowTest, APickWhileAPlugInShowsABoxWaitsForTheActivation) {
+  folder.Write("Drivers\\Boxer\\DuMenu.ini", "[Boxed]\r\nExeFileName=C:\\b.exe\r\n");
+  folder.Write("Drivers\\Thirty\\DuMenu.ini", "[Radio]\r\nExeFileName=C:\\radio.exe\r\n");
+  ASSERT_NO_FATAL_FAILURE(Start({"plugin_boxer", "plugin_thirty"}, "Thirty"));
+  ASSERT_NO_FATAL_FAILURE(OpenSettings(kLocalizationTab));
+  HWND receivers = Control(kReceiverList);
+  const std::vector<std::wstring> names = ComboItems(receivers);
+  const int boxer = names[0] == L"Boxer" ? 0 : 1;
+
+  PickComboItem(receivers, boxer);
+  HWND box = kestrum->WaitForMessageBox("Boxer", kWait);
+  ASSERT_NE(box, nullptr);
+  EXPECT_FALSE(IsWindowEnabled(receivers)) << "no pick while a receiver starts";
+  PickComboItem(receivers, 1 - boxer);  // made anyway, as a tool could
+  Sleep(300);
+  KestrumProcess::PressOk(box);
+
+  EXPECT_TRUE(WaitUntil([&] { return folder.Read("Preferences.ini").find("Current Driver=Thirty\r\n") !=
+                                     std::string::npos; },
+                        kWait));
+  Settle();
+  EXPECT_TRUE(kestrum->Running());
+  EXPECT_TRUE(IsWindowEnabled(receivers));
+  EXPECT_EQ(SendMessageW(receivers, CB_GETCURSEL, 0, 0), 1 - boxer);
+  const std::string boxerLog = folder.Read("Drivers\\plugin_boxer.dll.log");
+  EXPECT_LT(boxerLog.find("box closed"), boxerLog.rfind("unload")) << "unloaded only after its box closed";
+  Polled("Thirty");
+  EXPECT_TRUE(WaitUntil([&] { return Polled("Thirty"); }, kWait));
+  EXPECT_EQ(Lines(), Wide({"Radio"}));
+  EXPECT_EQ(MenuRowsShown(), std::vector<std::string>{"Radio"});
+}
+
+TEST_F(SettingsWindowTest, APickWhileTheCannotBeLoadedBoxIsOpenWaitsForIt) {
+  folder.Write("Drivers\\Thirty\\DuMenu.ini", "[Radio]\r\nExeFileName=C:\\radio.exe\r\n");
+  folder.Write("Drivers\\ThirtySix\\DuMenu.ini", TwoEntryMenu());
+  ASSERT_NO_FATAL_FAILURE(Start({"plugin_thirtysix", "plugin_thirty"}, "Thirty"));
+  ASSERT_TRUE(DeleteFileA(folder.Path("Drivers\\plugin_thirtysix.dll").c_str()));
+  ASSERT_NO_FATAL_FAILURE(OpenSettings(kLocalizationTab));
+  HWND receivers = Control(kReceiverList);
+  const std::vector<std::wstring> names = ComboItems(receivers);
+  const int gone = names[0] == L"ThirtySix" ? 0 : 1;
+
+  PickComboItem(receivers, gone);
+  HWND box = kestrum->WaitForMessageBox("Attention!", kWait);
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(KestrumProcess::MessageBoxText(box),
+            "The receiver plug-in ' ThirtySix ' cannot be loaded; the remote will not work until another "
+            "receiver is chosen");
+  PickComboItem(receivers, 1 - gone);
+  Sleep(300);
+  KestrumProcess::PressOk(box);
+
+  EXPECT_TRUE(WaitUntil([&] { return folder.Read("Preferences.ini").find("Current Driver=Thirty\r\n") !=
+                                     std::string::npos; },
+                        kWait));
+  Settle();
+  EXPECT_EQ(SendMessageW(receivers, CB_GETCURSEL, 0, 0), 1 - gone);
+  Polled("Thirty");
+  EXPECT_TRUE(WaitUntil([&] { return Polled("Thirty"); }, kWait)) << "the stored receiver is the polled one";
+  EXPECT_EQ(Lines(), Wide({"Radio"}));
+  EXPECT_EQ(MenuRowsShown(), std::vector<std::string>{"Radio"});
+}
+
+TEST_F(SettingsWindowTest, AFailedWriteDuringStartUpIsReportedAndTheReceiverWorks) {
+  folder.AddPlugin("plugin_thirty");
+  folder.StoreMenuButtons("Thirty");
+  folder.Write("Drivers\\Thirty\\DuMenu.ini", "[Radio]\r\nExeFileName=C:\\radio.exe\r\n");
+  // Nothing stored yet: the first receiver is chosen, and storing it fails.
+  folder.Write("Preferences.ini", "[Localization]\r\nLanguage=English\r\n");
+  ASSERT_TRUE(SetFileAttributesA(folder.Path("Preferences.ini").c_str(), FILE_ATTRIBUTE_READONLY));
+  kestrum = std::make_unique<KestrumProcess>(folder);
+  EXPECT_EQ(AnswerBox("Error"), "Unable to write to " + folder.Path("Preferences.ini"));
+  menu = kestrum->WaitForMenuWindow();
+  ASSERT_NE(menu, nullptr);
+  EXPECT_TRUE(WaitUntil([&] { return Polled("Thirty"); }, kWait)) << "polling runs";
+  EXPECT_EQ(MenuRowsShown(), std::vector<std::string>{"Radio"}) << "the menu is built";
+
+  HWND settingsWindow = kestrum->FindWindowOfClass("TFormx");
+  DWORD_PTR answer = 0;
+  ASSERT_TRUE(SendMessageTimeoutW(settingsWindow, WM_QUERYENDSESSION, 0, 0, SMTO_ABORTIFHUNG, 5000, &answer));
+  EXPECT_EQ(answer, 1u);
+  EXPECT_TRUE(kestrum->WaitForExit(kWait)) << "the log-off query is acted on";
+  SetFileAttributesA(folder.Path("Preferences.ini").c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+// The key tables of a started program were made for the old receiver's
+// codes: a receiver change ends the replay.
+TEST_F(SettingsWindowTest, AReceiverChangeEndsTheReplayAndTheNextPressBringsTheMenuBack) {
+  const std::string logger = folder.AddProgram("key_logger", "apps\\logger.exe");
+  folder.Write("Drivers\\ThirtySix\\DuMenu.ini", "[Logger]\r\nExeFileName=" + logger + "\r\n5=65\r\n");
+  folder.Write("Drivers\\Thirty\\DuMenu.ini", "[Radio]\r\nExeFileName=C:\\radio.exe\r\n5=66\r\n");
+  ASSERT_NO_FATAL_FAILURE(Start({"plugin_thirtysix", "plugin_thirty"}, "ThirtySix"));
+  PressButton(kHideShow);
+  ASSERT_TRUE(WaitForVisible(menu, true, kWait));
+  PressButton(34);  // select
+  HWND loggerWindow = nullptr;
+  ASSERT_TRUE(WaitUntil([&] { return (loggerWindow = FindWindowA("KestrumTestKeyLogger", nullptr)) != nullptr; },
+                        kWait));
+
+  ASSERT_NO_FATAL_FAILURE(OpenSettings(kLocalizationTab));
+  HWND receivers = Control(kReceiverList);
+  const std::vector<std::wstring> names = ComboItems(receivers);
+  PickComboItem(receivers, names[0] == L"Thirty" ? 0 : 1);
+  Settle();
+  ASSERT_NE(folder.Read("Preferences.ini").find("Current Driver=Thirty\r\n"), std::string::npos);
+
+  SetForegroundWindow(loggerWindow);
+  PressButton(5);
+  EXPECT_TRUE(WaitForVisible(menu, true, kWait)) << "the press brings the menu back";
+  EXPECT_EQ(kestrum->MenuRowTexts(), std::vector<std::string>{"Radio"});
+  Sleep(300);
+  EXPECT_EQ(folder.Read("apps\\logger.exe.log").find("down"), std::string::npos)
+      << "nothing is replayed at the program";
+  PostMessageA(loggerWindow, WM_CLOSE, 0, 0);
+}
+
+namespace {
+// The system DPI Wine reports to the processes started while it is set.
+class SystemDpi {
+ public:
+  explicit SystemDpi(DWORD dpi) {
+    RegCreateKeyExW(HKEY_CURRENT_USER, L"Control Panel\\Desktop", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key_,
+                    nullptr);
+    DWORD size = sizeof previous_;
+    hadPrevious_ = RegQueryValueExW(key_, L"LogPixels", nullptr, nullptr, reinterpret_cast<BYTE*>(&previous_),
+                                    &size) == ERROR_SUCCESS;
+    RegSetValueExW(key_, L"LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&dpi), sizeof dpi);
+  }
+  ~SystemDpi() {
+    if (hadPrevious_) {
+      RegSetValueExW(key_, L"LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&previous_), sizeof previous_);
+    } else {
+      RegDeleteValueW(key_, L"LogPixels");
+    }
+    RegCloseKey(key_);
+  }
+
+ private:
+  HKEY key_ = nullptr;
+  DWORD previous_ = 0;
+  bool hadPrevious_ = false;
+};
+
+SIZE ClientSize(HWND window) {
+  RECT area{};
+  GetClientRect(window, &area);
+  return {area.right, area.bottom};
+}
+}  // namespace
+
+// The layouts are 96-DPI pixels; at 144 DPI everything is half as large again.
+TEST_F(SettingsWindowTest, TheWindowsScaleWithTheDpi) {
+  SystemDpi dpi(144);
+  folder.Write("Drivers\\ThirtySix\\DuMenu.ini", TwoEntryMenu());
+  ASSERT_NO_FATAL_FAILURE(Start({"plugin_thirtysix"}, "ThirtySix"));
+  ASSERT_NO_FATAL_FAILURE(OpenSettings(kGeneralTab));
+  const SIZE settingsSize = ClientSize(settings);
+  EXPECT_EQ(settingsSize.cx, 894);
+  EXPECT_EQ(settingsSize.cy, 585);
+  const SIZE menuSize = ClientSize(menu);
+  EXPECT_EQ(menuSize.cx, 543);
+  EXPECT_EQ(menuSize.cy, 444);
+  RECT list{};
+  GetWindowRect(entryList, &list);
+  EXPECT_EQ(list.right - list.left, 240) << "the entry list, 160 pixels at 96 DPI";
+}
