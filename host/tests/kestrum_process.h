@@ -34,7 +34,9 @@ struct MenuRowView {
 
 class KestrumProcess {
  public:
-  explicit KestrumProcess(const KestrumFolder& folder);
+  // Starts Kestrum.exe in its folder, with startFolder as its current folder
+  // (by default the folder itself).
+  explicit KestrumProcess(const KestrumFolder& folder, const std::string& startFolder = "");
   ~KestrumProcess();  // ends the process if it still runs
   KestrumProcess(const KestrumProcess&) = delete;
   KestrumProcess& operator=(const KestrumProcess&) = delete;
@@ -43,6 +45,8 @@ class KestrumProcess {
   bool WaitForExit(unsigned timeoutMs);
   bool Running();
   DWORD ExitCode();
+  // The process's current folder, read out of its memory; empty on failure.
+  std::string CurrentFolder();
 
   // A top-level window of this process with this class, or null.
   HWND FindWindowOfClass(const char* className);
@@ -62,6 +66,10 @@ class KestrumProcess {
   KernelHandle process_;
   DWORD id_ = 0;
 };
+
+// The current folder of another process of the same bitness, read from its
+// process parameters; empty when they cannot be read.
+std::string CurrentFolderOf(HANDLE process);
 
 // The rows of a menu window, top to bottom.
 std::vector<MenuRowView> MenuRowsOf(HWND menu);
