@@ -62,6 +62,10 @@ bool ForegroundIsNobodys(HWND foreground) {
 }
 
 void RepairFocusFor(uint32_t processId) {
-  if (!ForegroundIsNobodys(GetForegroundWindow())) return;
+  const HWND foreground = GetForegroundWindow();
+  // The usual case first, with the fewest calls: this runs on every press.
+  DWORD owner = 0;
+  if (foreground && GetWindowThreadProcessId(foreground, &owner) && owner == processId) return;
+  if (!ForegroundIsNobodys(foreground)) return;
   if (HWND main = MainWindowOf(processId)) TakeForeground(main);
 }
