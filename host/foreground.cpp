@@ -35,16 +35,19 @@ bool OwnedByThisProcess(HWND window) {
 bool TakeForeground(HWND window) {
   if (!window) return false;
   if (IsIconic(window)) ShowWindow(window, SW_RESTORE);
-  const HWND foreground = GetForegroundWindow();
-  if (foreground == window) return true;
-  if (foreground && !OwnedByThisProcess(foreground)) {
-    INPUT alt[2] = {};
-    alt[0].type = alt[1].type = INPUT_KEYBOARD;
-    alt[0].ki.wVk = alt[1].ki.wVk = VK_MENU;
-    alt[1].ki.dwFlags = KEYEVENTF_KEYUP;
-    SendInput(2, alt, sizeof(INPUT));
-  }
+  if (GetForegroundWindow() == window) return true;
+  PermitForegroundChange();
   return SetForegroundWindow(window) != FALSE;
+}
+
+void PermitForegroundChange() {
+  const HWND foreground = GetForegroundWindow();
+  if (!foreground || OwnedByThisProcess(foreground)) return;
+  INPUT alt[2] = {};
+  alt[0].type = alt[1].type = INPUT_KEYBOARD;
+  alt[0].ki.wVk = alt[1].ki.wVk = VK_MENU;
+  alt[1].ki.dwFlags = KEYEVENTF_KEYUP;
+  SendInput(2, alt, sizeof(INPUT));
 }
 
 HWND MainWindowOf(uint32_t processId) {

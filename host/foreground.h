@@ -17,6 +17,11 @@
 // input that permits the next foreground change.
 bool TakeForeground(HWND window);
 
+// The Alt press alone, for a window the system brings forward itself (a
+// message box with MB_SETFOREGROUND): nothing when this process has the
+// foreground already.
+void PermitForegroundChange();
+
 // The first visible top-level window of the process that no other window
 // owns, top of the Z order first; null when it has none.
 HWND MainWindowOf(uint32_t processId);
