@@ -87,6 +87,13 @@ class ProgramTest : public testing::Test {
     ASSERT_TRUE(WaitUntil([&] { return (logger = FindWindowA("KestrumTestKeyLogger", "Key logger")) != nullptr; },
                           kWait));
   }
+  // No started program outlives its test (its Wine session would wait for it).
+  void TearDown() override {
+    while (HWND left = FindWindowA("KestrumTestKeyLogger", nullptr)) {
+      PostMessageA(left, WM_CLOSE, 0, 0);
+      if (!WaitUntil([&] { return !IsWindow(left); }, kWait)) break;
+    }
+  }
   // Ends the logger with exitCode and waits until it is gone.
   void EndLogger(WPARAM exitCode) {
     PostMessageA(logger, WM_APP, exitCode, 0);
