@@ -4,6 +4,7 @@
 
 #include <shellapi.h>
 
+#include "host/ansi_text.h"
 #include "host/foreground.h"
 
 namespace {
@@ -11,14 +12,6 @@ namespace {
 // ERROR_ELEVATION_REQUIRED, which mingw-w64's headers lack: the program's
 // manifest asks for administrator rights that this process does not have.
 constexpr uint32_t kErrorElevationRequired = 740;
-
-std::wstring WidenAnsi(const std::string& text) {
-  if (text.empty()) return {};
-  const int length = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-  std::wstring wide(static_cast<size_t>(length), L'\0');
-  MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
-  return wide;
-}
 
 std::wstring FolderFrom(UINT (*query)(LPWSTR, UINT)) {
   wchar_t folder[MAX_PATH] = {};
@@ -78,8 +71,8 @@ bool StartThroughShell(const LaunchCommand& command, StartedProcess& started) {
 
 bool ProcessEnded(HANDLE process) { return !process || WaitForSingleObject(process, 0) != WAIT_TIMEOUT; }
 
-bool TLauncher::Launch(const std::string& path, std::vector<TTableOfCodes> tables) {
-  const LaunchCommand command = LaunchCommandFor(WidenAnsi(path));
+bool Launcher::Launch(const std::string& path, std::vector<KeyTable> tables) {
+  const LaunchCommand command = LaunchCommandFor(Widen(path));
   StartedProcess started;
   uint32_t error = 0;
   if (!StartProcess(command, started, error)) {
@@ -96,7 +89,7 @@ bool TLauncher::Launch(const std::string& path, std::vector<TTableOfCodes> table
   return true;
 }
 
-TLauncher::Press TLauncher::EmulateKeys(uint32_t duCode) {
+Launcher::Press Launcher::EmulateKeys(uint32_t duCode) {
   if (!ProcessEnded(process_.get())) {
     if (duCode >= tables_.size()) return Press::Ignored;
     const std::vector<KeyEvent> events = KeyEventsFor(tables_[duCode]);
@@ -104,11 +97,15 @@ TLauncher::Press TLauncher::EmulateKeys(uint32_t duCode) {
     SynthesizeKeys(events);
     return Press::Replayed;
   }
+  Abandon();
+  return Press::ProgramEnded;
+}
+
+void Launcher::Abandon() {
   process_.reset();
   thread_.reset();
   processId_ = 0;
   tables_.clear();
-  return Press::ProgramEnded;
 }
 
 void SynthesizeKeys(const std::vector<KeyEvent>& events) {

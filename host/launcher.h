@@ -10,7 +10,7 @@
 #include "host/launch_command.h"
 #include "host/win_handles.h"
 
-class TLauncher {
+class Launcher {
  public:
   enum class Press { Replayed, Ignored, ProgramEnded };
 
@@ -19,19 +19,22 @@ class TLauncher {
   // foreground. Kestrum's own current folder stays as it is. A program that
   // needs elevation is started through the shell, which asks for consent.
   // False when it cannot be started.
-  bool Launch(const std::string& path, std::vector<TTableOfCodes> tables);
+  bool Launch(const std::string& path, std::vector<KeyTable> tables);
   // While the program runs, replays the table of duCode (a code outside the
   // tables is ignored), after giving the program the foreground back when
   // nothing of its own has it. Once it has ended (or its state cannot be
   // read), closes its handles and drops the tables instead: that press is
   // used up.
   Press EmulateKeys(uint32_t duCode);
+  // Lets go of the started program (it keeps running) and its tables: the
+  // next press then finds no program and ends the replay.
+  void Abandon();
 
  private:
   KernelHandle process_;
   KernelHandle thread_;
   uint32_t processId_ = 0;
-  std::vector<TTableOfCodes> tables_;
+  std::vector<KeyTable> tables_;
 };
 
 // A started process; thread is empty when the shell started it.

@@ -33,9 +33,9 @@ class MenuWindowTest : public testing::Test {
                   "[D]\r\nExeFileName=d\r\n[E]\r\nExeFileName=e\r\n");
     SetAppDir(dir.WithSeparator());
     DuMenuPath() = MenuPathFor("Alpha");
-    driver = std::make_unique<TCurrentDriver>(AppDir() + "Drivers\\");
+    driver = std::make_unique<PluginHost>(AppDir() + "Drivers\\");
     driver->ActivateDriver(0);
-    menu = std::make_unique<TForm1>(*driver, TForm1::Settings{});
+    menu = std::make_unique<MenuWindow>(*driver, MenuWindow::SettingsAccess{});
   }
   ~MenuWindowTest() override {
     menu.reset();
@@ -49,9 +49,9 @@ class MenuWindowTest : public testing::Test {
     return texts;
   }
   void Press(uint32_t code) {
-    PostMessageA(HWND_BROADCAST, menu->DuMessager1.MessageId(), code, 0);
+    PostMessageA(HWND_BROADCAST, menu->RemoteMessages().MessageId(), code, 0);
     for (int i = 0; i < 5; ++i) {
-      TApplication::Instance().ProcessMessages();
+      Application::Instance().ProcessMessages();
       Sleep(10);
     }
   }
@@ -72,8 +72,8 @@ class MenuWindowTest : public testing::Test {
   }
 
   TempDir dir;
-  std::unique_ptr<TCurrentDriver> driver;
-  std::unique_ptr<TForm1> menu;
+  std::unique_ptr<PluginHost> driver;
+  std::unique_ptr<MenuWindow> menu;
 };
 
 }  // namespace
