@@ -30,7 +30,21 @@ bool OwnedByThisProcess(HWND window) {
   return owner == GetCurrentProcessId();
 }
 
+LRESULT CALLBACK RaiseOnActivation(int code, WPARAM wParam, LPARAM lParam) {
+  if (code == HCBT_ACTIVATE) {
+    SetWindowPos(reinterpret_cast<HWND>(wParam), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  }
+  return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
 }  // namespace
+
+TopmostWhileActivated::TopmostWhileActivated()
+    : hook_(SetWindowsHookExW(WH_CBT, RaiseOnActivation, nullptr, GetCurrentThreadId())) {}
+
+TopmostWhileActivated::~TopmostWhileActivated() {
+  if (hook_) UnhookWindowsHookEx(hook_);
+}
 
 bool TakeForeground(HWND window) {
   if (!window) return false;

@@ -22,6 +22,20 @@ bool TakeForeground(HWND window);
 // foreground already.
 void PermitForegroundChange();
 
+// While it lives, each window this thread activates is put on top of the
+// always-on-top windows. For a message box in front of the topmost menu:
+// Windows honours MB_TOPMOST, Wine does not.
+class TopmostWhileActivated {
+ public:
+  TopmostWhileActivated();
+  ~TopmostWhileActivated();
+  TopmostWhileActivated(const TopmostWhileActivated&) = delete;
+  TopmostWhileActivated& operator=(const TopmostWhileActivated&) = delete;
+
+ private:
+  HHOOK hook_;
+};
+
 // The first visible top-level window of the process that no other window
 // owns, top of the Z order first; null when it has none.
 HWND MainWindowOf(uint32_t processId);
