@@ -50,6 +50,7 @@ bool TakeForeground(HWND window) {
   if (!window) return false;
   if (IsIconic(window)) ShowWindow(window, SW_RESTORE);
   if (GetForegroundWindow() == window) return true;
+  if (SetForegroundWindow(window) && GetForegroundWindow() == window) return true;
   PermitForegroundChange();
   return SetForegroundWindow(window) != FALSE;
 }

@@ -12,9 +12,9 @@
 // Alt; otherwise SetForegroundWindow merely flashes the taskbar button. A
 // remote press is no keyboard input, so a tray program like this one would
 // leave its menu, or the program it started, behind the window the user had,
-// and the keys it replays would go there. So when another process has the
-// foreground, an Alt press and release is injected first: the documented
-// input that permits the next foreground change.
+// and the keys it replays would go there. So when Windows refuses, an Alt
+// press and release is injected and the change asked for again: Windows
+// documents that the user pressing Alt permits the next foreground change.
 bool TakeForeground(HWND window);
 
 // The Alt press alone, for a window the system brings forward itself (a
