@@ -13,7 +13,7 @@ namespace {
 // manifest asks for administrator rights that this process does not have.
 constexpr uint32_t kErrorElevationRequired = 740;
 
-std::wstring FolderFrom(UINT (*query)(LPWSTR, UINT)) {
+std::wstring FolderFrom(UINT(WINAPI* query)(LPWSTR, UINT)) {
   wchar_t folder[MAX_PATH] = {};
   const UINT length = query(folder, MAX_PATH);
   return length > 0 && length < MAX_PATH ? std::wstring(folder, length) : std::wstring();
