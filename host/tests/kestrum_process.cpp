@@ -59,45 +59,6 @@ DWORD KestrumProcess::ExitCode() {
   return code;
 }
 
-std::string KestrumProcess::CurrentFolder() { return CurrentFolderOf(process_.get()); }
-
-std::string CurrentFolderOf(HANDLE process) {
-  struct BasicInformation {  // PROCESS_BASIC_INFORMATION
-    void* Reserved1;
-    void* PebAddress;
-    void* Reserved2[2];
-    ULONG_PTR ProcessId;
-    void* Reserved3;
-  } basic{};
-  using QueryInformation = LONG(WINAPI*)(HANDLE, int, void*, ULONG, ULONG*);
-  const auto query = reinterpret_cast<QueryInformation>(
-      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("ntdll.dll"), "NtQueryInformationProcess")));
-  if (!query || query(process, 0 /* ProcessBasicInformation */, &basic, sizeof basic, nullptr) != 0) return "";
-  // PEB.ProcessParameters, then RTL_USER_PROCESS_PARAMETERS.CurrentDirectory,
-  // whose first member is the folder as a UNICODE_STRING.
-  constexpr size_t kParametersOffset = sizeof(void*) == 8 ? 0x20 : 0x10;
-  constexpr size_t kCurrentFolderOffset = sizeof(void*) == 8 ? 0x38 : 0x24;
-  auto read = [&](const void* at, void* into, size_t size) {
-    SIZE_T done = 0;
-    return ReadProcessMemory(process, at, into, size, &done) && done == size;
-  };
-  void* parameters = nullptr;
-  if (!read(static_cast<char*>(basic.PebAddress) + kParametersOffset, &parameters, sizeof parameters)) return "";
-  struct {
-    USHORT Length;
-    USHORT MaximumLength;
-    wchar_t* Buffer;
-  } folder{};
-  if (!read(static_cast<char*>(parameters) + kCurrentFolderOffset, &folder, sizeof folder)) return "";
-  std::wstring wide(folder.Length / sizeof(wchar_t), L'\0');
-  if (!wide.empty() && !read(folder.Buffer, wide.data(), folder.Length)) return "";
-  std::string narrow(wide.size() * 2 + 1, '\0');
-  const int length = WideCharToMultiByte(CP_ACP, 0, wide.c_str(), static_cast<int>(wide.size()), narrow.data(),
-                                         static_cast<int>(narrow.size()), nullptr, nullptr);
-  narrow.resize(static_cast<size_t>(std::max(length, 0)));
-  return narrow;
-}
-
 namespace {
 struct WindowSearch {
   DWORD process;

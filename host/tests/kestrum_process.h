@@ -46,8 +46,6 @@ class KestrumProcess {
   bool WaitForExit(unsigned timeoutMs);
   bool Running();
   DWORD ExitCode();
-  // The process's current folder, read out of its memory; empty on failure.
-  std::string CurrentFolder();
 
   // A top-level window of this process with this class, or null.
   HWND FindWindowOfClass(const char* className);
@@ -67,10 +65,6 @@ class KestrumProcess {
   KernelHandle process_;
   DWORD id_ = 0;
 };
-
-// The current folder of another process of the same bitness, read from its
-// process parameters; empty when they cannot be read.
-std::string CurrentFolderOf(HANDLE process);
 
 // The rows of a menu window, top to bottom.
 std::vector<MenuRowView> MenuRowsOf(HWND menu);

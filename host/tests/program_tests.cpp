@@ -9,6 +9,7 @@
 
 #include "host/menu_messages.h"
 #include "host/tests/kestrum_process.h"
+#include "host/tests/window_driver.h"
 
 namespace {
 
@@ -128,6 +129,13 @@ void ExpectInFrontOf(HWND box, HWND menu) {
   EXPECT_TRUE(WaitUntil([&] { return GetForegroundWindow() == box; }, kWait)) << "the box is the foreground window";
   EXPECT_TRUE(GetWindowLongA(box, GWL_EXSTYLE) & WS_EX_TOPMOST) << "the box is always on top, as the menu is";
   EXPECT_TRUE(Above(box, menu));
+}
+
+// The current folder of a running Kestrum, with its trailing backslash.
+std::string KestrumCurrentFolder(const KestrumProcess& kestrum) {
+  const KernelHandle process(OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, kestrum.Id()));
+  const std::wstring folder = process ? CurrentFolderOf(process.get()) : std::wstring();
+  return std::filesystem::path(folder).string();
 }
 
 std::string WithTrailingBackslash(std::string folder) {
@@ -345,14 +353,14 @@ TEST_F(ProgramTest, TheProgramStartsInItsOwnFolderWithItsQuotedPathAndKestrumSta
   ASSERT_GE(lines.size(), 2u);
   EXPECT_EQ(lines[0], "started in " + folder.Path("apps\\Key Logger"));
   EXPECT_EQ(lines[1], "command line \"" + loggerPath + "\"");
-  EXPECT_EQ(running->CurrentFolder(), WithTrailingBackslash(folder.Path("elsewhere")));
+  EXPECT_EQ(KestrumCurrentFolder(*running), WithTrailingBackslash(folder.Path("elsewhere")));
 
   // A program's exit code may be 259, the number that reads "still active".
   ASSERT_NO_FATAL_FAILURE(EndLogger(STILL_ACTIVE));
   PressButton(0);
   EXPECT_TRUE(WaitForVisible(menu, true, kWait)) << "the program's end was noticed";
   EXPECT_EQ(CountOf(Lines(folder.Read(loggerLog)), "down 65"), 0);
-  EXPECT_EQ(running->CurrentFolder(), WithTrailingBackslash(folder.Path("elsewhere")));
+  EXPECT_EQ(KestrumCurrentFolder(*running), WithTrailingBackslash(folder.Path("elsewhere")));
 }
 
 TEST_F(ProgramTest, WithTheDesktopInFrontAPressStillReachesTheProgram) {
