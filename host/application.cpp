@@ -57,7 +57,6 @@ bool Application::ProcessMessages() {
 }
 
 int Application::ShowMessage(const std::wstring& text, const std::wstring& caption, UINT type) {
-  PermitForegroundChange();
   const TopmostWhileActivated inFront;
   return MessageBoxW(nullptr, text.c_str(), caption.c_str(), type | MB_TASKMODAL | MB_TOPMOST | MB_SETFOREGROUND);
 }

@@ -37,6 +37,17 @@ LRESULT CALLBACK RaiseOnActivation(int code, WPARAM wParam, LPARAM lParam) {
   return CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
+// An Alt press and release, unless this process has the foreground already.
+void PermitForegroundChange() {
+  const HWND foreground = GetForegroundWindow();
+  if (!foreground || OwnedByThisProcess(foreground)) return;
+  INPUT alt[2] = {};
+  alt[0].type = alt[1].type = INPUT_KEYBOARD;
+  alt[0].ki.wVk = alt[1].ki.wVk = VK_MENU;
+  alt[1].ki.dwFlags = KEYEVENTF_KEYUP;
+  SendInput(2, alt, sizeof(INPUT));
+}
+
 }  // namespace
 
 TopmostWhileActivated::TopmostWhileActivated()
@@ -53,16 +64,6 @@ bool TakeForeground(HWND window) {
   if (SetForegroundWindow(window) && GetForegroundWindow() == window) return true;
   PermitForegroundChange();
   return SetForegroundWindow(window) != FALSE;
-}
-
-void PermitForegroundChange() {
-  const HWND foreground = GetForegroundWindow();
-  if (!foreground || OwnedByThisProcess(foreground)) return;
-  INPUT alt[2] = {};
-  alt[0].type = alt[1].type = INPUT_KEYBOARD;
-  alt[0].ki.wVk = alt[1].ki.wVk = VK_MENU;
-  alt[1].ki.dwFlags = KEYEVENTF_KEYUP;
-  SendInput(2, alt, sizeof(INPUT));
 }
 
 HWND MainWindowOf(uint32_t processId) {

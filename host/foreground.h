@@ -17,11 +17,6 @@
 // documents that the user pressing Alt permits the next foreground change.
 bool TakeForeground(HWND window);
 
-// The Alt press alone, for a window the system brings forward itself (a
-// message box with MB_SETFOREGROUND): nothing when this process has the
-// foreground already.
-void PermitForegroundChange();
-
 // While it lives, each window this thread activates is put on top of the
 // always-on-top windows. For a message box in front of the topmost menu:
 // Windows honours MB_TOPMOST, Wine does not.
