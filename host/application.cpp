@@ -4,6 +4,7 @@
 
 #include "host/ansi_text.h"
 #include "host/builtin_texts.h"
+#include "host/foreground.h"
 
 Application& Application::Instance() {
   static Application application;
@@ -56,6 +57,7 @@ bool Application::ProcessMessages() {
 }
 
 int Application::ShowMessage(const std::wstring& text, const std::wstring& caption, UINT type) {
+  const TopmostWhileActivated inFront;
   return MessageBoxW(nullptr, text.c_str(), caption.c_str(), type | MB_TASKMODAL | MB_TOPMOST | MB_SETFOREGROUND);
 }
 

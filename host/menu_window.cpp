@@ -8,6 +8,7 @@
 #include "host/application.h"
 #include "host/builtin_texts.h"
 #include "host/control_messages.h"
+#include "host/foreground.h"
 #include "host/forms/dpi.h"
 #include "host/menu_messages.h"
 #include "settings/config_files.h"
@@ -132,7 +133,7 @@ void MenuWindow::ShowMenu() {
   const int left = (GetSystemMetrics(SM_CXSCREEN) - width) / 2;
   const int top = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
   SetWindowPos(Handle(), HWND_TOPMOST, left, top, width, height, SWP_SHOWWINDOW);
-  SetForegroundWindow(Handle());
+  TakeForeground(Handle());
 }
 
 void MenuWindow::HideMenu() { ShowWindow(Handle(), SW_HIDE); }
@@ -177,9 +178,9 @@ void MenuWindow::SelectItem() {
 
 void MenuWindow::OnReplayButton(uint32_t duCode) {
   if (launcher_.EmulateKeys(duCode) != Launcher::Press::ProgramEnded) return;
-  SetCurrentDirectoryA(AppDir().c_str());
   remoteMessages_.OnDuMessage = [this](DuMessager&, uint32_t code) { OnMenuButton(code); };
-  ShowMenu();
+  // A rebuild while the program ran may have left no entries: nothing to show.
+  if (model_.MenuItemCount() != 0) ShowMenu();
 }
 
 void MenuWindow::AbandonReplay() { launcher_.Abandon(); }

@@ -1,28 +1,47 @@
 // How long a remote press takes to reach a started program as a keystroke,
-// and how many presses are lost, at a given press rate. Not a test: run it
-// with scripts/bench-keys.sh and compare numbers between versions.
+// and how many presses are lost, at 10 and at 50 presses a second; each
+// figure beside its floor, measured in the same run: a minimal relay
+// (key_relay_floor) that does nothing but turn the same presses into the same
+// keystroke. Not a test: run it with scripts/bench-keys.sh.
 //
-// Each press is a "DU_Message" broadcast, as a plug-in posts it; the started
-// program is the test key logger, which notes when each key-down arrived.
+// Two paths:
+//   broadcast  a "DU_Message" broadcast, as a tuner plug-in posts it;
+//   lircd      a SIMULATE command to Debian's lircd on 127.0.0.1:8765 (what
+//              irsend sends), which lircd turns into a line for its clients:
+//              LircLink inside Kestrum, or the floor's own client.
+// The started program is the test key logger, which notes on the performance
+// counter (shared by all processes) when each key-down arrived.
+//   key_latency_bench <presses per rate> [<lircd remote description, as a
+//   Windows path>: also the lircd path, which needs lircd running]
+#include <winsock2.h>
 #include <windows.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
+#include <functional>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "host/tests/kestrum_process.h"
+#include "testsupport/build_paths.h"
+#include "testsupport/tuner_plugin_harness.h"
 
 namespace {
 
-constexpr uint32_t kShowCode = 28, kSelectCode = 34, kBenchButton = 0;
+constexpr uint32_t kShowCode = 28, kSelectCode = 34;
+constexpr int kKey = 65;  // what the bench button sends: A
+constexpr int kRates[] = {10, 50};
+using Press = std::function<bool()>;
 
-double Milliseconds(int64_t ticks) {
-  LARGE_INTEGER frequency;
-  QueryPerformanceFrequency(&frequency);
-  return 1000.0 * static_cast<double>(ticks) / static_cast<double>(frequency.QuadPart);
-}
+struct Figures {
+  int Sent = 0;
+  int Arrived = 0;
+  double Median = 0;
+  double P99 = 0;
+};
 
 int64_t Now() {
   LARGE_INTEGER now;
@@ -30,69 +49,248 @@ int64_t Now() {
   return now.QuadPart;
 }
 
-std::vector<int64_t> ArrivalTimes(const KestrumFolder& folder) {
+double Milliseconds(int64_t ticks) {
+  LARGE_INTEGER frequency;
+  QueryPerformanceFrequency(&frequency);
+  return 1000.0 * static_cast<double>(ticks) / static_cast<double>(frequency.QuadPart);
+}
+
+// When each key-down of the bench key reached the logger whose log is at path.
+std::vector<int64_t> ArrivalTimes(const std::string& logPath) {
   std::vector<int64_t> times;
-  std::istringstream lines(folder.Read("apps\\logger.exe.log.times"));
+  std::ifstream lines(logPath + ".times");
   int64_t time = 0;
   std::string down, key;
   while (lines >> time >> down >> key) {
-    if (key == "65") times.push_back(time);
+    if (key == std::to_string(kKey)) times.push_back(time);
   }
   return times;
 }
 
-void RunAtRate(const KestrumFolder& folder, int presses, int perSecond) {
-  const size_t before = ArrivalTimes(folder).size();
-  std::vector<int64_t> sent;
-  const int64_t start = Now();
+// Presses until one arrives, so that every connection is up before timing.
+bool WarmUp(const std::string& logPath, const Press& press) {
+  const size_t before = ArrivalTimes(logPath).size();
+  for (int attempt = 0; attempt < 50; ++attempt) {
+    if (!press()) return false;
+    if (WaitUntil([&] { return ArrivalTimes(logPath).size() > before; }, 200)) {
+      Sleep(500);
+      return true;
+    }
+  }
+  return false;
+}
+
+Figures RunAtRate(const std::string& logPath, int presses, int perSecond, const Press& press) {
+  const size_t before = ArrivalTimes(logPath).size();
   LARGE_INTEGER frequency;
   QueryPerformanceFrequency(&frequency);
+  std::vector<int64_t> sent;
+  const int64_t start = Now();
   for (int i = 0; i < presses; ++i) {
     const int64_t due = start + frequency.QuadPart * i / perSecond;
     while (Now() < due) Sleep(1);
     sent.push_back(Now());
-    PressButton(kBenchButton);
+    press();
   }
   Sleep(2000);
-  std::vector<int64_t> arrived = ArrivalTimes(folder);
-  arrived.erase(arrived.begin(), arrived.begin() + static_cast<std::ptrdiff_t>(before));
+  std::vector<int64_t> arrived = ArrivalTimes(logPath);
+  arrived.erase(arrived.begin(), arrived.begin() + static_cast<std::ptrdiff_t>(std::min(before, arrived.size())));
   // Presses cannot overtake each other, so the k-th arrival is the k-th press
   // that arrived; lost presses are counted, their delays are not.
   std::vector<double> delays;
   for (size_t k = 0; k < arrived.size() && k < sent.size(); ++k) delays.push_back(Milliseconds(arrived[k] - sent[k]));
   std::sort(delays.begin(), delays.end());
-  const double median = delays.empty() ? 0 : delays[delays.size() / 2];
-  const double p99 = delays.empty() ? 0 : delays[std::min(delays.size() - 1, delays.size() * 99 / 100)];
-  std::printf("%3d presses/s: %d sent, %zu arrived, %d lost; delay median %.1f ms, 99th percentile %.1f ms\n",
-              perSecond, presses, arrived.size(), presses - static_cast<int>(arrived.size()), median, p99);
+  Figures figures;
+  figures.Sent = presses;
+  figures.Arrived = static_cast<int>(std::min(arrived.size(), sent.size()));
+  if (!delays.empty()) {
+    figures.Median = delays[delays.size() / 2];
+    figures.P99 = delays[std::min(delays.size() - 1, delays.size() * 99 / 100)];
+  }
+  return figures;
+}
+
+// A client of lircd that sends what irsend sends: "SIMULATE <line>".
+class LircdPresser {
+ public:
+  LircdPresser() {
+    WSADATA wsa;
+    WSAStartup(MAKEWORD(2, 2), &wsa);
+    socket_ = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(8765);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    connected_ = connect(socket_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    u_long nonBlocking = 1;
+    ioctlsocket(socket_, FIONBIO, &nonBlocking);
+  }
+  ~LircdPresser() {
+    closesocket(socket_);
+    WSACleanup();
+  }
+  LircdPresser(const LircdPresser&) = delete;
+  LircdPresser& operator=(const LircdPresser&) = delete;
+
+  bool Connected() const { return connected_; }
+  // Button KEY_POWER, the first of the demo remote: index and code 0.
+  bool Press() {
+    static const char kCommand[] = "SIMULATE 0000000000001234 00 KEY_POWER kestrum-demo\n";
+    const bool sent = send(socket_, kCommand, sizeof kCommand - 1, 0) == static_cast<int>(sizeof kCommand - 1);
+    // lircd answers every command, and sends this client the line too.
+    char discard[1024];
+    while (recv(socket_, discard, sizeof discard, 0) > 0) {
+    }
+    return sent;
+  }
+
+ private:
+  SOCKET socket_ = INVALID_SOCKET;
+  bool connected_ = false;
+};
+
+// A process started for the floor's measurement, ended with it.
+class Started {
+ public:
+  explicit Started(std::string commandLine) {
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION info{};
+    if (CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info)) {
+      process_.reset(info.hProcess);
+      CloseHandle(info.hThread);
+    }
+  }
+  ~Started() {
+    if (!process_) return;
+    TerminateProcess(process_.get(), 0);
+    WaitForSingleObject(process_.get(), 5000);
+  }
+  Started(const Started&) = delete;
+  Started& operator=(const Started&) = delete;
+  bool Running() const { return process_ && WaitForSingleObject(process_.get(), 0) == WAIT_TIMEOUT; }
+
+ private:
+  KernelHandle process_;
+};
+
+void CloseLoggers() {
+  while (HWND logger = FindWindowA("KestrumTestKeyLogger", nullptr)) {
+    PostMessageA(logger, WM_CLOSE, 0, 0);
+    if (!WaitUntil([&] { return !IsWindow(logger); }, 5000)) break;
+  }
+}
+
+bool LoggerReady(const std::string& logPath) {
+  return WaitUntil(
+      [&] {
+        std::ifstream log(logPath);
+        std::stringstream text;
+        text << log.rdbuf();
+        return text.str().find("ready") != std::string::npos;
+      },
+      10000);
+}
+
+// Kestrum with the receiver set up by addReceiver, its one entry the key
+// logger with the bench key on button 0, started by the remote.
+bool MeasureKestrum(int presses, const std::function<void(KestrumFolder&)>& addReceiver, const Press& press,
+                    std::vector<Figures>& figures) {
+  KestrumFolder folder;
+  const std::string logger = folder.AddProgram("key_logger", "apps\\logger.exe");
+  addReceiver(folder);
+  KestrumProcess kestrum(folder);
+  HWND menu = kestrum.WaitForMenuWindow();
+  if (!menu) return false;
+  // Start-up is over once the menu has its row.
+  if (!WaitUntil([&] { return !kestrum.MenuRowTexts().empty(); }, 10000)) return false;
+  PressButton(kShowCode);
+  if (!WaitForVisible(menu, true, 10000)) return false;
+  PressButton(kSelectCode);
+  const std::string log = logger + ".log";
+  if (!LoggerReady(log) || !WarmUp(log, press)) return false;
+  for (int rate : kRates) figures.push_back(RunAtRate(log, presses, rate, press));
+  CloseLoggers();
+  return true;
+}
+
+// The floor: the key logger started directly, and the relay in mode.
+bool MeasureFloor(int presses, const char* mode, const Press& press, std::vector<Figures>& figures) {
+  KestrumFolder folder;
+  const std::string logger = folder.AddProgram("key_logger", "apps\\logger.exe");
+  Started program("\"" + logger + "\"");
+  const std::string log = logger + ".log";
+  if (!LoggerReady(log)) return false;
+  Sleep(500);
+  Started relay("\"" + TestPluginDir() + "\\key_relay_floor.exe\" " + mode + " " + std::to_string(kKey));
+  if (!relay.Running() || !WarmUp(log, press)) return false;
+  for (int rate : kRates) figures.push_back(RunAtRate(log, presses, rate, press));
+  CloseLoggers();
+  return true;
+}
+
+void Report(const char* path, const std::vector<Figures>& kestrum, const std::vector<Figures>& floor) {
+  for (size_t i = 0; i < std::size(kRates); ++i) {
+    const Figures& k = kestrum[i];
+    const Figures& f = floor[i];
+    std::printf("| %-9s | %2d/s | %7.2f | %7.2f | %d | %7.2f | %7.2f | %d | %5.2f | %5.2f |\n", path, kRates[i],
+                k.Median, k.P99, k.Sent - k.Arrived, f.Median, f.P99, f.Sent - f.Arrived,
+                f.Median > 0 ? k.Median / f.Median : 0.0, f.P99 > 0 ? k.P99 / f.P99 : 0.0);
+  }
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   const int presses = argc > 1 ? std::max(1, std::atoi(argv[1])) : 200;
-  KestrumFolder folder;
-  folder.AddPlugin("plugin_alpha");
-  folder.StoreMenuButtons("Alpha");
-  const std::string logger = folder.AddProgram("key_logger", "apps\\logger.exe");
-  folder.Write("Drivers\\Alpha\\DuMenu.ini", "[Bench]\r\nExeFileName=" + logger + "\r\nVisible=1\r\n0=65\r\n");
-  KestrumProcess kestrum(folder);
-  HWND menu = kestrum.WaitForMenuWindow();
-  if (!menu) {
-    std::fprintf(stderr, "Kestrum did not start\n");
-    return 1;
+  const std::string lircdConf = argc > 2 ? argv[2] : "";
+  std::printf("%d presses per rate; delays in ms from the press to the key-down at the program\n", presses);
+  std::printf("| path      | rate | Kestrum median | Kestrum p99 | lost | floor median | floor p99 | lost |"
+              " ratio median | ratio p99 |\n");
+  std::fflush(stdout);
+  int status = 0;
+
+  const Press broadcast = [] {
+    PressButton(0);
+    return true;
+  };
+  std::vector<Figures> kestrum, floor;
+  const auto alpha = [](KestrumFolder& folder) {
+    folder.AddPlugin("plugin_alpha");
+    folder.StoreMenuButtons("Alpha");
+    folder.Write("Drivers\\Alpha\\DuMenu.ini",
+                 "[Bench]\r\nExeFileName=" + folder.Path("apps\\logger.exe") + "\r\n0=" + std::to_string(kKey) + "\r\n");
+  };
+  if (MeasureKestrum(presses, alpha, broadcast, kestrum) && MeasureFloor(presses, "broadcast", broadcast, floor)) {
+    Report("broadcast", kestrum, floor);
+  } else {
+    std::fprintf(stderr, "the broadcast path could not be measured\n");
+    status = 1;
   }
-  PressButton(kShowCode);
-  if (!WaitForVisible(menu, true, 10000)) return 1;
-  PressButton(kSelectCode);
-  if (!WaitUntil([&] { return folder.Read("apps\\logger.exe.log").find("ready") != std::string::npos; }, 10000)) {
-    std::fprintf(stderr, "the key logger did not start\n");
-    return 1;
+  std::fflush(stdout);
+
+  if (!lircdConf.empty()) {
+    LircdPresser lircd;
+    const Press simulate = [&] { return lircd.Press(); };
+    ScopedRegistryKey lirc(HKEY_LOCAL_MACHINE, "Software\\Lirc");
+    lirc.SetText("conf", lircdConf);
+    const auto lircLink = [](KestrumFolder& folder) {
+      CopyFileA((StageDir() + "\\Drivers\\LircLink.dll").c_str(), folder.Path("Drivers\\LircLink.dll").c_str(), TRUE);
+      // The demo remote's menu buttons stand where the test plug-ins' do.
+      folder.StoreMenuButtons("WinLirc");
+      folder.Write("Drivers\\WinLirc\\DuMenu.ini",
+                   "[Bench]\r\nExeFileName=" + folder.Path("apps\\logger.exe") + "\r\n0=" + std::to_string(kKey) +
+                       "\r\n");
+    };
+    kestrum.clear();
+    floor.clear();
+    if (lircd.Connected() && MeasureKestrum(presses, lircLink, simulate, kestrum) &&
+        MeasureFloor(presses, "lircd", simulate, floor)) {
+      Report("lircd", kestrum, floor);
+    } else {
+      std::fprintf(stderr, "the lircd path could not be measured (is lircd listening on 127.0.0.1:8765?)\n");
+      status = 1;
+    }
   }
-  Sleep(1000);
-  RunAtRate(folder, presses, 10);
-  RunAtRate(folder, presses, 50);
-  HWND window = FindWindowA("KestrumTestKeyLogger", nullptr);
-  if (window) PostMessageA(window, WM_CLOSE, 0, 0);
-  return 0;
+  return status;
 }

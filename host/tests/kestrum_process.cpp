@@ -32,12 +32,12 @@ void KestrumFolder::StoreMenuButtons(const std::string& receiver, int up, int do
 
 std::string KestrumFolder::Path(const std::string& relative) const { return (dir_.Path() / relative).string(); }
 
-KestrumProcess::KestrumProcess(const KestrumFolder& folder) {
+KestrumProcess::KestrumProcess(const KestrumFolder& folder, const std::string& startFolder) {
   STARTUPINFOA startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION started{};
   const std::string exe = folder.Path("Kestrum.exe");
-  const std::string workingFolder = folder.Path();
+  const std::string workingFolder = startFolder.empty() ? folder.Path() : startFolder;
   if (CreateProcessA(exe.c_str(), nullptr, nullptr, nullptr, FALSE, 0, nullptr, workingFolder.c_str(), &startup,
                      &started)) {
     process_.reset(started.hProcess);

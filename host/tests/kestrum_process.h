@@ -39,7 +39,9 @@ struct MenuRowView {
 
 class KestrumProcess {
  public:
-  explicit KestrumProcess(const KestrumFolder& folder);
+  // Starts Kestrum.exe in its folder, with startFolder as its current folder
+  // (by default the folder itself).
+  explicit KestrumProcess(const KestrumFolder& folder, const std::string& startFolder = "");
   ~KestrumProcess();  // ends the process if it still runs
   KestrumProcess(const KestrumProcess&) = delete;
   KestrumProcess& operator=(const KestrumProcess&) = delete;

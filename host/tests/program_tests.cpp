@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <filesystem>
 #include <memory>
 #include <sstream>
 
 #include "host/menu_messages.h"
 #include "host/tests/kestrum_process.h"
+#include "host/tests/window_driver.h"
 
 namespace {
 
@@ -69,11 +71,79 @@ class ProgramTest : public testing::Test {
                      kWait);
   }
 
+  // Kestrum, started in startFolder, on a one-entry menu whose program is
+  // the key logger at relative (button code 0 sends A); the entry started
+  // and the logger ready.
+  void StartLogger(const std::string& relative, const std::string& startFolder = "") {
+    folder.AddPlugin("plugin_alpha");
+    folder.StoreMenuButtons("Alpha");
+    loggerPath = folder.AddProgram("key_logger", relative);
+    loggerLog = relative + ".log";
+    folder.Write("Drivers\\Alpha\\DuMenu.ini", "[Player]\r\nExeFileName=" + loggerPath + "\r\n0=65\r\n");
+    running = std::make_unique<KestrumProcess>(folder, startFolder);
+    menu = running->WaitForMenuWindow();
+    ASSERT_NE(menu, nullptr);
+    PressButton(kHideShow);
+    ASSERT_TRUE(WaitForVisible(menu, true, kWait));
+    PressButton(kSelect);
+    ASSERT_TRUE(WaitUntil([&] { return CountOf(Lines(folder.Read(loggerLog)), "ready") == 1; }, kWait));
+    ASSERT_TRUE(WaitUntil([&] { return (logger = FindWindowA("KestrumTestKeyLogger", "Key logger")) != nullptr; },
+                          kWait));
+  }
+  // No started program outlives its test (its Wine session would wait for it).
+  void TearDown() override {
+    while (HWND left = FindWindowA("KestrumTestKeyLogger", nullptr)) {
+      PostMessageA(left, WM_CLOSE, 0, 0);
+      if (!WaitUntil([&] { return !IsWindow(left); }, kWait)) break;
+    }
+  }
+  // Ends the logger with exitCode and waits until it is gone.
+  void EndLogger(WPARAM exitCode) {
+    PostMessageA(logger, WM_APP, exitCode, 0);
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(logger); }, kWait));
+    Sleep(300);
+  }
+  // Waits until the logger has logged line count times.
+  bool LoggerLogged(const std::string& line, int count = 1) {
+    return WaitUntil([&] { return CountOf(Lines(folder.Read(loggerLog)), line) >= count; }, kWait);
+  }
+
   KestrumFolder folder;
   std::string loggerPath;
+  std::string loggerLog = "apps\\logger.exe.log";
   std::unique_ptr<KestrumProcess> running;
   HWND menu = nullptr;
+  HWND logger = nullptr;
 };
+
+// Whether window comes before other in the Z order of the top-level windows.
+bool Above(HWND window, HWND other) {
+  for (HWND at = GetTopWindow(nullptr); at; at = GetWindow(at, GW_HWNDNEXT)) {
+    if (at == window) return true;
+    if (at == other) return false;
+  }
+  return false;
+}
+
+// A box the user must answer: the foreground window, above the always-on-top
+// menu.
+void ExpectInFrontOf(HWND box, HWND menu) {
+  EXPECT_TRUE(WaitUntil([&] { return GetForegroundWindow() == box; }, kWait)) << "the box is the foreground window";
+  EXPECT_TRUE(GetWindowLongA(box, GWL_EXSTYLE) & WS_EX_TOPMOST) << "the box is always on top, as the menu is";
+  EXPECT_TRUE(Above(box, menu));
+}
+
+// The current folder of a running Kestrum, with its trailing backslash.
+std::string KestrumCurrentFolder(const KestrumProcess& kestrum) {
+  const KernelHandle process(OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, kestrum.Id()));
+  const std::wstring folder = process ? CurrentFolderOf(process.get()) : std::wstring();
+  return std::filesystem::path(folder).string();
+}
+
+std::string WithTrailingBackslash(std::string folder) {
+  if (!folder.empty() && folder.back() != '\\') folder += '\\';
+  return folder;
+}
 
 }  // namespace
 
@@ -168,16 +238,15 @@ TEST_F(ProgramTest, TheRemoteShowsMovesAndLaunchesAndTheKeysReachTheProgram) {
   PressButton(kSelect);
   ASSERT_TRUE(WaitForVisible(menu, false, kWait));
   ASSERT_TRUE(WaitUntil([&] { return CountOf(LoggerLines(), "ready") == 1; }, kWait));
-  const std::string started = LoggerLines().front();
-  std::string kestrumFolder = folder.Path();
-  kestrumFolder.pop_back();  // the current folder has no trailing backslash
-  EXPECT_EQ(started, "started in " + kestrumFolder) << "the program starts in Kestrum's folder";
+  const std::string started = LoggerLines()[0];
+  const std::string commandLine = LoggerLines()[1];
   Sleep(500);  // the logger takes the focus
 
   // Button index 3 holds Ctrl+C; the plug-in maps index 3 to code 7.
   PressButton(7);
-  ASSERT_TRUE(WaitUntil([&] { return LoggerLines().size() >= 6; }, kWait));
-  EXPECT_EQ(LoggerLines(), (std::vector<std::string>{started, "ready", "down 17", "down 67", "up 67", "up 17"}));
+  ASSERT_TRUE(WaitUntil([&] { return LoggerLines().size() >= 7; }, kWait));
+  EXPECT_EQ(LoggerLines(),
+            (std::vector<std::string>{started, commandLine, "ready", "down 17", "down 67", "up 67", "up 17"}));
   // Button code 3 (index 7) has no keys; the hide/show button replays nothing
   // and does not show the menu; a code beyond the table is ignored.
   PressButton(3);
@@ -185,7 +254,7 @@ TEST_F(ProgramTest, TheRemoteShowsMovesAndLaunchesAndTheKeysReachTheProgram) {
   PressButton(40);
   PressButton(0xFFFFFFFFu);
   Sleep(500);
-  EXPECT_EQ(LoggerLines().size(), 6u);
+  EXPECT_EQ(LoggerLines().size(), 7u);
   EXPECT_FALSE(IsWindowVisible(menu));
 
   // The program ends; the next press brings the menu back, same highlight.
@@ -199,7 +268,7 @@ TEST_F(ProgramTest, TheRemoteShowsMovesAndLaunchesAndTheKeysReachTheProgram) {
   Sleep(300);
   EXPECT_EQ(kestrum.MenuRowTexts(), (std::vector<std::string>{"Radio", "Player", "Viewer"}));
   EXPECT_EQ(Eventually([&] { return RowShowingColour(kestrum.MenuRows(), kNavy); }, 1), 1);
-  EXPECT_EQ(LoggerLines().size(), 6u) << "the press that brought the menu back sent no key";
+  EXPECT_EQ(LoggerLines().size(), 7u) << "the press that brought the menu back sent no key";
   // And the menu is in charge again.
   PressButton(kDown);
   ASSERT_TRUE(WaitUntil([&] { return RowShowingColour(kestrum.MenuRows(), kNavy) == 2; }, kWait));
@@ -213,6 +282,7 @@ TEST_F(ProgramTest, AMissingProgramIsReportedAndTheMenuStaysHidden) {
   HWND box = kestrum.WaitForMessageBox("Attention!", kWait);
   ASSERT_NE(box, nullptr);
   EXPECT_EQ(KestrumProcess::MessageBoxText(box), "It`s imposible to run ' C:\\no such folder\\viewer.exe '");
+  ExpectInFrontOf(box, menu);
   KestrumProcess::PressOk(box);
   EXPECT_FALSE(IsWindowVisible(menu));
   // The menu is still in charge: hide/show brings it back.
@@ -229,6 +299,7 @@ TEST_F(ProgramTest, AMalformedKeyListAbandonsTheSelectionAndStartsNothing) {
   HWND box = kestrum.WaitForMessageBox("Error", kWait);
   ASSERT_NE(box, nullptr);
   EXPECT_EQ(KestrumProcess::MessageBoxText(box), "'x' is not a valid integer value");
+  ExpectInFrontOf(box, menu);
   KestrumProcess::PressOk(box);
   Sleep(500);
   EXPECT_EQ(folder.Read("apps\\logger.exe.log"), "") << "nothing was started";
@@ -276,4 +347,66 @@ TEST_F(ProgramTest, SelectWhileTheMenuIsHiddenDoesNothing) {
   Sleep(500);
   EXPECT_EQ(folder.Read("apps\\logger.exe.log"), "");
   EXPECT_FALSE(IsWindowVisible(menu));
+}
+
+TEST_F(ProgramTest, TheProgramStartsInItsOwnFolderWithItsQuotedPathAndKestrumStaysWhereItWas) {
+  std::filesystem::create_directories(folder.Path("elsewhere"));
+  ASSERT_NO_FATAL_FAILURE(StartLogger("apps\\Key Logger\\logger.exe", folder.Path("elsewhere")));
+  const std::vector<std::string> lines = Lines(folder.Read(loggerLog));
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(lines[0], "started in " + folder.Path("apps\\Key Logger"));
+  EXPECT_EQ(lines[1], "command line \"" + loggerPath + "\"");
+  EXPECT_EQ(KestrumCurrentFolder(*running), WithTrailingBackslash(folder.Path("elsewhere")));
+
+  // A program's exit code may be 259, the number that reads "still active".
+  ASSERT_NO_FATAL_FAILURE(EndLogger(STILL_ACTIVE));
+  PressButton(0);
+  EXPECT_TRUE(WaitForVisible(menu, true, kWait)) << "the program's end was noticed";
+  EXPECT_EQ(CountOf(Lines(folder.Read(loggerLog)), "down 65"), 0);
+  EXPECT_EQ(KestrumCurrentFolder(*running), WithTrailingBackslash(folder.Path("elsewhere")));
+}
+
+TEST_F(ProgramTest, WithTheDesktopInFrontAPressStillReachesTheProgram) {
+  ASSERT_NO_FATAL_FAILURE(StartLogger("apps\\logger.exe"));
+  // The user minimized the program and clicked the desktop: the keys would
+  // go nowhere.
+  ShowWindow(logger, SW_MINIMIZE);
+  SetForegroundWindow(GetDesktopWindow());
+  ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == GetDesktopWindow(); }, kWait));
+  PressButton(0);
+  EXPECT_TRUE(LoggerLogged("down 65"));
+  EXPECT_FALSE(IsIconic(logger));
+  EXPECT_EQ(GetForegroundWindow(), logger);
+}
+
+TEST_F(ProgramTest, WithAWindowOfTheProgramsOwnInFrontThePressGoesThere) {
+  ASSERT_NO_FATAL_FAILURE(StartLogger("apps\\logger.exe"));
+  PostMessageA(logger, WM_APP + 1, 0, 0);
+  ASSERT_TRUE(LoggerLogged("second window"));
+  HWND second = nullptr;
+  ASSERT_TRUE(WaitUntil(
+      [&] { return (second = FindWindowA("KestrumTestKeyLogger", "Key logger's second window")) != nullptr; }, kWait));
+  ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == second; }, kWait));
+  PressButton(0);
+  EXPECT_TRUE(LoggerLogged("second down 65"));
+  EXPECT_EQ(CountOf(Lines(folder.Read(loggerLog)), "down 65"), 0) << "the main window got nothing";
+  EXPECT_EQ(GetForegroundWindow(), second);
+}
+
+TEST_F(ProgramTest, AReturnToAMenuThatLostAllItsEntriesShowsNothing) {
+  ASSERT_NO_FATAL_FAILURE(StartLogger("apps\\logger.exe"));
+  // The settings hide every entry while the program runs.
+  folder.Write("Drivers\\Alpha\\DuMenu.ini", "[Player]\r\nExeFileName=" + loggerPath + "\r\nVisible=0\r\n");
+  SendMessageA(menu, UM_REBUILDMENU, 0, 0);
+  ASSERT_NO_FATAL_FAILURE(EndLogger(0));
+  PressButton(0);
+  Sleep(1000);
+  EXPECT_FALSE(IsWindowVisible(menu)) << "no entries, no menu";
+
+  // The menu's navigation is in charge again: entries come back with a
+  // rebuild, and hide/show shows them.
+  folder.Write("Drivers\\Alpha\\DuMenu.ini", "[Player]\r\nExeFileName=" + loggerPath + "\r\n");
+  SendMessageA(menu, UM_REBUILDMENU, 0, 0);
+  PressButton(kHideShow);
+  EXPECT_TRUE(WaitForVisible(menu, true, kWait));
 }

@@ -1,0 +1,79 @@
+// The floor for the key-latency benchmark: the least a program can do to turn
+// a remote press into a keystroke, so that Kestrum's delay can be read
+// against it on the same machine in the same run.
+//   key_relay_floor broadcast <vk>  a hidden window that receives the
+//                                   "DU_Message" broadcast
+//   key_relay_floor lircd <vk>      a client of the WinLIRC server on
+//                                   127.0.0.1:8765; every line is a press
+// Each press becomes one SendInput of <vk> down and up.
+#include <winsock2.h>
+#include <windows.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "plugin_api/kestrum_plugin.h"
+
+namespace {
+
+WORD g_key = 0;
+UINT g_duMessage = 0;
+
+void SendKey() {
+  INPUT inputs[2] = {};
+  inputs[0].type = inputs[1].type = INPUT_KEYBOARD;
+  inputs[0].ki.wVk = inputs[1].ki.wVk = g_key;
+  inputs[1].ki.dwFlags = KEYEVENTF_KEYUP;
+  SendInput(2, inputs, sizeof(INPUT));
+}
+
+LRESULT CALLBACK RelayProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == g_duMessage) {
+    SendKey();
+    return 0;
+  }
+  return DefWindowProcA(hwnd, message, wParam, lParam);
+}
+
+int RelayBroadcasts() {
+  g_duMessage = RegisterWindowMessageA(kDuMessageName);
+  WNDCLASSA relayClass{};
+  relayClass.lpfnWndProc = RelayProc;
+  relayClass.lpszClassName = "KestrumBenchFloorRelay";
+  RegisterClassA(&relayClass);
+  // A top-level window, never shown: broadcasts reach no message-only window.
+  CreateWindowExA(WS_EX_TOOLWINDOW, relayClass.lpszClassName, "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, nullptr,
+                  nullptr);
+  MSG msg;
+  while (GetMessageA(&msg, nullptr, 0, 0) > 0) DispatchMessageA(&msg);
+  return 0;
+}
+
+int RelayLircdLines() {
+  WSADATA wsa;
+  if (WSAStartup(MAKEWORD(2, 2), &wsa) != 0) return 1;
+  SOCKET server = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(8765);
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (connect(server, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) return 1;
+  char buffer[512];
+  for (int got; (got = recv(server, buffer, sizeof buffer, 0)) > 0;) {
+    for (int i = 0; i < got; ++i) {
+      if (buffer[i] == '\n') SendKey();
+    }
+  }
+  closesocket(server);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3) return 2;
+  g_key = static_cast<WORD>(std::atoi(argv[2]));
+  if (std::strcmp(argv[1], "broadcast") == 0) return RelayBroadcasts();
+  if (std::strcmp(argv[1], "lircd") == 0) return RelayLircdLines();
+  return 2;
+}

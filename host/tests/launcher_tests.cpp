@@ -1,0 +1,92 @@
+// The launcher's ways of starting a program, against real processes: the key
+// logger, which logs its current folder and command line.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <filesystem>
+#include <string>
+
+#include "host/launcher.h"
+#include "host/tests/kestrum_process.h"
+#include "testsupport/build_paths.h"
+#include "testsupport/temp_dir.h"
+
+namespace {
+
+constexpr unsigned kWait = 15000;
+
+class LauncherTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::filesystem::create_directories(dir.Path() / "Key Logger");
+    loggerPath = (dir.Path() / "Key Logger" / "logger.exe").string();
+    std::filesystem::copy_file(TestPluginDir() + "\\key_logger.exe", loggerPath);
+  }
+  void TearDown() override {
+    if (HWND logger = FindWindowA("KestrumTestKeyLogger", nullptr)) PostMessageA(logger, WM_CLOSE, 0, 0);
+    if (started.Process) WaitForSingleObject(started.Process.get(), kWait);
+  }
+  std::string Log() { return dir.ReadFile("Key Logger\\logger.exe.log"); }
+  bool LoggerReady() {
+    return WaitUntil([&] { return Log().find("ready") != std::string::npos; }, kWait);
+  }
+  std::wstring LoggerPathW() const { return std::filesystem::path(loggerPath).wstring(); }
+
+  TempDir dir;
+  std::string loggerPath;
+  StartedProcess started;
+};
+
+std::string OwnCurrentFolder() {
+  char folder[MAX_PATH] = {};
+  GetCurrentDirectoryA(MAX_PATH, folder);
+  return folder;
+}
+
+}  // namespace
+
+TEST_F(LauncherTest, StartedDirectlyTheProgramRunsInItsFolderAndTheCallersFolderStays) {
+  const std::string before = OwnCurrentFolder();
+  uint32_t error = 0;
+  ASSERT_TRUE(StartProcess(LaunchCommandFor(LoggerPathW()), started, error)) << error;
+  ASSERT_TRUE(LoggerReady());
+  EXPECT_NE(Log().find("started in " + (dir.Path() / "Key Logger").string() + "\r\n"), std::string::npos) << Log();
+  EXPECT_NE(Log().find("command line \"" + loggerPath + "\"\r\n"), std::string::npos) << Log();
+  EXPECT_EQ(OwnCurrentFolder(), before);
+  EXPECT_NE(started.Thread, nullptr);
+  EXPECT_EQ(started.Id, GetProcessId(started.Process.get()));
+  EXPECT_FALSE(ProcessEnded(started.Process.get()));
+}
+
+// The way a program that requires elevation is started; Wine's processes are
+// elevated already, so here the shell starts it without asking.
+TEST_F(LauncherTest, StartedThroughTheShellTheProgramRunsInItsFolderAndItsEndIsSeen) {
+  ASSERT_TRUE(StartThroughShell(LaunchCommandFor(LoggerPathW()), started));
+  ASSERT_TRUE(LoggerReady());
+  EXPECT_NE(Log().find("started in " + (dir.Path() / "Key Logger").string() + "\r\n"), std::string::npos) << Log();
+  EXPECT_EQ(started.Id, GetProcessId(started.Process.get()));
+  EXPECT_FALSE(ProcessEnded(started.Process.get()));
+
+  HWND logger = nullptr;
+  ASSERT_TRUE(WaitUntil([&] { return (logger = FindWindowA("KestrumTestKeyLogger", nullptr)) != nullptr; }, kWait));
+  PostMessageA(logger, WM_APP, STILL_ACTIVE, 0);  // exit code 259
+  ASSERT_EQ(WaitForSingleObject(started.Process.get(), kWait), WAIT_OBJECT_0);
+  DWORD exitCode = 0;
+  ASSERT_TRUE(GetExitCodeProcess(started.Process.get(), &exitCode));
+  EXPECT_EQ(exitCode, static_cast<DWORD>(STILL_ACTIVE));
+  EXPECT_TRUE(ProcessEnded(started.Process.get()));
+  EXPECT_TRUE(ProcessEnded(nullptr));
+}
+
+TEST_F(LauncherTest, AMissingProgramStartsNeitherWay) {
+  const LaunchCommand missing = LaunchCommandFor((dir.Path() / "no such folder" / "viewer.exe").wstring());
+  uint32_t error = 0;
+  EXPECT_FALSE(StartProcess(missing, started, error));
+  EXPECT_TRUE(error == ERROR_PATH_NOT_FOUND || error == ERROR_FILE_NOT_FOUND || error == ERROR_DIRECTORY) << error;
+  EXPECT_FALSE(StartThroughShell(missing, started));
+  EXPECT_EQ(started.Process, nullptr);
+
+  error = 0;
+  EXPECT_FALSE(StartProcess(LaunchCommandFor(L""), started, error));
+  EXPECT_NE(error, 0u);
+}
