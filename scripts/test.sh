@@ -50,14 +50,7 @@ run_check() {
   if "$@"; then passed=$((passed + 1)); else fail_step "$name"; fi
 }
 
-# A tree made by another generator is configured afresh.
-configure() {
-  local dir=$1; shift
-  if [ -f "$dir/CMakeCache.txt" ] && ! grep -qx 'CMAKE_GENERATOR:INTERNAL=Ninja' "$dir/CMakeCache.txt"; then
-    rm -rf "$dir/CMakeCache.txt" "$dir/CMakeFiles"
-  fi
-  cmake -S "$root" -B "$dir" -G Ninja "$@" >/dev/null
-}
+configure() { "$root/scripts/configure-tree.sh" "$@"; }
 
 # Each fuzz target in turn, for a bounded time; crash files go to
 # <native tree>/fuzz-artifacts. Prints "passed failed" last.
