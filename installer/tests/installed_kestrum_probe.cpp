@@ -1,9 +1,12 @@
 // Looks at a Kestrum that runs from an installation folder, for the installer
-// test: its menu window, its tray icon, and whether it loaded the card
-// library from the folder's Drivers\ (which only the registry value
-// Install_Dir tells the Vexlo plug-in).
-//   installed_kestrum_probe <installation folder> check   (exit 0: all there)
-//   installed_kestrum_probe <installation folder> close   (asks it to close)
+// test: its menu window, its tray icon, and where it loaded the card library
+// from (the Vexlo plug-in looks first in the Drivers\ folder of the folder
+// that the registry value Install_Dir names).
+//   installed_kestrum_probe <installation folder> check [card library path]
+//       exit 0: menu window, tray icon, and the card library loaded from the
+//       given path (default <installation folder>\Drivers\VexloRC_API.dll)
+//   installed_kestrum_probe <installation folder> close
+//       asks it to close, and waits until it has ended
 // Every wait is bounded; each failed check prints one line.
 #include <windows.h>
 #include <shellapi.h>
@@ -90,8 +93,8 @@ bool HasModule(DWORD process, const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: installed_kestrum_probe <installation folder> check|close\n");
+  if (argc != 3 && argc != 4) {
+    std::fprintf(stderr, "usage: installed_kestrum_probe <installation folder> check [card library]|close\n");
     return 2;
   }
   const std::string folder = argv[1];
@@ -117,7 +120,7 @@ int main(int argc, char** argv) {
     ++failures;
   }
   // The plug-in loads the library while Kestrum starts; give it the same bound.
-  const std::string library = folder + "\\Drivers\\VexloRC_API.dll";
+  const std::string library = argc == 4 ? argv[3] : folder + "\\Drivers\\VexloRC_API.dll";
   const DWORD start = GetTickCount();
   bool loaded = false;
   while (!(loaded = HasModule(kestrum.process, library)) && GetTickCount() - start < kWaitMs) Sleep(200);

@@ -6,8 +6,8 @@
 #      loads the card library from the folder that Install_Dir names;
 #   3. a silent update while Kestrum runs closes it, replaces the program
 #      files and keeps the edited menu file and the preferences;
-#   4. without Install_Dir the card library is not found (the check in 2
-#      can fail);
+#   4. with Install_Dir naming another folder, the card library is loaded
+#      from there: the plug-in reads the value the installer writes;
 #   5. a silent uninstall removes everything but the kept settings.
 # CTest runs it inside the test command's Wine session (DISPLAY, WINEDEBUG).
 #   installer_wine_test.sh SETUP STAGE PROBE WINE_TEMPLATE WORK_DIR
@@ -83,22 +83,25 @@ start_kestrum
 
 echo "== silent update while Kestrum runs"
 mkdir -p "$install/Drivers/Vexlo TV"
-menu=$'[Edited by the user]\r\nExeFileName=C:\\windows\\notepad.exe\r\nVisible=1\r\n3=17,67\r\n'
-printf '%s' "$menu" >"$install/Drivers/Vexlo TV/DuMenu.ini"
+printf '[Edited by the user]\r\nExeFileName=C:\\windows\\notepad.exe\r\nVisible=1\r\n3=17,67\r\n' \
+  >"$work/menu.before"
+cp "$work/menu.before" "$install/Drivers/Vexlo TV/DuMenu.ini"
 cp "$install/Preferences.ini" "$work/preferences.before"
 : >"$install/Drivers/Studio203Link.dll"   # an old program file, to be replaced
 check "the update ran" "$wine" "$win_setup" /S
 wait_gone "$kestrum_pid" 15 || fail "the update did not close the running Kestrum"
 kestrum_pid=""
 check "program files replaced" same_as_stage
-[ "$(cat "$install/Drivers/Vexlo TV/DuMenu.ini")" = "$menu" ] || fail "the edited menu file was changed"
+check "the edited menu file kept" cmp -s "$work/menu.before" "$install/Drivers/Vexlo TV/DuMenu.ini"
 check "Preferences.ini kept" cmp -s "$work/preferences.before" "$install/Preferences.ini"
 
-echo "== without Install_Dir the card library is not found"
-"$wine" reg delete 'HKLM\Software\Kestrum' /v Install_Dir /f >/dev/null 2>&1
+echo "== Install_Dir naming another folder"
+mkdir -p "$WINEPREFIX/drive_c/Elsewhere/Drivers"
+cp "$install/Drivers/VexloRC_API.dll" "$WINEPREFIX/drive_c/Elsewhere/Drivers/"
+"$wine" reg add 'HKLM\Software\Kestrum' /v Install_Dir /t REG_SZ /d 'C:\Elsewhere' /f >/dev/null 2>&1
 start_kestrum
-out=$("$wine" "$(to_windows "$probe")" "$install_win" check)
-grep -q 'VexloRC_API.dll is not loaded' <<<"$out" || fail "the card library was found without Install_Dir: $out"
+"$wine" "$(to_windows "$probe")" "$install_win" check 'C:\Elsewhere\Drivers\VexloRC_API.dll' ||
+  fail "the card library was not taken from the folder Install_Dir names"
 "$wine" "$(to_windows "$probe")" "$install_win" close || fail "closing Kestrum"
 wait_gone "$kestrum_pid" 15
 kestrum_pid=""
@@ -117,7 +120,7 @@ done < <(cd "$stage" && find . -type f -print0)
 "$wine" reg query "$uninstall_key" >/dev/null 2>&1 && fail "left behind: the uninstall entry"
 [ ! -e "$programs/Kestrum.lnk" ] || fail "left behind: the Start-menu shortcut"
 startup_link && fail "left behind: the Startup shortcut"
-[ "$(cat "$install/Drivers/Vexlo TV/DuMenu.ini" 2>/dev/null)" = "$menu" ] || fail "the kept menu file is gone"
+check "the kept menu file" cmp -s "$work/menu.before" "$install/Drivers/Vexlo TV/DuMenu.ini"
 check "the kept Preferences.ini" cmp -s "$work/preferences.before" "$install/Preferences.ini"
 
 if [ $failures -eq 0 ]; then echo "installer: all checks passed"; else echo "installer: $failures checks failed"; fi
