@@ -12,5 +12,5 @@ fi
 [ $# -gt 0 ] || { echo "usage: $0 BUTTON..." >&2; exit 2; }
 for button in "$@"; do
   irsend --device="$socket" SIMULATE "0000000000000001 00 $button kestrum-demo"
-  [ $# -gt 1 ] && sleep 0.5
+  if [ $# -gt 1 ]; then sleep 0.5; fi
 done

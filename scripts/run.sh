@@ -105,7 +105,7 @@ steps=(
   "KEY_OK|is Enter"
   "KEY_4|types 4"
   "KEY_BACK|is Backspace"
-  "KEY_EXIT|is Alt+F4: Notepad asks whether to save; KEY_RIGHT, KEY_RIGHT and KEY_OK answer \"Cancel\", KEY_RIGHT and KEY_OK \"No\""
+  "KEY_EXIT|is Alt+F4: Notepad asks whether to save; KEY_RIGHT moves to \"No\", KEY_OK answers"
 )
 press_line="scripts/press.sh BUTTON...   (or: irsend --device=$run/lircd.socket SIMULATE \"0000000000000001 00 BUTTON kestrum-demo\")"
 cat <<EOT
@@ -133,7 +133,8 @@ if [ -n "$show" ]; then
     for step in "${steps[@]:0:${#steps[@]}-1}"; do
       echo "demo: ${step%%|*} ${step#*|}"
       "$root/scripts/press.sh" "${step%%|*}" || break
-      sleep 2
+      # A program that has just started needs a moment to take the keys.
+      case $step in *"starts Notepad"*) sleep 6 ;; *) sleep 2 ;; esac
     done
     echo "demo: done; press buttons yourself now"
   ) &
