@@ -9,12 +9,13 @@
 //       asks it to close, and waits until it has ended
 // Every wait is bounded; each failed check prints one line.
 #include <windows.h>
-#include <shellapi.h>
 #include <tlhelp32.h>
 
 #include <cstdio>
 #include <memory>
 #include <string>
+
+#include "testsupport/tray_probe.h"
 
 namespace {
 
@@ -66,17 +67,6 @@ Search FindKestrum(const std::string& folder) {
     Sleep(100);
   }
   return search;
-}
-
-// Only an icon that exists can be modified.
-bool TrayIconExists(HWND owner) {
-  NOTIFYICONDATAA data{};
-  data.cbSize = NOTIFYICONDATAA_V1_SIZE;
-  data.hWnd = owner;
-  data.uID = 0;
-  data.uFlags = NIF_TIP;
-  lstrcpyA(data.szTip, "probe");
-  return Shell_NotifyIconA(NIM_MODIFY, &data) != FALSE;
 }
 
 bool HasModule(DWORD process, const std::string& path) {
