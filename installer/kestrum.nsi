@@ -14,7 +14,8 @@
 ;   OUTFILE        the installer to write
 ;
 ; Both the installer and the uninstaller run silently with /S; /D=<folder>
-; (last on the command line) chooses the folder.
+; (last on the command line) chooses the folder. The uninstaller keeps the
+; user's settings unless told otherwise, or given /REMOVESETTINGS.
 
 !if "${ARCH}" == "amd64"
   Target amd64-unicode
@@ -180,10 +181,16 @@ Section "Uninstall"
   DeleteRegKey HKLM "${UNINSTALL_KEY}"
 
   ; The settings are the user's work (menus, hot keys, buttons): kept unless
-  ; the user says otherwise, and kept by a silent uninstall.
+  ; the user says otherwise, and kept by a silent uninstall unless it is
+  ; given /REMOVESETTINGS.
+  ${GetParameters} $0
+  ClearErrors
+  ${GetOptions} $0 "/REMOVESETTINGS" $1
+  IfErrors 0 remove_settings
   MessageBox MB_YESNO|MB_ICONQUESTION \
     "Keep your Kestrum settings (menus, hot keys, buttons and preferences) in $INSTDIR?" \
     /SD IDYES IDYES keep
+  remove_settings:
     Delete "$INSTDIR\Preferences.ini"
     FindFirst $0 $1 "$INSTDIR\Drivers\*"
     remove_driver_folder:

@@ -8,7 +8,8 @@
 #      files and keeps the edited menu file and the preferences;
 #   4. with Install_Dir naming another folder, the card library is loaded
 #      from there: the plug-in reads the value the installer writes;
-#   5. a silent uninstall removes everything but the kept settings.
+#   5. a silent uninstall removes everything but the kept settings;
+#   6. one given /REMOVESETTINGS leaves nothing of the installation.
 # CTest runs it inside the test command's Wine session (DISPLAY, WINEDEBUG).
 #   installer_wine_test.sh SETUP STAGE PROBE WINE_TEMPLATE WORK_DIR
 set -uo pipefail
@@ -33,6 +34,10 @@ cleanup() {
   wineserver -w >/dev/null 2>&1
 }
 trap cleanup EXIT
+# One wineserver for the whole test: a server that starts again runs the
+# Startup folder's shortcuts (our Kestrum.lnk among them) through wineboot.
+wineserver -p
+"$wine" cmd /c exit >/dev/null 2>&1
 
 to_windows() { local path=${1//\//\\}; echo "Z:$path"; }
 win_setup=$(to_windows "$setup")
@@ -48,6 +53,16 @@ startup_link() { find "$programs" -ipath '*/startup/kestrum.lnk' 2>/dev/null | g
 start_kestrum() {
   (cd "$WINEPREFIX/drive_c" && exec "$wine" "$install_win\\Kestrum.exe") >/dev/null 2>&1 &
   kestrum_pid=$!
+}
+# The uninstaller runs a copy of itself from the temporary folder and ends at
+# once; the copy deletes uninstall.exe last but for the folders.
+wait_uninstaller() {  # seconds
+  local i
+  for ((i = 0; i < $1 * 10; i++)); do
+    [ -e "$install/uninstall.exe" ] || return 0
+    sleep 0.1
+  done
+  return 1
 }
 wait_gone() {  # pid seconds
   local i
@@ -108,10 +123,8 @@ kestrum_pid=""
 "$wine" reg add 'HKLM\Software\Kestrum' /v Install_Dir /t REG_SZ /d "$install_win" /f >/dev/null 2>&1
 
 echo "== silent uninstall"
-# The uninstaller runs a copy of itself from the temporary folder, so wait
-# for the prefix's last process instead of the first.
 "$wine" "$install_win\\uninstall.exe" /S >/dev/null 2>&1 || fail "the uninstaller ran"
-timeout 60 wineserver -w || fail "the uninstaller did not end"
+wait_uninstaller 60 || fail "the uninstaller did not end"
 while IFS= read -r -d '' file; do
   [ ! -e "$install/$file" ] || fail "left behind: $file"
 done < <(cd "$stage" && find . -type f -print0)
@@ -122,6 +135,13 @@ done < <(cd "$stage" && find . -type f -print0)
 startup_link && fail "left behind: the Startup shortcut"
 check "the kept menu file" cmp -s "$work/menu.before" "$install/Drivers/Vexlo TV/DuMenu.ini"
 check "the kept Preferences.ini" cmp -s "$work/preferences.before" "$install/Preferences.ini"
+
+echo "== silent uninstall that removes the settings"
+check "the installer ran again" "$wine" "$win_setup" /S
+"$wine" "$install_win\\uninstall.exe" /S /REMOVESETTINGS >/dev/null 2>&1 || fail "the uninstaller ran"
+wait_uninstaller 60 || fail "the uninstaller did not end"
+for ((i = 0; i < 50; i++)); do [ -e "$install" ] || break; sleep 0.1; done
+[ ! -e "$install" ] || fail "left behind: $(cd "$install" && find . | tr '\n' ' ')"
 
 if [ $failures -eq 0 ]; then echo "installer: all checks passed"; else echo "installer: $failures checks failed"; fi
 [ $failures -eq 0 ]
