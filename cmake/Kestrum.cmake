@@ -29,10 +29,35 @@ function(kestrum_test_program name)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${KESTRUM_TEST_PLUGIN_DIR})
 endfunction()
 
+# Makes the headers of the calling folder, and only those, includable as
+# "<folder>/<header>" by the target and by whatever links it. Each folder gets
+# an include root of its own in the build tree holding one link to it, so a
+# header of a folder that a target does not link is not found: an include
+# that points up the layers fails to compile.
+function(kestrum_public_headers target)
+  if(NOT TARGET ${target})
+    return()  # a Windows-only target in the native tree
+  endif()
+  file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  string(REPLACE "/" "_" root_name "${folder}")
+  set(root ${CMAKE_BINARY_DIR}/include/${root_name})
+  get_filename_component(parent ${root}/${folder} DIRECTORY)
+  file(MAKE_DIRECTORY ${parent})
+  if(NOT EXISTS ${root}/${folder})
+    file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR} ${root}/${folder} SYMBOLIC)
+  endif()
+  get_target_property(type ${target} TYPE)
+  if(type STREQUAL "INTERFACE_LIBRARY")
+    target_include_directories(${target} INTERFACE ${root})
+  else()
+    target_include_directories(${target} PUBLIC ${root})
+  endif()
+endfunction()
+
 # A library of platform-free code: builds in both trees.
 function(kestrum_portable_library name)
   add_library(${name} STATIC ${ARGN})
-  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  kestrum_public_headers(${name})
 endfunction()
 
 # A GoogleTest binary of platform-free code (one CTest test per binary). It

@@ -54,15 +54,21 @@ std::optional<int32_t> ParseStrictInt(std::string_view text) {
   return static_cast<int32_t>(value);
 }
 
-std::string FormatOneArg(std::string_view format, std::string_view arg) {
-  std::string out;
+namespace {
+template <typename Char>
+std::basic_string<Char> FormatOne(std::basic_string_view<Char> format, std::basic_string_view<Char> arg) {
+  std::basic_string<Char> out;
   out.reserve(format.size() + arg.size());
   for (size_t i = 0; i < format.size(); ++i) {
-    if (format[i] == '%' && i + 1 < format.size()) {
-      if (format[i + 1] == 's') { out += arg; ++i; continue; }
-      if (format[i + 1] == '%') { out += '%'; ++i; continue; }
+    if (format[i] == Char('%') && i + 1 < format.size()) {
+      if (format[i + 1] == Char('s')) { out += arg; ++i; continue; }
+      if (format[i + 1] == Char('%')) { out += Char('%'); ++i; continue; }
     }
     out += format[i];
   }
   return out;
 }
+}  // namespace
+
+std::string FormatOneArg(std::string_view format, std::string_view arg) { return FormatOne(format, arg); }
+std::wstring FormatOneArg(std::wstring_view format, std::wstring_view arg) { return FormatOne(format, arg); }

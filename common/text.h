@@ -21,3 +21,4 @@ std::optional<int32_t> ParseStrictInt(std::string_view text);
 // Replaces the one "%s" of a format text with arg; "%%" stands for "%".
 // Never hands the format to printf, so a translated text cannot crash us.
 std::string FormatOneArg(std::string_view format, std::string_view arg);
+std::wstring FormatOneArg(std::wstring_view format, std::wstring_view arg);

@@ -1,31 +1,51 @@
 #include "host/application.h"
 
+#include <algorithm>
+
+#include "host/ansi_text.h"
 #include "host/builtin_texts.h"
 
-TApplication& TApplication::Instance() {
-  static TApplication application;
+Application& Application::Instance() {
+  static Application application;
   return application;
 }
 
-void TApplication::HandleMessage(MSG& msg) {
+void Application::HandleMessage(MSG& msg, HWND dialog) {
   bool handled = false;
   RunGuarded([&] {
     if (OnMessage) OnMessage(msg, handled);
   });
-  if (handled) return;
+  if (handled || IsDialogKey(msg, dialog)) return;
   TranslateMessage(&msg);
-  DispatchMessageA(&msg);
+  DispatchMessageW(&msg);
 }
 
-int TApplication::Run() {
+bool Application::IsDialogKey(MSG& msg, HWND dialog) {
+  if (!msg.hwnd) return false;
+  if (dialog) return IsDialogMessageW(dialog, &msg) != FALSE;
+  for (HWND window : dialogWindows_) {
+    if ((window == msg.hwnd || IsChild(window, msg.hwnd)) && IsDialogMessageW(window, &msg)) return true;
+  }
+  return false;
+}
+
+void Application::AddDialogWindow(HWND window) {
+  if (window) dialogWindows_.push_back(window);
+}
+
+void Application::RemoveDialogWindow(HWND window) {
+  dialogWindows_.erase(std::remove(dialogWindows_.begin(), dialogWindows_.end(), window), dialogWindows_.end());
+}
+
+int Application::Run() {
   MSG msg;
-  while (GetMessageA(&msg, nullptr, 0, 0) > 0) HandleMessage(msg);
+  while (GetMessageW(&msg, nullptr, 0, 0) > 0) HandleMessage(msg);
   return static_cast<int>(msg.wParam);
 }
 
-bool TApplication::ProcessMessages() {
+bool Application::ProcessMessages() {
   MSG msg;
-  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
     if (msg.message == WM_QUIT) {
       PostQuitMessage(static_cast<int>(msg.wParam));
       return false;
@@ -35,10 +55,14 @@ bool TApplication::ProcessMessages() {
   return true;
 }
 
-void TApplication::ShowError(const std::exception& e) {
-  MessageBoxA(nullptr, e.what(), BuiltinTexts().strError.c_str(), MB_OK | MB_ICONERROR | MB_TASKMODAL);
+int Application::ShowMessage(const std::wstring& text, const std::wstring& caption, UINT type) {
+  return MessageBoxW(nullptr, text.c_str(), caption.c_str(), type | MB_TASKMODAL | MB_TOPMOST | MB_SETFOREGROUND);
 }
 
-void TApplication::ShowUnknownError() {
-  MessageBoxA(nullptr, "Unknown error", BuiltinTexts().strError.c_str(), MB_OK | MB_ICONERROR | MB_TASKMODAL);
+void Application::ShowError(const std::exception& e) {
+  // Our errors carry names and paths from the configuration files, which are
+  // in the ANSI code page.
+  ShowMessage(Widen(e.what()), CurrentTexts().strError, MB_OK | MB_ICONERROR);
 }
+
+void Application::ShowUnknownError() { ShowMessage(L"Unknown error", CurrentTexts().strError, MB_OK | MB_ICONERROR); }

@@ -5,15 +5,17 @@
 
 #include <exception>
 #include <functional>
+#include <string>
+#include <vector>
 
-class TApplication {
+class Application {
  public:
   // Called with every message the loop takes from the queue, before it is
   // dispatched; setting handled stops the dispatch. Posted messages pass
   // through it, sent ones do not.
   using MessageHook = std::function<void(MSG& msg, bool& handled)>;
 
-  static TApplication& Instance();
+  static Application& Instance();
 
   MessageHook OnMessage;
 
@@ -23,15 +25,28 @@ class TApplication {
   // Handles every message waiting now, as Run would; returns false on WM_QUIT.
   bool ProcessMessages();
   // One message through the hook and, unless it is handled, to its window.
-  void HandleMessage(MSG& msg);
+  // A dialog window it belongs to gets the dialog keys first (Tab, Enter,
+  // Escape): dialog, or one of those added below.
+  void HandleMessage(MSG& msg, HWND dialog = nullptr);
+  // Windows that get the dialog keys of the messages for them and their
+  // controls.
+  void AddDialogWindow(HWND window);
+  void RemoveDialogWindow(HWND window);
 
   // Shows e's text in an error box: for the catch blocks of window
   // procedures, so that no exception crosses into Windows.
   static void ShowError(const std::exception& e);
   static void ShowUnknownError();
+  // A box of our own in front of every window of ours, the on-screen menu
+  // included (it is topmost): a box behind it would leave the user on the
+  // sofa with a menu that no longer answers.
+  static int ShowMessage(const std::wstring& text, const std::wstring& caption, UINT type);
 
  private:
-  TApplication() = default;
+  Application() = default;
+  bool IsDialogKey(MSG& msg, HWND dialog);
+
+  std::vector<HWND> dialogWindows_;
 };
 
 // Runs action, reporting whatever it throws in an error box.
@@ -40,8 +55,8 @@ void RunGuarded(Action&& action) {
   try {
     action();
   } catch (const std::exception& e) {
-    TApplication::ShowError(e);
+    Application::ShowError(e);
   } catch (...) {
-    TApplication::ShowUnknownError();
+    Application::ShowUnknownError();
   }
 }

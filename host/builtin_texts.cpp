@@ -1,6 +1,6 @@
 #include "host/builtin_texts.h"
 
-TBuiltinTexts& BuiltinTexts() {
-  static TBuiltinTexts texts;
+MessageTexts& CurrentTexts() {
+  static MessageTexts texts;
   return texts;
 }

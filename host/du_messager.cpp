@@ -2,15 +2,15 @@
 
 #include "plugin_api/kestrum_plugin.h"
 
-TDuMessager::TDuMessager() : messageId_(RegisterWindowMessageA(kDuMessageName)) {
-  TApplication& application = TApplication::Instance();
+DuMessager::DuMessager() : messageId_(RegisterWindowMessageA(kDuMessageName)) {
+  Application& application = Application::Instance();
   prevMessageHook_ = application.OnMessage;
   application.OnMessage = [this](MSG& msg, bool& handled) { DuMessageHook(msg, handled); };
 }
 
-TDuMessager::~TDuMessager() { TApplication::Instance().OnMessage = prevMessageHook_; }
+DuMessager::~DuMessager() { Application::Instance().OnMessage = prevMessageHook_; }
 
-void TDuMessager::DuMessageHook(MSG& msg, bool& handled) {
+void DuMessager::DuMessageHook(MSG& msg, bool& handled) {
   if (msg.message != messageId_ || messageId_ == 0) {
     if (prevMessageHook_) prevMessageHook_(msg, handled);
     return;
@@ -22,6 +22,6 @@ void TDuMessager::DuMessageHook(MSG& msg, bool& handled) {
   latchedWindow_ = msg.hwnd;
   latched_ = true;
   // Copy first: the handler may replace OnDuMessage while it runs.
-  TDuMessage handler = OnDuMessage;
+  DuMessageHandler handler = OnDuMessage;
   if (handler) handler(*this, static_cast<uint32_t>(msg.wParam));
 }

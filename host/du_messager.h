@@ -12,21 +12,21 @@
 
 #include "host/application.h"
 
-class TDuMessager {
+class DuMessager {
  public:
-  using TDuMessage = std::function<void(TDuMessager& sender, uint32_t duCode)>;
+  using DuMessageHandler = std::function<void(DuMessager& sender, uint32_t duCode)>;
 
   // Registers "DU_Message" and installs the hook in front of the
   // application's current one.
-  TDuMessager();
+  DuMessager();
   // Puts the previous hook back: the hook never outlives the component.
-  ~TDuMessager();
-  TDuMessager(const TDuMessager&) = delete;
-  TDuMessager& operator=(const TDuMessager&) = delete;
+  ~DuMessager();
+  DuMessager(const DuMessager&) = delete;
+  DuMessager& operator=(const DuMessager&) = delete;
 
   // The current handler; others swap it at run time (menu navigation, key
   // emulation). The new handler takes effect with the next message.
-  TDuMessage OnDuMessage;
+  DuMessageHandler OnDuMessage;
 
   UINT MessageId() const { return messageId_; }
 
@@ -36,5 +36,5 @@ class TDuMessager {
   UINT messageId_;
   bool latched_ = false;
   HWND latchedWindow_ = nullptr;
-  TApplication::MessageHook prevMessageHook_;
+  Application::MessageHook prevMessageHook_;
 };

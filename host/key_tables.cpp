@@ -2,15 +2,15 @@
 
 #include "settings/config_files.h"
 
-void TTableOfCodes::LoadKeyList(const std::string& keyList) { Codes = ParseKeyList(keyList); }
+void KeyTable::LoadKeyList(const std::string& keyList) { Codes = ParseKeyList(keyList); }
 
-std::vector<TTableOfCodes> PrepareTables(const std::vector<std::string>& keyListsByCode) {
-  std::vector<TTableOfCodes> tables(keyListsByCode.size());
+std::vector<KeyTable> PrepareTables(const std::vector<std::string>& keyListsByCode) {
+  std::vector<KeyTable> tables(keyListsByCode.size());
   for (size_t c = 0; c < keyListsByCode.size(); ++c) tables[c].LoadKeyList(keyListsByCode[c]);
   return tables;
 }
 
-std::vector<KeyEvent> KeyEventsFor(const TTableOfCodes& table) {
+std::vector<KeyEvent> KeyEventsFor(const KeyTable& table) {
   std::vector<KeyEvent> events;
   events.reserve(table.Codes.size() * 2);
   for (int32_t code : table.Codes) events.push_back({static_cast<uint8_t>(code & 0xFF), false});

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-struct TTableOfCodes {
+struct KeyTable {
   std::vector<int32_t> Codes;  // virtual-key codes in key-list order
   int32_t Count() const { return static_cast<int32_t>(Codes.size()); }
   int32_t Code(int32_t k) const { return Codes[static_cast<size_t>(k)]; }
@@ -14,7 +14,7 @@ struct TTableOfCodes {
 
 // One table per button code 0..n-1 from the key lists by code. All or
 // nothing: a malformed list throws before any table is handed out.
-std::vector<TTableOfCodes> PrepareTables(const std::vector<std::string>& keyListsByCode);
+std::vector<KeyTable> PrepareTables(const std::vector<std::string>& keyListsByCode);
 
 struct KeyEvent {
   uint8_t VirtualKey;
@@ -22,4 +22,4 @@ struct KeyEvent {
 };
 // Keys go down in list order and come up in reverse, so 17,67 is
 // Ctrl down, C down, C up, Ctrl up. Only the low 8 bits are a key.
-std::vector<KeyEvent> KeyEventsFor(const TTableOfCodes& table);
+std::vector<KeyEvent> KeyEventsFor(const KeyTable& table);

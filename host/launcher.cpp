@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-bool TLauncher::Launch(const std::string& path, std::vector<TTableOfCodes> tables) {
+bool Launcher::Launch(const std::string& path, std::vector<KeyTable> tables) {
   STARTUPINFOA startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION started{};
@@ -20,17 +20,21 @@ bool TLauncher::Launch(const std::string& path, std::vector<TTableOfCodes> table
   return true;
 }
 
-TLauncher::Press TLauncher::EmulateKeys(uint32_t duCode) {
+Launcher::Press Launcher::EmulateKeys(uint32_t duCode) {
   DWORD exitCode = 0;
   if (process_ && GetExitCodeProcess(process_.get(), &exitCode) && exitCode == STILL_ACTIVE) {
     if (duCode >= tables_.size()) return Press::Ignored;
     SynthesizeKeys(KeyEventsFor(tables_[duCode]));
     return Press::Replayed;
   }
+  Abandon();
+  return Press::ProgramEnded;
+}
+
+void Launcher::Abandon() {
   process_.reset();
   thread_.reset();
   tables_.clear();
-  return Press::ProgramEnded;
 }
 
 void SynthesizeKeys(const std::vector<KeyEvent>& events) {

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-void TMenuModel::Clear() {
+void MenuModel::Clear() {
   items_.clear();
   rows_.clear();
   selected_ = -1;
 }
 
-void TMenuModel::Build(const std::vector<std::string>& titles, int32_t visibleRows) {
+void MenuModel::Build(const std::vector<std::string>& titles, int32_t visibleRows) {
   Clear();
   if (titles.empty()) return;
   items_.reserve(titles.size());
@@ -19,23 +19,23 @@ void TMenuModel::Build(const std::vector<std::string>& titles, int32_t visibleRo
   Select(0);
 }
 
-const std::string& TMenuModel::SelectedTitle() const {
+const std::string& MenuModel::SelectedTitle() const {
   static const std::string none;
   return selected_ < 0 ? none : items_[static_cast<size_t>(selected_)].Title;
 }
 
-void TMenuModel::BindToRow(int32_t entry, int32_t row) {
+void MenuModel::BindToRow(int32_t entry, int32_t row) {
   items_[static_cast<size_t>(entry)].Row = row;
   rows_[static_cast<size_t>(row)].Text = items_[static_cast<size_t>(entry)].Title;
 }
 
-void TMenuModel::Select(int32_t entry) {
+void MenuModel::Select(int32_t entry) {
   if (selected_ >= 0) rows_[static_cast<size_t>(items_[static_cast<size_t>(selected_)].Row)].Highlighted = false;
   selected_ = entry;
   rows_[static_cast<size_t>(items_[static_cast<size_t>(entry)].Row)].Highlighted = true;
 }
 
-void TMenuModel::CursorDown() {
+void MenuModel::CursorDown() {
   if (items_.empty()) return;
   const int32_t sel = selected_;
   const int32_t bottom = RowCount() - 1;
@@ -51,7 +51,7 @@ void TMenuModel::CursorDown() {
   Select(Next(sel));
 }
 
-void TMenuModel::CursorUp() {
+void MenuModel::CursorUp() {
   if (items_.empty()) return;
   const int32_t sel = selected_;
   if (items_[static_cast<size_t>(sel)].Row == 0) {
@@ -64,7 +64,7 @@ void TMenuModel::CursorUp() {
   Select(Prev(sel));
 }
 
-std::vector<int32_t> TMenuModel::RowTops(int32_t windowHeight, int32_t rowHeight, int32_t rows) {
+std::vector<int32_t> MenuModel::RowTops(int32_t windowHeight, int32_t rowHeight, int32_t rows) {
   std::vector<int32_t> tops;
   if (rows <= 0) return tops;
   const int32_t gap = (windowHeight - rowHeight * rows) / (rows + 1);
@@ -76,4 +76,4 @@ std::vector<int32_t> TMenuModel::RowTops(int32_t windowHeight, int32_t rowHeight
   return tops;
 }
 
-int32_t TMenuModel::CentredLeft(int32_t parentWidth, int32_t width) { return (parentWidth - width) / 2; }
+int32_t MenuModel::CentredLeft(int32_t parentWidth, int32_t width) { return (parentWidth - width) / 2; }

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-class TMenuModel {
+class MenuModel {
  public:
   struct Row {
     std::string Text;

@@ -3,20 +3,24 @@
 #include <algorithm>
 
 #include "common/text.h"
+#include "host/ansi_text.h"
 #include "host/app_state.h"
+#include "host/application.h"
 #include "host/builtin_texts.h"
+#include "host/forms/dpi.h"
 #include "host/menu_messages.h"
 #include "settings/config_files.h"
 
 namespace {
 
-constexpr int kWidth = 362;
-constexpr int kHeight = 296;
+// The window at 96 DPI; it is scaled to the DPI of its monitor.
+constexpr int kWidth96 = 362;
+constexpr int kHeight96 = 296;
 constexpr UINT_PTR kPollTimer = 1;
 constexpr UINT_PTR kTrayRetryTimer = 2;
 constexpr UINT kTrayRetryMs = 2000;
-constexpr UINT kExitCommand = 1001;         // N1
-constexpr UINT kPreferencesCommand = 1002;  // N2
+constexpr UINT kExitCommand = 1001;         // "Exit"
+constexpr UINT kPreferencesCommand = 1002;  // "Preferences..."
 
 // The record of 32-bit integers a control message points to.
 const int32_t* Record(LPARAM lParam) { return reinterpret_cast<const int32_t*>(lParam); }
@@ -27,110 +31,124 @@ bool SameCode(uint32_t duCode, int32_t controlCode) {
   return static_cast<int64_t>(duCode) == static_cast<int64_t>(controlCode);
 }
 
-HFONT MakeRowFont() {
-  HDC screen = GetDC(nullptr);
-  const int height = -MulDiv(40, GetDeviceCaps(screen, LOGPIXELSY), 72);
-  ReleaseDC(nullptr, screen);
-  return CreateFontA(height, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                     CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_ROMAN, "Times New Roman");
+HFONT MakeRowFont(UINT dpi) {
+  return CreateFontW(-MulDiv(40, static_cast<int>(dpi), 72), 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                     OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_ROMAN,
+                     L"Times New Roman");
 }
 
 }  // namespace
 
-TForm1::TForm1(TCurrentDriver& driver, Settings settings)
-    : TWindow("Form1", TControlKind::Form, nullptr), driver_(driver), settings_(std::move(settings)) {
-  rowFont_.reset(MakeRowFont());
+MenuWindow::MenuWindow(PluginHost& plugins, SettingsAccess settings)
+    : Window("Form1", ControlKind::Form, nullptr), plugins_(plugins), settings_(std::move(settings)) {
   background_.reset(CreateSolidBrush(ColourToRgb(backgroundColour_)));
-  CreateWindowOfClass("TForm1", WS_EX_TOPMOST | WS_EX_TOOLWINDOW, WS_POPUP | WS_CLIPCHILDREN, 0, 0, kWidth, kHeight);
-  FormCreate();
-}
-
-TForm1::~TForm1() {
-  // FormDestroy: polling stops and the icon goes before the window does.
-  SetPolling(false);
-  tray_.reset();
-  MenuRows.clear();
-}
-
-void TForm1::FormCreate() {
-  PopupMenu1.reset(CreatePopupMenu());
-  AppendMenuA(PopupMenu1.get(), MF_STRING, kPreferencesCommand, "Preferences...");
-  AppendMenuA(PopupMenu1.get(), MF_STRING, kExitCommand, "Exit");
-  DuMessager1.OnDuMessage = [this](TDuMessager&, uint32_t duCode) { DuMessager1DuMessage(duCode); };
-  tray_ = std::make_unique<TTrayIcon>(Handle());
+  CreateWindowOfClass(L"TForm1", WS_EX_TOPMOST | WS_EX_TOOLWINDOW, WS_POPUP | WS_CLIPCHILDREN, 0, 0, kWidth96,
+                      kHeight96);
+  SetDpi(WindowDpi(Handle()));
+  trayMenu_.reset(CreatePopupMenu());
+  AppendMenuW(trayMenu_.get(), MF_STRING, kPreferencesCommand, L"Preferences...");
+  AppendMenuW(trayMenu_.get(), MF_STRING, kExitCommand, L"Exit");
+  remoteMessages_.OnDuMessage = [this](DuMessager&, uint32_t duCode) { OnMenuButton(duCode); };
+  tray_ = std::make_unique<TrayIcon>(Handle());
   AddTrayIcon();
   BuildMenu();
 }
 
-void TForm1::AddTrayIcon() {
+MenuWindow::~MenuWindow() {
+  // Polling stops and the icon goes before the window does.
+  SetPolling(false);
+  tray_.reset();
+  rows_.clear();
+}
+
+void MenuWindow::SetDpi(UINT dpi) {
+  dpi_ = dpi;
+  rowFont_.reset(MakeRowFont(dpi));
+  SetWindowPos(Handle(), nullptr, 0, 0, ScaleForDpi(kWidth96, dpi), ScaleForDpi(kHeight96, dpi),
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void MenuWindow::AddTrayIcon() {
   // At log-on the tray may not be there yet: try again until it is.
-  if (tray_->Add(BuiltinTexts().TrayHint)) {
+  if (tray_->Add(CurrentTexts().TrayHint)) {
     KillTimer(Handle(), kTrayRetryTimer);
   } else {
     SetTimer(Handle(), kTrayRetryTimer, kTrayRetryMs, nullptr);
   }
 }
 
-void TForm1::SetPolling(bool enabled) {
+void MenuWindow::SetPolling(bool enabled) {
   polling_ = enabled;
   if (!Handle()) return;
   if (enabled) {
-    SetTimer(Handle(), kPollTimer, timerInterval_, nullptr);
+    SetTimer(Handle(), kPollTimer, pollInterval_, nullptr);
   } else {
     KillTimer(Handle(), kPollTimer);
   }
 }
 
-void TForm1::Timer1Timer() {
-  if (!driver_.PollDriver()) SetPolling(false);
+void MenuWindow::PollTimerTick() {
+  if (!plugins_.PollDriver()) SetPolling(false);
 }
 
-void TForm1::BuildMenu() {
+void MenuWindow::BuildMenu() {
   HideMenu();
-  MenuRows.clear();
-  model_.Build(ReadMenuEntries(DuMenuPath(), false), VisibleRows);
+  rows_.clear();
+  model_.Build(ReadMenuEntries(DuMenuPath(), false), visibleRows_);
+  CreateRows();
+}
+
+void MenuWindow::CreateRows() {
+  rows_.clear();
   if (model_.MenuItemCount() == 0) return;
   for (int32_t i = 0; i < model_.RowCount(); ++i) {
-    MenuRows.push_back(std::make_unique<TAutoAlignLabel>("MenuRow" + std::to_string(i + 1), this,
-                                                         rowFont_.get(), ColourToRgb(PassiveColor)));
+    rows_.push_back(std::make_unique<CentredLabel>("MenuRow" + std::to_string(i + 1), this, rowFont_.get(),
+                                                   ColourToRgb(passiveColour_)));
   }
-  const std::vector<int32_t> tops = TMenuModel::RowTops(kHeight, MenuRows.front()->Height(), model_.RowCount());
-  for (size_t i = 0; i < MenuRows.size(); ++i) MenuRows[i]->SetTop(tops[i]);
+  RECT client;
+  GetClientRect(Handle(), &client);
+  const std::vector<int32_t> tops = MenuModel::RowTops(client.bottom, rows_.front()->Height(), model_.RowCount());
+  for (size_t i = 0; i < rows_.size(); ++i) rows_[i]->SetTop(tops[i]);
   ShowRows();
 }
 
-void TForm1::ShowRows() {
+void MenuWindow::ShowRows() {
   const auto& rows = model_.Rows();
-  for (size_t i = 0; i < rows.size() && i < MenuRows.size(); ++i) {
-    if (MenuRows[i]->Caption() != rows[i].Text) MenuRows[i]->SetCaption(rows[i].Text);
-    MenuRows[i]->SetTextColour(ColourToRgb(rows[i].Highlighted ? ActiveColor : PassiveColor));
+  for (size_t i = 0; i < rows.size() && i < rows_.size(); ++i) {
+    const std::wstring text = Widen(rows[i].Text);
+    if (rows_[i]->Caption() != text) rows_[i]->SetCaption(text);
+    rows_[i]->SetTextColour(ColourToRgb(rows[i].Highlighted ? activeColour_ : passiveColour_));
   }
 }
 
-bool TForm1::MenuVisible() const { return IsWindowVisible(Handle()) != FALSE; }
+bool MenuWindow::MenuVisible() const { return IsWindowVisible(Handle()) != FALSE; }
 
-void TForm1::ShowMenu() {
-  const int left = (GetSystemMetrics(SM_CXSCREEN) - kWidth) / 2;
-  const int top = (GetSystemMetrics(SM_CYSCREEN) - kHeight) / 2;
-  SetWindowPos(Handle(), HWND_TOPMOST, left, top, kWidth, kHeight, SWP_SHOWWINDOW);
+void MenuWindow::ShowMenu() {
+  RECT window;
+  GetWindowRect(Handle(), &window);
+  const int width = window.right - window.left;
+  const int height = window.bottom - window.top;
+  const int left = (GetSystemMetrics(SM_CXSCREEN) - width) / 2;
+  const int top = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
+  SetWindowPos(Handle(), HWND_TOPMOST, left, top, width, height, SWP_SHOWWINDOW);
   SetForegroundWindow(Handle());
 }
 
-void TForm1::HideMenu() { ShowWindow(Handle(), SW_HIDE); }
+void MenuWindow::HideMenu() { ShowWindow(Handle(), SW_HIDE); }
 
-void TForm1::DuMessager1DuMessage(uint32_t duCode) {
+void MenuWindow::OnMenuButton(uint32_t duCode) {
   if (model_.MenuItemCount() == 0) return;
   // Four independent tests: a code shared by two controls triggers both.
-  if (SameCode(duCode, UpCode)) {
+  if (SameCode(duCode, upCode_)) {
     model_.CursorUp();
     ShowRows();
   }
-  if (SameCode(duCode, DownCode)) {
+  if (SameCode(duCode, downCode_)) {
     model_.CursorDown();
     ShowRows();
   }
-  if (SameCode(duCode, SelectCode) && MenuVisible()) SelectItem();
-  if (SameCode(duCode, HideShowCode)) {
+  if (SameCode(duCode, selectCode_) && MenuVisible()) SelectItem();
+  if (SameCode(duCode, hideShowCode_)) {
     if (MenuVisible()) {
       HideMenu();
     } else {
@@ -139,61 +157,63 @@ void TForm1::DuMessager1DuMessage(uint32_t duCode) {
   }
 }
 
-void TForm1::SelectItem() {
+void MenuWindow::SelectItem() {
   if (model_.MenuItemCount() == 0) return;
   const std::string entry = model_.SelectedTitle();
   const std::string launchPath = ReadIniString(DuMenuPath(), entry, "ExeFileName", "");
-  std::vector<std::string> keyLists(static_cast<size_t>(driver_.ButtonCount()));
-  LoadHotKeys(DuMenuPath(), entry, keyLists, true, driver_.CachedCodes());
+  std::vector<std::string> keyLists(static_cast<size_t>(plugins_.ButtonCount()));
+  LoadHotKeys(DuMenuPath(), entry, keyLists, true, plugins_.CachedCodes());
   // A malformed key list throws here, before anything is hidden or started.
-  std::vector<TTableOfCodes> tables = PrepareTables(keyLists);
+  std::vector<KeyTable> tables = PrepareTables(keyLists);
   HideMenu();
   if (launcher_.Launch(launchPath, std::move(tables))) {
-    DuMessager1.OnDuMessage = [this](TDuMessager&, uint32_t duCode) { EmulateKeys(duCode); };
+    remoteMessages_.OnDuMessage = [this](DuMessager&, uint32_t duCode) { OnReplayButton(duCode); };
     return;
   }
-  const TBuiltinTexts& texts = BuiltinTexts();
-  MessageBoxA(nullptr, FormatOneArg(texts.mesImpossibleExecute, launchPath).c_str(), texts.strAttention.c_str(),
-              MB_OK | MB_SETFOREGROUND);
+  const MessageTexts& texts = CurrentTexts();
+  Application::ShowMessage(FormatOneArg(texts.mesImpossibleExecute, Widen(launchPath)), texts.strAttention, MB_OK);
 }
 
-void TForm1::EmulateKeys(uint32_t duCode) {
-  if (launcher_.EmulateKeys(duCode) != TLauncher::Press::ProgramEnded) return;
+void MenuWindow::OnReplayButton(uint32_t duCode) {
+  if (launcher_.EmulateKeys(duCode) != Launcher::Press::ProgramEnded) return;
   SetCurrentDirectoryA(AppDir().c_str());
-  DuMessager1.OnDuMessage = [this](TDuMessager&, uint32_t code) { DuMessager1DuMessage(code); };
+  remoteMessages_.OnDuMessage = [this](DuMessager&, uint32_t code) { OnMenuButton(code); };
   ShowMenu();
 }
 
-void TForm1::FormClose() {
+void MenuWindow::AbandonReplay() { launcher_.Abandon(); }
+
+void MenuWindow::Close() {
   HideMenu();
-  MenuRows.clear();
+  rows_.clear();
   model_.Clear();
   PostQuitMessage(0);
 }
 
-void TForm1::TrayNotify(LPARAM mouseMessage) {
+void MenuWindow::OnTrayNotify(LPARAM mouseMessage) {
   if (mouseMessage == WM_LBUTTONDOWN) {
-    if (settings_.SettingsEnabled && settings_.SettingsEnabled() && settings_.ShowSettings) settings_.ShowSettings();
+    if (settings_.Enabled && settings_.Enabled() && settings_.Show) settings_.Show();
   } else if (mouseMessage == WM_RBUTTONDOWN) {
     POINT at;
     GetCursorPos(&at);
     // Without this the pop-up menu does not close when the user clicks elsewhere.
     SetForegroundWindow(Handle());
-    TrackPopupMenu(PopupMenu1.get(), TPM_RIGHTBUTTON, at.x, at.y, 0, Handle(), nullptr);
-    PostMessageA(Handle(), WM_NULL, 0, 0);
+    TrackPopupMenu(trayMenu_.get(), TPM_RIGHTBUTTON, at.x, at.y, 0, Handle(), nullptr);
+    PostMessageW(Handle(), WM_NULL, 0, 0);
   }
 }
 
-void TForm1::PaintFrame() {
+void MenuWindow::Paint() {
   PAINTSTRUCT paint;
   HDC dc = BeginPaint(Handle(), &paint);
-  RECT area{0, 0, kWidth, kHeight};
+  RECT area;
+  GetClientRect(Handle(), &area);
   FillRect(dc, &area, background_.get());
   DrawEdge(dc, &area, EDGE_RAISED, BF_RECT);
   EndPaint(Handle(), &paint);
 }
 
-LRESULT TForm1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT MenuWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   // Messages arrive while the window is being created, before the icon exists.
   if (tray_ && message == tray_->TaskbarCreatedMessage() && message != 0) {
     AddTrayIcon();  // Explorer restarted and forgot every icon
@@ -201,15 +221,15 @@ LRESULT TForm1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   }
   switch (message) {
     case UM_TRAYNOTIFY:
-      TrayNotify(lParam);
+      OnTrayNotify(lParam);
       return 0;
     case UM_REBUILDMENU:
       BuildMenu();
       return 0;
     case UM_SETCOLOURS: {
       const int32_t* colours = Record(lParam);
-      ActiveColor = colours[0];
-      PassiveColor = colours[1];
+      activeColour_ = colours[0];
+      passiveColour_ = colours[1];
       backgroundColour_ = colours[2];
       background_.reset(CreateSolidBrush(ColourToRgb(backgroundColour_)));
       if (model_.MenuItemCount() != 0) ShowRows();
@@ -218,37 +238,42 @@ LRESULT TForm1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case UM_SETCONTROLBUTTONS: {
       const int32_t* codes = Record(lParam);
-      UpCode = codes[0];
-      DownCode = codes[1];
-      SelectCode = codes[2];
-      HideShowCode = codes[3];
+      upCode_ = codes[0];
+      downCode_ = codes[1];
+      selectCode_ = codes[2];
+      hideShowCode_ = codes[3];
       return 0;
     }
     case UM_SETSPEEDANDROWS: {
       const int32_t* values = Record(lParam);
-      timerInterval_ = static_cast<UINT>(std::max<int32_t>(values[0], USER_TIMER_MINIMUM));
-      VisibleRows = values[1];
+      pollInterval_ = static_cast<UINT>(std::max<int32_t>(values[0], USER_TIMER_MINIMUM));
+      visibleRows_ = values[1];
       if (polling_) SetPolling(true);  // takes the new interval
-      SendMessageA(Handle(), UM_REBUILDMENU, 0, 0);
+      SendMessageW(Handle(), UM_REBUILDMENU, 0, 0);
       return 0;
     }
+    case WM_DPICHANGED:
+      // Moved to a monitor of another DPI: the same menu, scaled anew.
+      SetDpi(HIWORD(wParam));
+      CreateRows();
+      return 0;
     case WM_TIMER:
-      if (wParam == kPollTimer) Timer1Timer();
+      if (wParam == kPollTimer) PollTimerTick();
       if (wParam == kTrayRetryTimer) AddTrayIcon();
       return 0;
     case WM_COMMAND:
-      if (LOWORD(wParam) == kExitCommand) SendMessageA(Handle(), WM_CLOSE, 0, 0);
-      if (LOWORD(wParam) == kPreferencesCommand && settings_.ShowSettings) settings_.ShowSettings();
+      if (LOWORD(wParam) == kExitCommand) SendMessageW(Handle(), WM_CLOSE, 0, 0);
+      if (LOWORD(wParam) == kPreferencesCommand && settings_.Show) settings_.Show();
       return 0;
     case WM_CLOSE:
-      FormClose();
+      Close();
       return 0;
     case WM_CTLCOLORSTATIC:
       return reinterpret_cast<LRESULT>(background_.get());
     case WM_ERASEBKGND:
       return 1;
     case WM_PAINT:
-      PaintFrame();
+      Paint();
       return 0;
     default:
       return DefaultHandling(message, wParam, lParam);

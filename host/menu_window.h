@@ -1,9 +1,9 @@
 #pragma once
-// TForm1, the on-screen menu: a borderless, always-on-top window in the
-// middle of the screen showing a few menu entries in large type. It also
-// carries the tray icon with its pop-up menu, the poll timer and the
-// remote-message component, and takes the settings' control messages. It is
-// the application's main window: closing it ends the program.
+// The on-screen menu: a borderless, always-on-top window in the middle of the
+// screen showing a few menu entries in large type. It also carries the tray
+// icon with its pop-up menu, the poll timer and the remote-message component,
+// and takes the settings' control messages. It is the application's main
+// window: closing it ends the program.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -11,66 +11,74 @@
 
 #include "host/colours.h"
 #include "host/du_messager.h"
-#include "host/forms/auto_align_label.h"
+#include "host/forms/centred_label.h"
 #include "host/launcher.h"
 #include "host/menu_model.h"
 #include "host/plugin_host.h"
 #include "host/tray_icon.h"
+#include "host/win_handles.h"
 
-class TForm1 : public TWindow {
+class MenuWindow : public Window {
  public:
-  struct Settings {
-    std::function<void()> ShowSettings;      // "Preferences..." and a left click on the icon
-    std::function<bool()> SettingsEnabled;   // false while a settings dialog is open
+  // What the tray needs of the settings window.
+  struct SettingsAccess {
+    std::function<void()> Show;      // "Preferences..." and a left click on the icon
+    std::function<bool()> Enabled;   // false while a settings dialog is open
   };
 
-  TForm1(TCurrentDriver& driver, Settings settings);
-  ~TForm1() override;
-
-  TDuMessager DuMessager1;
+  MenuWindow(PluginHost& plugins, SettingsAccess settings);
+  ~MenuWindow() override;
 
   void SetPolling(bool enabled);
+  // The receiver changed under a started program: its key tables were made
+  // for the old receiver's codes. The replay ends; the next press brings the
+  // menu back, as when the program has ended.
+  void AbandonReplay();
+  DuMessager& RemoteMessages() { return remoteMessages_; }
 
  protected:
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
-  void FormCreate();
-  void FormClose();
   void BuildMenu();
+  void CreateRows();
   void ShowRows();
   void ShowMenu();
   void HideMenu();
   bool MenuVisible() const;
+  void SetDpi(UINT dpi);
 
-  void DuMessager1DuMessage(uint32_t duCode);
-  void EmulateKeys(uint32_t duCode);
+  void OnMenuButton(uint32_t duCode);
+  void OnReplayButton(uint32_t duCode);
   void SelectItem();
-  void Timer1Timer();
-  void TrayNotify(LPARAM mouseMessage);
+  void PollTimerTick();
+  void OnTrayNotify(LPARAM mouseMessage);
   void AddTrayIcon();
-  void PaintFrame();
+  void Paint();
+  void Close();
 
-  TCurrentDriver& driver_;
-  Settings settings_;
+  PluginHost& plugins_;
+  SettingsAccess settings_;
+  DuMessager remoteMessages_;
 
-  int32_t ActiveColor = clNavy;
-  int32_t PassiveColor = clSkyBlue;
-  int32_t VisibleRows = 3;
-  int32_t UpCode = 35;
-  int32_t DownCode = 33;
-  int32_t SelectCode = 34;
-  int32_t HideShowCode = 28;
+  int32_t activeColour_ = clNavy;
+  int32_t passiveColour_ = clSkyBlue;
+  int32_t backgroundColour_ = clCream;
+  int32_t visibleRows_ = 3;
+  int32_t upCode_ = 35;
+  int32_t downCode_ = 33;
+  int32_t selectCode_ = 34;
+  int32_t hideShowCode_ = 28;
 
-  TMenuModel model_;
-  std::vector<std::unique_ptr<TAutoAlignLabel>> MenuRows;
-  TLauncher launcher_;
+  MenuModel model_;
+  std::vector<std::unique_ptr<CentredLabel>> rows_;
+  Launcher launcher_;
 
+  UINT dpi_ = 96;
   FontHandle rowFont_;
   BrushHandle background_;
-  int32_t backgroundColour_ = clCream;
-  MenuHandle PopupMenu1;
-  std::unique_ptr<TTrayIcon> tray_;
-  UINT timerInterval_ = 130;
+  MenuHandle trayMenu_;
+  std::unique_ptr<TrayIcon> tray_;
+  UINT pollInterval_ = 130;
   bool polling_ = false;
 };

@@ -34,11 +34,11 @@ HMODULE LoadQuietly(const std::string& path) {
 
 }  // namespace
 
-TPlugin::TPlugin(std::string folder) : Folder(std::move(folder)) {
+PluginFolder::PluginFolder(std::string folder) : Folder(std::move(folder)) {
   Files = ListFiles(Folder + Mask);
 }
 
-TCurrentDriver::TCurrentDriver(std::string folder) : TPlugin(std::move(folder)) {
+PluginHost::PluginHost(std::string folder) : PluginFolder(std::move(folder)) {
   size_t i = 0;
   while (i < Files.size()) {
     if (LoadDriver(i)) {
@@ -52,16 +52,16 @@ TCurrentDriver::TCurrentDriver(std::string folder) : TPlugin(std::move(folder)) 
   }
 }
 
-TCurrentDriver::~TCurrentDriver() { UnloadLibrary(); }
+PluginHost::~PluginHost() { UnloadLibrary(); }
 
-void TCurrentDriver::UnloadLibrary() {
+void PluginHost::UnloadLibrary() {
   // Forget the entry points first: nothing may call into a library we no
   // longer hold.
   entry_ = EntryPoints{};
   library_.reset();
 }
 
-bool TCurrentDriver::LoadDriver(size_t index) {
+bool PluginHost::LoadDriver(size_t index) {
   UnloadLibrary();
   if (index >= Files.size()) return false;
   ModuleHandle module(LoadQuietly(Folder + Files[index]));
@@ -79,7 +79,7 @@ bool TCurrentDriver::LoadDriver(size_t index) {
   return true;
 }
 
-bool TCurrentDriver::ActivateDriver(size_t index) {
+bool PluginHost::ActivateDriver(size_t index) {
   if (driverNames_.empty()) return false;
   cachedNames_.clear();
   cachedCodes_.clear();
@@ -94,17 +94,17 @@ bool TCurrentDriver::ActivateDriver(size_t index) {
   return true;
 }
 
-bool TCurrentDriver::PollDriver() {
+bool PluginHost::PollDriver() {
   if (!library_ || !entry_.initCatchDu) return false;
   return (entry_.initCatchDu() & 0xFF) != 0;
 }
 
-int32_t TCurrentDriver::ButtonCode(int32_t index) const {
+int32_t PluginHost::ButtonCode(int32_t index) const {
   if (index < 0 || index >= ButtonCount()) return -1;
   return cachedCodes_[static_cast<size_t>(index)];
 }
 
-CountedName TCurrentDriver::ButtonName(int32_t index) const {
+CountedName PluginHost::ButtonName(int32_t index) const {
   if (index < 0 || index >= ButtonCount()) return CountedName{};
   return cachedNames_[static_cast<size_t>(index)];
 }

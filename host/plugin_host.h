@@ -11,24 +11,24 @@
 #include "plugin_api/kestrum_plugin.h"
 
 // The candidate files of one folder, in the file system's order.
-class TPlugin {
+class PluginFolder {
  public:
-  explicit TPlugin(std::string folder);
-  virtual ~TPlugin() = default;
+  explicit PluginFolder(std::string folder);
+  virtual ~PluginFolder() = default;
 
   std::string Folder;  // ends in a backslash
   std::string Mask = "*.dll";
   std::vector<std::string> Files;  // names without folder
 };
 
-class TCurrentDriver : public TPlugin {
+class PluginHost : public PluginFolder {
  public:
   // Loads every candidate once, keeps those with all five exports and asks
   // each its driver name. Afterwards Files and DriverNames correspond.
-  explicit TCurrentDriver(std::string folder);
-  ~TCurrentDriver() override;
-  TCurrentDriver(const TCurrentDriver&) = delete;
-  TCurrentDriver& operator=(const TCurrentDriver&) = delete;
+  explicit PluginHost(std::string folder);
+  ~PluginHost() override;
+  PluginHost(const PluginHost&) = delete;
+  PluginHost& operator=(const PluginHost&) = delete;
 
   // Unloads the held library, loads file index and resolves the five exports.
   bool LoadDriver(size_t index);

@@ -47,35 +47,37 @@ HICON MakeRemoteIcon() {
 
 }  // namespace
 
-TTrayIcon::TTrayIcon(HWND owner)
-    : owner_(owner), icon_(MakeRemoteIcon()), taskbarCreated_(RegisterWindowMessageA("TaskbarCreated")) {}
+TrayIcon::TrayIcon(HWND owner)
+    : owner_(owner), icon_(MakeRemoteIcon()), taskbarCreated_(RegisterWindowMessageW(L"TaskbarCreated")) {}
 
-TTrayIcon::~TTrayIcon() {
+TrayIcon::~TrayIcon() {
   if (!added_) return;
-  NOTIFYICONDATAA data{};
-  data.cbSize = NOTIFYICONDATAA_V1_SIZE;
+  NOTIFYICONDATAW data{};
+  data.cbSize = NOTIFYICONDATAW_V1_SIZE;
   data.hWnd = owner_;
   data.uID = 0;
-  Shell_NotifyIconA(NIM_DELETE, &data);
+  Shell_NotifyIconW(NIM_DELETE, &data);
 }
 
-bool TTrayIcon::Notify(DWORD operation, const std::string& hint) {
-  NOTIFYICONDATAA data{};
-  data.cbSize = NOTIFYICONDATAA_V1_SIZE;
+bool TrayIcon::Notify(DWORD operation, const std::wstring& hint) {
+  NOTIFYICONDATAW data{};
+  data.cbSize = NOTIFYICONDATAW_V1_SIZE;
   data.hWnd = owner_;
   data.uID = 0;
   data.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
   data.uCallbackMessage = UM_TRAYNOTIFY;
   data.hIcon = icon_.get();
   const size_t length = std::min<size_t>(hint.size(), 63);
-  std::memcpy(data.szTip, hint.data(), length);
+  std::memcpy(data.szTip, hint.data(), length * sizeof(wchar_t));
   data.szTip[length] = '\0';
-  return Shell_NotifyIconA(operation, &data) != FALSE;
+  return Shell_NotifyIconW(operation, &data) != FALSE;
 }
 
-bool TTrayIcon::Add(const std::string& hint) {
+bool TrayIcon::Add(const std::wstring& hint) {
   // Adding fails when the icon is there already (a "TaskbarCreated" from an
   // Explorer that kept it): then it counts as added, and is deleted at the end.
   added_ = Notify(NIM_ADD, hint) || Notify(NIM_MODIFY, hint);
   return added_;
 }
+
+bool TrayIcon::SetHint(const std::wstring& hint) { return added_ && Notify(NIM_MODIFY, hint); }

@@ -7,19 +7,21 @@
 
 #include "host/win_handles.h"
 
-class TTrayIcon {
+class TrayIcon {
  public:
-  explicit TTrayIcon(HWND owner);
-  ~TTrayIcon();  // removes the icon
-  TTrayIcon(const TTrayIcon&) = delete;
-  TTrayIcon& operator=(const TTrayIcon&) = delete;
+  explicit TrayIcon(HWND owner);
+  ~TrayIcon();  // removes the icon
+  TrayIcon(const TrayIcon&) = delete;
+  TrayIcon& operator=(const TrayIcon&) = delete;
 
   // The hint is cut to 63 characters.
-  bool Add(const std::string& hint);
+  bool Add(const std::wstring& hint);
+  // A new hint on the icon that is there (after a language change).
+  bool SetHint(const std::wstring& hint);
   UINT TaskbarCreatedMessage() const { return taskbarCreated_; }
 
  private:
-  bool Notify(DWORD operation, const std::string& hint);
+  bool Notify(DWORD operation, const std::wstring& hint);
 
   HWND owner_;
   IconHandle icon_;

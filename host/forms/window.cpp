@@ -1,54 +1,67 @@
 #include "host/forms/window.h"
 
 #include "host/application.h"
+#include "host/forms/dpi.h"
 
-TWindow::~TWindow() {
+Window::~Window() {
   // The window may still send messages while it is destroyed; by then the
   // derived part of this object is gone, so cut the link first.
-  if (Handle()) SetWindowLongPtrA(Handle(), GWLP_USERDATA, 0);
+  if (Handle()) SetWindowLongPtrW(Handle(), GWLP_USERDATA, 0);
 }
 
-bool TWindow::CreateWindowOfClass(const char* className, DWORD exStyle, DWORD style, int x, int y,
-                                  int width, int height, HBRUSH background) {
-  HINSTANCE instance = GetModuleHandleA(nullptr);
-  WNDCLASSEXA existing{};
+bool Window::RegisterOnce(const wchar_t* className, HBRUSH background) {
+  HINSTANCE instance = GetModuleHandleW(nullptr);
+  WNDCLASSEXW existing{};
   existing.cbSize = sizeof existing;
-  if (!GetClassInfoExA(instance, className, &existing)) {
-    WNDCLASSEXA windowClass{};
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = WindowProc;
-    windowClass.hInstance = instance;
-    windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
-    windowClass.hbrBackground = background;
-    windowClass.lpszClassName = className;
-    if (!RegisterClassExA(&windowClass)) return false;
-  }
-  HWND parent = Parent() ? Parent()->Handle() : nullptr;
-  HWND hwnd = CreateWindowExA(exStyle, className, "", style, x, y, width, height, parent, nullptr, instance, this);
-  return hwnd != nullptr;
+  if (GetClassInfoExW(instance, className, &existing)) return true;
+  WNDCLASSEXW windowClass{};
+  windowClass.cbSize = sizeof windowClass;
+  windowClass.lpfnWndProc = WindowProc;
+  windowClass.hInstance = instance;
+  windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  windowClass.hbrBackground = background;
+  windowClass.lpszClassName = className;
+  return RegisterClassExW(&windowClass) != 0;
 }
 
-LRESULT TWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+bool Window::CreateWindowOfClass(const wchar_t* className, DWORD exStyle, DWORD style, int x, int y, int width,
+                                 int height, HBRUSH background) {
+  if (!RegisterOnce(className, background)) return false;
+  HWND parent = Parent() ? Parent()->Handle() : nullptr;
+  return CreateWindowExW(exStyle, className, L"", style, x, y, width, height, parent, nullptr,
+                         GetModuleHandleW(nullptr), this) != nullptr;
+}
+
+bool Window::CreateChildWindow(const wchar_t* className, DWORD style, Bounds96 bounds, HBRUSH background,
+                               DWORD exStyle) {
+  SetBounds(bounds);
+  const UINT dpi = WindowDpi(Parent() ? Parent()->Handle() : nullptr);
+  return CreateWindowOfClass(className, exStyle, WS_CHILD | style, ScaleForDpi(bounds.Left, dpi),
+                             ScaleForDpi(bounds.Top, dpi), ScaleForDpi(bounds.Width, dpi),
+                             ScaleForDpi(bounds.Height, dpi), background);
+}
+
+LRESULT Window::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   return DefaultHandling(message, wParam, lParam);
 }
 
-LRESULT TWindow::DefaultHandling(UINT message, WPARAM wParam, LPARAM lParam) {
-  return DefWindowProcA(Handle(), message, wParam, lParam);
+LRESULT Window::DefaultHandling(UINT message, WPARAM wParam, LPARAM lParam) {
+  return DefWindowProcW(Handle(), message, wParam, lParam);
 }
 
-LRESULT CALLBACK TWindow::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT CALLBACK Window::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_NCCREATE) {
-    auto* create = reinterpret_cast<CREATESTRUCTA*>(lParam);
-    auto* self = static_cast<TWindow*>(create->lpCreateParams);
-    SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+    auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
+    auto* self = static_cast<Window*>(create->lpCreateParams);
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
     self->AttachHandle(hwnd);
   }
-  auto* self = reinterpret_cast<TWindow*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
-  if (!self) return DefWindowProcA(hwnd, message, wParam, lParam);
+  auto* self = reinterpret_cast<Window*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  if (!self) return DefWindowProcW(hwnd, message, wParam, lParam);
   if (message == WM_NCDESTROY) {
-    SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
     self->DetachHandle();
-    return DefWindowProcA(hwnd, message, wParam, lParam);
+    return DefWindowProcW(hwnd, message, wParam, lParam);
   }
   LRESULT result = 0;
   bool answered = false;
@@ -56,5 +69,33 @@ LRESULT CALLBACK TWindow::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPA
     result = self->HandleMessage(message, wParam, lParam);
     answered = true;
   });
-  return answered ? result : DefWindowProcA(hwnd, message, wParam, lParam);
+  return answered ? result : DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+Page::Page(std::string name, ControlKind kind, Control* parent, Bounds96 bounds, HBRUSH background)
+    : Window(std::move(name), kind, parent),
+      background_(background ? background : GetSysColorBrush(COLOR_BTNFACE)) {
+  // The class has no brush of its own: each page paints its own background.
+  CreateChildWindow(L"KestrumPage", WS_CLIPSIBLINGS | WS_CLIPCHILDREN, bounds, nullptr, WS_EX_CONTROLPARENT);
+}
+
+LRESULT Page::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_COMMAND:
+    case WM_NOTIFY:
+    case WM_DRAWITEM:
+    case WM_MEASUREITEM:
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORLISTBOX:
+      return SendMessageW(GetParent(Handle()), message, wParam, lParam);
+    case WM_ERASEBKGND: {
+      RECT area;
+      GetClientRect(Handle(), &area);
+      FillRect(reinterpret_cast<HDC>(wParam), &area, background_);
+      return 1;
+    }
+    default:
+      return DefaultHandling(message, wParam, lParam);
+  }
 }

@@ -47,7 +47,7 @@ UINT DuMessage() { return RegisterWindowMessageA(kDuMessageName); }
 // Runs the application's loop over everything queued now.
 void Drain() {
   for (int round = 0; round < 5; ++round) {
-    TApplication::Instance().ProcessMessages();
+    Application::Instance().ProcessMessages();
     Sleep(10);
   }
 }
@@ -56,8 +56,8 @@ class DuMessagerTest : public testing::Test {
  protected:
   void SetUp() override { Drain(); }
   std::vector<uint32_t> events;
-  void Listen(TDuMessager& messager) {
-    messager.OnDuMessage = [this](TDuMessager&, uint32_t code) { events.push_back(code); };
+  void Listen(DuMessager& messager) {
+    messager.OnDuMessage = [this](DuMessager&, uint32_t code) { events.push_back(code); };
   }
 };
 
@@ -66,7 +66,7 @@ class DuMessagerTest : public testing::Test {
 TEST_F(DuMessagerTest, OneBroadcastIsOneEventHoweverManyWindows) {
   std::vector<std::unique_ptr<CountingWindow>> windows;
   for (int i = 0; i < 4; ++i) windows.push_back(std::make_unique<CountingWindow>());
-  TDuMessager messager;
+  DuMessager messager;
   Listen(messager);
 
   PostMessageA(HWND_BROADCAST, DuMessage(), 12, 0);
@@ -82,7 +82,7 @@ TEST_F(DuMessagerTest, OneBroadcastIsOneEventHoweverManyWindows) {
 
 TEST_F(DuMessagerTest, CopiesForOtherWindowsAreDispatchedNormallyAndIgnored) {
   CountingWindow first, second;
-  TDuMessager messager;
+  DuMessager messager;
   Listen(messager);
 
   PostMessageA(first.Handle(), DuMessage(), 1, 0);  // latches on first
@@ -96,7 +96,7 @@ TEST_F(DuMessagerTest, CopiesForOtherWindowsAreDispatchedNormallyAndIgnored) {
 
 TEST_F(DuMessagerTest, AllThirtyTwoBitsOfTheCodeArrive) {
   CountingWindow window;
-  TDuMessager messager;
+  DuMessager messager;
   Listen(messager);
   PostMessageA(window.Handle(), DuMessage(), static_cast<WPARAM>(static_cast<uint32_t>(-1)), 0);
   Drain();
@@ -106,7 +106,7 @@ TEST_F(DuMessagerTest, AllThirtyTwoBitsOfTheCodeArrive) {
 TEST_F(DuMessagerTest, ALatchedWindowThatIsGoneDoesNotSwallowLaterPresses) {
   auto plugInWindow = std::make_unique<CountingWindow>();
   CountingWindow hostWindow;
-  TDuMessager messager;
+  DuMessager messager;
   Listen(messager);
   PostMessageA(plugInWindow->Handle(), DuMessage(), 1, 0);
   Drain();
@@ -118,11 +118,11 @@ TEST_F(DuMessagerTest, ALatchedWindowThatIsGoneDoesNotSwallowLaterPresses) {
 
 TEST_F(DuMessagerTest, OtherMessagesReachThePreviousHookUnchangedAndTheHookIsRemovedAtTheEnd) {
   std::vector<MSG> seenByPrevious;
-  TApplication& application = TApplication::Instance();
+  Application& application = Application::Instance();
   application.OnMessage = [&](MSG& msg, bool&) { seenByPrevious.push_back(msg); };
   CountingWindow window;
   {
-    TDuMessager messager;
+    DuMessager messager;
     Listen(messager);
     PostMessageA(window.Handle(), WM_USER + 7, 0x1234, 0x5678);
     PostMessageA(window.Handle(), DuMessage(), 3, 0);
@@ -144,7 +144,7 @@ TEST_F(DuMessagerTest, OtherMessagesReachThePreviousHookUnchangedAndTheHookIsRem
 
 TEST_F(DuMessagerTest, APressWithNoHandlerStillLatches) {
   CountingWindow first, second;
-  TDuMessager messager;
+  DuMessager messager;
   PostMessageA(first.Handle(), DuMessage(), 1, 0);
   Drain();
   Listen(messager);

@@ -5,7 +5,7 @@
 
 namespace {
 std::string Replay(const std::string& keyList) {
-  TTableOfCodes table;
+  KeyTable table;
   table.LoadKeyList(keyList);
   std::string replay;
   for (const KeyEvent& event : KeyEventsFor(table)) {
@@ -25,7 +25,7 @@ TEST(KeyTables, KeysGoDownInOrderAndComeUpInReverse) {
 }
 
 TEST(KeyTables, PrepareTablesIsAllOrNothing) {
-  const std::vector<TTableOfCodes> tables = PrepareTables({"", "17,67", "32"});
+  const std::vector<KeyTable> tables = PrepareTables({"", "17,67", "32"});
   ASSERT_EQ(tables.size(), 3u);
   EXPECT_EQ(tables[0].Count(), 0);
   EXPECT_EQ(tables[1].Codes, (std::vector<int32_t>{17, 67}));

@@ -11,9 +11,9 @@ std::vector<std::string> Entries(int count) {
 }
 
 // The rows as "1 2 [3]": each row's entry number, the highlighted one in brackets.
-std::string Screen(const TMenuModel& menu) {
+std::string Screen(const MenuModel& menu) {
   std::string screen;
-  for (const TMenuModel::Row& row : menu.Rows()) {
+  for (const MenuModel::Row& row : menu.Rows()) {
     const std::string number = row.Text.substr(row.Text.find(' ') + 1);
     if (!screen.empty()) screen += ' ';
     screen += row.Highlighted ? "[" + number + "]" : number;
@@ -43,7 +43,7 @@ TEST(MenuModel, ScrollsByOneAndWrapsAtBothEnds) {
       {6, 4, {Up, Down, Down, Down, Down}, {"[0] 1 2 3", "[5] 0 1 2", "5 [0] 1 2", "5 0 [1] 2", "5 0 1 [2]", "0 1 2 [3]"}},
   };
   for (const Walk& walk : walks) {
-    TMenuModel menu;
+    MenuModel menu;
     menu.Build(Entries(walk.entries), walk.visibleRows);
     std::vector<std::string> seen{Screen(menu)};
     for (Move move : walk.moves) {
@@ -55,7 +55,7 @@ TEST(MenuModel, ScrollsByOneAndWrapsAtBothEnds) {
 }
 
 TEST(MenuModel, SelectedEntryFollowsTheHighlight) {
-  TMenuModel menu;
+  MenuModel menu;
   menu.Build(Entries(5), 3);
   EXPECT_EQ(menu.SelectedEntry(), 0);
   menu.CursorUp();
@@ -67,7 +67,7 @@ TEST(MenuModel, SelectedEntryFollowsTheHighlight) {
 }
 
 TEST(MenuModel, NoEntriesMeansNoMenuAndMovesDoNothing) {
-  TMenuModel menu;
+  MenuModel menu;
   menu.Build({}, 3);
   EXPECT_EQ(menu.MenuItemCount(), 0);
   EXPECT_EQ(menu.RowCount(), 0);
@@ -79,7 +79,7 @@ TEST(MenuModel, NoEntriesMeansNoMenuAndMovesDoNothing) {
 
 TEST(MenuModel, ZeroOrNegativeRowCountStillShowsOneRow) {
   for (int rows : {0, -1}) {
-    TMenuModel menu;
+    MenuModel menu;
     menu.Build(Entries(3), rows);
     EXPECT_EQ(menu.RowCount(), 1);
     menu.CursorDown();
@@ -88,7 +88,7 @@ TEST(MenuModel, ZeroOrNegativeRowCountStillShowsOneRow) {
 }
 
 TEST(MenuModel, RebuildPutsTheHighlightBackOnTheFirstEntry) {
-  TMenuModel menu;
+  MenuModel menu;
   menu.Build(Entries(5), 3);
   menu.CursorUp();
   menu.Build(Entries(5), 2);
@@ -96,10 +96,10 @@ TEST(MenuModel, RebuildPutsTheHighlightBackOnTheFirstEntry) {
 }
 
 TEST(MenuModel, RowLayoutSpacesRowsEvenlyAndCentresLabels) {
-  EXPECT_EQ(TMenuModel::RowTops(296, 61, 3), (std::vector<int32_t>{28, 117, 206}));  // gap 28, 1 left over
-  EXPECT_EQ(TMenuModel::RowTops(296, 61, 1), (std::vector<int32_t>{117}));
-  EXPECT_EQ(TMenuModel::RowTops(100, 61, 2), (std::vector<int32_t>{-7, 47}));  // rows overlap; gap truncates toward zero
-  EXPECT_TRUE(TMenuModel::RowTops(296, 61, 0).empty());
-  EXPECT_EQ(TMenuModel::CentredLeft(362, 100), 131);
-  EXPECT_EQ(TMenuModel::CentredLeft(362, 401), -19);  // wider than the window: cut on both sides
+  EXPECT_EQ(MenuModel::RowTops(296, 61, 3), (std::vector<int32_t>{28, 117, 206}));  // gap 28, 1 left over
+  EXPECT_EQ(MenuModel::RowTops(296, 61, 1), (std::vector<int32_t>{117}));
+  EXPECT_EQ(MenuModel::RowTops(100, 61, 2), (std::vector<int32_t>{-7, 47}));  // rows overlap; gap truncates toward zero
+  EXPECT_TRUE(MenuModel::RowTops(296, 61, 0).empty());
+  EXPECT_EQ(MenuModel::CentredLeft(362, 100), 131);
+  EXPECT_EQ(MenuModel::CentredLeft(362, 401), -19);  // wider than the window: cut on both sides
 }

@@ -16,6 +16,7 @@
 #include "testsupport/build_paths.h"
 #include "testsupport/message_pump.h"
 #include "testsupport/temp_dir.h"
+#include "testsupport/tray_probe.h"
 
 namespace fs = std::filesystem;
 
@@ -33,9 +34,9 @@ class MenuWindowTest : public testing::Test {
                   "[D]\r\nExeFileName=d\r\n[E]\r\nExeFileName=e\r\n");
     SetAppDir(dir.WithSeparator());
     DuMenuPath() = MenuPathFor("Alpha");
-    driver = std::make_unique<TCurrentDriver>(AppDir() + "Drivers\\");
+    driver = std::make_unique<PluginHost>(AppDir() + "Drivers\\");
     driver->ActivateDriver(0);
-    menu = std::make_unique<TForm1>(*driver, TForm1::Settings{});
+    menu = std::make_unique<MenuWindow>(*driver, MenuWindow::SettingsAccess{});
   }
   ~MenuWindowTest() override {
     menu.reset();
@@ -49,9 +50,9 @@ class MenuWindowTest : public testing::Test {
     return texts;
   }
   void Press(uint32_t code) {
-    PostMessageA(HWND_BROADCAST, menu->DuMessager1.MessageId(), code, 0);
+    PostMessageA(HWND_BROADCAST, menu->RemoteMessages().MessageId(), code, 0);
     for (int i = 0; i < 5; ++i) {
-      TApplication::Instance().ProcessMessages();
+      Application::Instance().ProcessMessages();
       Sleep(10);
     }
   }
@@ -72,8 +73,8 @@ class MenuWindowTest : public testing::Test {
   }
 
   TempDir dir;
-  std::unique_ptr<TCurrentDriver> driver;
-  std::unique_ptr<TForm1> menu;
+  std::unique_ptr<PluginHost> driver;
+  std::unique_ptr<MenuWindow> menu;
 };
 
 }  // namespace
@@ -144,20 +145,6 @@ TEST_F(MenuWindowTest, AMenuFileWithoutVisibleEntriesMeansNoMenu) {
   Press(28);
   EXPECT_FALSE(IsWindowVisible(Menu())) << "every button is ignored without a menu";
 }
-
-namespace {
-// Whether the notification area holds the menu window's icon: only an
-// existing icon can be modified.
-bool TrayIconExists(HWND owner) {
-  NOTIFYICONDATAA data{};
-  data.cbSize = NOTIFYICONDATAA_V1_SIZE;
-  data.hWnd = owner;
-  data.uID = 0;
-  data.uFlags = NIF_TIP;
-  lstrcpyA(data.szTip, "probe");
-  return Shell_NotifyIconA(NIM_MODIFY, &data) != FALSE;
-}
-}  // namespace
 
 TEST_F(MenuWindowTest, TheTrayIconComesBackWhenExplorerRestarts) {
   ASSERT_TRUE(TrayIconExists(Menu()));

@@ -52,7 +52,7 @@ TEST(PluginHost, KeepsOnlyLibrariesWithAllFiveExports) {
   drivers.Add("plugin_alpha");
   drivers.AddText("readme.txt", "not a candidate");
 
-  TCurrentDriver host(drivers.Folder());
+  PluginHost host(drivers.Folder());
   EXPECT_EQ(host.Files, std::vector<std::string>{"plugin_alpha.dll"});
   EXPECT_EQ(host.DriverNames(), std::vector<std::string>{"Alpha"});
   EXPECT_EQ(host.Files.size(), host.DriverNames().size());
@@ -63,7 +63,7 @@ TEST(PluginHost, EveryCandidateIsLoadedAndUnloadedOnceDuringTheScan) {
   drivers.Add("plugin_alpha");
   drivers.Add("plugin_zero");
   {
-    TCurrentDriver host(drivers.Folder());
+    PluginHost host(drivers.Folder());
     EXPECT_EQ(host.DriverNames().size(), 2u);
   }
   for (const char* dll : {"plugin_alpha.dll", "plugin_zero.dll"}) {
@@ -78,14 +78,14 @@ TEST(PluginHost, TwoPluginsMayReportOneDriverName) {
   DriverFolder drivers;
   drivers.Add("plugin_alpha");
   drivers.Add("plugin_alpha_twin");
-  TCurrentDriver host(drivers.Folder());
+  PluginHost host(drivers.Folder());
   EXPECT_EQ(host.DriverNames(), (std::vector<std::string>{"Alpha", "Alpha"}));
 }
 
 TEST(PluginHost, ActivationCachesNamesAndCodesByIndex) {
   DriverFolder drivers;
   drivers.Add("plugin_alpha");
-  TCurrentDriver host(drivers.Folder());
+  PluginHost host(drivers.Folder());
   ASSERT_TRUE(host.ActivateDriver(0));
   EXPECT_EQ(host.ButtonCount(), 40);
   EXPECT_EQ(host.ButtonCode(3), 7);  // the plug-in swaps buttons 3 and 7
@@ -105,7 +105,7 @@ TEST(PluginHost, ActivationCachesNamesAndCodesByIndex) {
 TEST(PluginHost, ZeroButtonsActivateWithEmptyTables) {
   DriverFolder drivers;
   drivers.Add("plugin_zero");
-  TCurrentDriver host(drivers.Folder());
+  PluginHost host(drivers.Folder());
   ASSERT_TRUE(host.ActivateDriver(0));
   EXPECT_EQ(host.ButtonCount(), 0);
   EXPECT_TRUE(host.CachedCodes().empty());
@@ -115,7 +115,7 @@ TEST(PluginHost, ZeroButtonsActivateWithEmptyTables) {
 TEST(PluginHost, PollAnswersWhatThePluginAnswers) {
   DriverFolder drivers;
   drivers.Add("plugin_quiet");
-  TCurrentDriver host(drivers.Folder());
+  PluginHost host(drivers.Folder());
   ASSERT_TRUE(host.ActivateDriver(0));
   EXPECT_FALSE(host.PollDriver());
 }
@@ -124,7 +124,7 @@ TEST(PluginHost, APluginGoneBeforeActivationLeavesNoLibraryAndEmptyTables) {
   DriverFolder drivers;
   drivers.Add("plugin_alpha");
   drivers.Add("plugin_zero");
-  TCurrentDriver host(drivers.Folder());
+  PluginHost host(drivers.Folder());
   ASSERT_TRUE(host.ActivateDriver(0));
   ASSERT_EQ(host.ButtonCount(), 40);
   ASSERT_TRUE(host.ActivateDriver(1));  // alpha is no longer held, so its file can go
@@ -139,10 +139,10 @@ TEST(PluginHost, APluginGoneBeforeActivationLeavesNoLibraryAndEmptyTables) {
 
 TEST(PluginHost, AnEmptyOrMissingFolderListsNothing) {
   DriverFolder drivers;
-  TCurrentDriver empty(drivers.Folder());
+  PluginHost empty(drivers.Folder());
   EXPECT_TRUE(empty.DriverNames().empty());
   EXPECT_FALSE(empty.ActivateDriver(0));
   EXPECT_FALSE(empty.PollDriver());
-  TCurrentDriver missing(drivers.Folder() + "no such folder\\");
+  PluginHost missing(drivers.Folder() + "no such folder\\");
   EXPECT_TRUE(missing.Files.empty());
 }

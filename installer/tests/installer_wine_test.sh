@@ -34,10 +34,19 @@ cleanup() {
   wineserver -w >/dev/null 2>&1
 }
 trap cleanup EXIT
-# One wineserver for the whole test: a server that starts again runs the
-# Startup folder's shortcuts (our Kestrum.lnk among them) through wineboot.
+# One wineserver for the whole test, and its wineboot done before anything
+# is installed: wineboot runs the Startup folder's shortcuts (our Kestrum.lnk
+# among them) when a server starts.
 wineserver -p
 "$wine" cmd /c exit >/dev/null 2>&1
+in_prefix() {  # true while a process of this prefix matches the pattern
+  local pid
+  for pid in $(pgrep -f "$1"); do
+    tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX" && return 0
+  done
+  return 1
+}
+for ((i = 0; i < 300; i++)); do in_prefix 'wineboot' || break; sleep 0.1; done
 
 to_windows() { local path=${1//\//\\}; echo "Z:$path"; }
 win_setup=$(to_windows "$setup")

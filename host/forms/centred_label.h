@@ -3,14 +3,15 @@
 // horizontally in its parent whenever the text changes. A text wider than the
 // parent gets a negative left edge and is cut equally on both sides.
 #include "host/forms/window.h"
-#include "host/win_handles.h"
 
-class TAutoAlignLabel : public TWindow {
+class CentredLabel : public Window {
  public:
-  TAutoAlignLabel(std::string name, TControl* parent, HFONT font, COLORREF textColour);
+  // The window class name is what tests and tools look the rows up by.
+  CentredLabel(std::string name, Control* parent, HFONT font, COLORREF textColour, int top = 0);
 
-  void SetCaption(const std::string& caption) override;
+  void SetCaption(const std::wstring& caption) override;
   void SetTextColour(COLORREF colour);
+  void SetFont(HFONT font);
   void SetTop(int top);
   int Height() const;
 

@@ -1,45 +1,51 @@
-#include "host/forms/auto_align_label.h"
+#include "host/forms/centred_label.h"
 
 #include "host/menu_model.h"
 
-TAutoAlignLabel::TAutoAlignLabel(std::string name, TControl* parent, HFONT font, COLORREF textColour)
-    : TWindow(std::move(name), TControlKind::Label, parent), font_(font), textColour_(textColour) {
-  CreateWindowOfClass("TAutoAlignLabel", 0, WS_CHILD | WS_VISIBLE, 0, 0, 0, 0);
+CentredLabel::CentredLabel(std::string name, Control* parent, HFONT font, COLORREF textColour, int top)
+    : Window(std::move(name), ControlKind::Label, parent), font_(font), textColour_(textColour) {
+  CreateWindowOfClass(L"TAutoAlignLabel", 0, WS_CHILD | WS_VISIBLE, 0, top, 0, 0);
   FitAndCentre();
 }
 
-void TAutoAlignLabel::SetCaption(const std::string& caption) {
-  TControl::SetCaption(caption);
+void CentredLabel::SetCaption(const std::wstring& caption) {
+  Control::SetCaption(caption);
   FitAndCentre();
   InvalidateRect(Handle(), nullptr, TRUE);
 }
 
-void TAutoAlignLabel::SetTextColour(COLORREF colour) {
+void CentredLabel::SetTextColour(COLORREF colour) {
   textColour_ = colour;
   InvalidateRect(Handle(), nullptr, TRUE);
 }
 
-void TAutoAlignLabel::SetTop(int top) {
+void CentredLabel::SetFont(HFONT font) {
+  font_ = font;
+  FitAndCentre();
+  InvalidateRect(Handle(), nullptr, TRUE);
+}
+
+void CentredLabel::SetTop(int top) {
   RECT bounds;
   GetWindowRect(Handle(), &bounds);
   MapWindowPoints(HWND_DESKTOP, GetParent(Handle()), reinterpret_cast<POINT*>(&bounds), 2);
   SetWindowPos(Handle(), nullptr, bounds.left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-int TAutoAlignLabel::Height() const {
+int CentredLabel::Height() const {
   RECT bounds;
   GetWindowRect(Handle(), &bounds);
   return bounds.bottom - bounds.top;
 }
 
-void TAutoAlignLabel::FitAndCentre() {
+void CentredLabel::FitAndCentre() {
   HDC dc = GetDC(Handle());
   HGDIOBJ previous = SelectObject(dc, font_);
-  const std::string text = Caption();
+  const std::wstring text = Caption();
   SIZE extent{};
-  TEXTMETRICA metrics{};
-  GetTextMetricsA(dc, &metrics);
-  GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &extent);
+  TEXTMETRICW metrics{};
+  GetTextMetricsW(dc, &metrics);
+  GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
   SelectObject(dc, previous);
   ReleaseDC(Handle(), dc);
 
@@ -48,11 +54,11 @@ void TAutoAlignLabel::FitAndCentre() {
   RECT bounds;
   GetWindowRect(Handle(), &bounds);
   MapWindowPoints(HWND_DESKTOP, GetParent(Handle()), reinterpret_cast<POINT*>(&bounds), 2);
-  const int left = TMenuModel::CentredLeft(parentArea.right, extent.cx);
+  const int left = MenuModel::CentredLeft(parentArea.right, extent.cx);
   SetWindowPos(Handle(), nullptr, left, bounds.top, extent.cx, metrics.tmHeight, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-LRESULT TAutoAlignLabel::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT CentredLabel::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_ERASEBKGND:
       return 1;  // painted whole in WM_PAINT, without flicker
@@ -62,15 +68,15 @@ LRESULT TAutoAlignLabel::HandleMessage(UINT message, WPARAM wParam, LPARAM lPara
       RECT area;
       GetClientRect(Handle(), &area);
       // The label's background is its parent's.
-      auto background = reinterpret_cast<HBRUSH>(SendMessageA(GetParent(Handle()), WM_CTLCOLORSTATIC,
+      auto background = reinterpret_cast<HBRUSH>(SendMessageW(GetParent(Handle()), WM_CTLCOLORSTATIC,
                                                               reinterpret_cast<WPARAM>(dc),
                                                               reinterpret_cast<LPARAM>(Handle())));
       FillRect(dc, &area, background ? background : GetSysColorBrush(COLOR_BTNFACE));
       HGDIOBJ previous = SelectObject(dc, font_);
       SetBkMode(dc, TRANSPARENT);
       SetTextColor(dc, textColour_);
-      const std::string text = Caption();
-      TextOutA(dc, 0, 0, text.c_str(), static_cast<int>(text.size()));
+      const std::wstring text = Caption();
+      TextOutW(dc, 0, 0, text.c_str(), static_cast<int>(text.size()));
       SelectObject(dc, previous);
       EndPaint(Handle(), &paint);
       return 0;

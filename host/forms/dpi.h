@@ -1,0 +1,10 @@
+#pragma once
+// Layouts are written in 96-DPI pixels and scaled to the DPI of the monitor
+// a window stands on (the manifest declares per-monitor awareness).
+#include <windows.h>
+
+inline int ScaleForDpi(int pixels96, UINT dpi) { return MulDiv(pixels96, static_cast<int>(dpi), 96); }
+
+// The DPI of window's monitor; the system DPI where the system cannot tell
+// per window (before Windows 10), or for no window.
+UINT WindowDpi(HWND window);

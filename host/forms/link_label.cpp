@@ -1,0 +1,65 @@
+#include "host/forms/link_label.h"
+
+#include <shellapi.h>
+
+LinkLabel::LinkLabel(std::string name, Control* parent, Bounds96 bounds, std::wstring address)
+    : Window(std::move(name), ControlKind::Label, parent), address_(std::move(address)) {
+  CreateChildWindow(L"KestrumLink", WS_VISIBLE, bounds);
+  SetClassLongPtrW(Handle(), GCLP_HCURSOR, reinterpret_cast<LONG_PTR>(LoadCursorW(nullptr, IDC_HAND)));
+}
+
+void LinkLabel::SetCaption(const std::wstring& caption) {
+  Window::SetCaption(caption);
+  InvalidateRect(Handle(), nullptr, TRUE);
+}
+
+void LinkLabel::SetFonts(HFONT plain, HFONT underlined) {
+  plain_ = plain;
+  underlined_ = underlined;
+  InvalidateRect(Handle(), nullptr, TRUE);
+}
+
+void LinkLabel::Paint() {
+  PAINTSTRUCT paint;
+  HDC dc = BeginPaint(Handle(), &paint);
+  RECT area;
+  GetClientRect(Handle(), &area);
+  auto background = reinterpret_cast<HBRUSH>(SendMessageW(GetParent(Handle()), WM_CTLCOLORSTATIC,
+                                                          reinterpret_cast<WPARAM>(dc),
+                                                          reinterpret_cast<LPARAM>(Handle())));
+  FillRect(dc, &area, background ? background : GetSysColorBrush(COLOR_BTNFACE));
+  HGDIOBJ previous = SelectObject(dc, hovered_ ? underlined_ : plain_);
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, GetSysColor(COLOR_HOTLIGHT));
+  const std::wstring text = Caption();
+  DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &area, DT_SINGLELINE | DT_RIGHT | DT_NOPREFIX);
+  SelectObject(dc, previous);
+  EndPaint(Handle(), &paint);
+}
+
+LRESULT LinkLabel::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_MOUSEMOVE:
+      if (!hovered_) {
+        hovered_ = true;
+        TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, Handle(), 0};
+        TrackMouseEvent(&track);
+        InvalidateRect(Handle(), nullptr, TRUE);
+      }
+      return 0;
+    case WM_MOUSELEAVE:
+      hovered_ = false;
+      InvalidateRect(Handle(), nullptr, TRUE);
+      return 0;
+    case WM_LBUTTONUP:
+      ShellExecuteW(Handle(), L"open", address_.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+      return 0;
+    case WM_ERASEBKGND:
+      return 1;
+    case WM_PAINT:
+      Paint();
+      return 0;
+    default:
+      return DefaultHandling(message, wParam, lParam);
+  }
+}

@@ -1,0 +1,77 @@
+#include "host/program.h"
+
+#include "common/text.h"
+#include "host/ansi_text.h"
+#include "host/application.h"
+#include "host/builtin_texts.h"
+#include "settings/config_files.h"
+
+namespace {
+// The program's folder, ending in a backslash, in the ANSI code page that
+// the configuration layer and the files speak.
+std::string ProgramFolder() {
+  std::wstring path(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    if (length < path.size()) {
+      path.resize(length);
+      break;
+    }
+    path.resize(path.size() * 2);  // cut: try a larger buffer
+  }
+  path.resize(path.find_last_of(L'\\') + 1);
+  return Narrow(path);
+}
+}  // namespace
+
+Program::Program() = default;
+
+Program::~Program() {
+  // Reverse order of creation: the dialog, the menu (its poll timer and tray
+  // icon go with it), the settings window, and last the plug-in host, which
+  // unloads the plug-in.
+  entryDialog_.reset();
+  menu_.reset();
+  activation_.reset();
+  settings_.reset();
+  plugins_.reset();
+}
+
+bool Program::Start() {
+  SetAppDir(ProgramFolder());
+  settings_ = std::make_unique<SettingsWindow>(SettingsWindow::Events{
+      [this](size_t) { activation_->ChangeDriver(); },
+      [this] { EndSession(); }});
+
+  plugins_ = std::make_unique<PluginHost>(AppDir() + "Drivers\\");
+  activation_ = std::make_unique<ReceiverActivation>(*plugins_, *settings_);
+  if (!activation_->FillDriverList()) {
+    // Shown before any language is applied: always the built-in texts.
+    Application::ShowMessage(FormatOneArg(kNoPluginsFormat, kNoPluginsFolder), kAttentionCaption, MB_OK);
+    return false;
+  }
+  settings_->CreateInfoLabels();
+  activation_->SelectConfiguredDriver();
+
+  menu_ = std::make_unique<MenuWindow>(*plugins_, MenuWindow::SettingsAccess{
+                                                      [this] { settings_->ShowSettings(); },
+                                                      [this] { return settings_->Enabled(); }});
+  settings_->SetMenuWindow(menu_->Handle());
+  activation_->AttachMenu(*menu_);
+  activation_->ChangeDriver();
+
+  entryDialog_ = std::make_unique<EntryDialog>();
+  settings_->SetEntryDialog(entryDialog_.get());
+  started_ = true;
+  // A log-off query that came while a call into the tray or a plug-in's box
+  // let sent messages through: the end comes now that start-up is done.
+  if (endRequested_) PostMessageW(menu_->Handle(), WM_CLOSE, 0, 0);
+  return true;
+}
+
+int Program::Run() { return Application::Instance().Run(); }
+
+void Program::EndSession() {
+  endRequested_ = true;
+  if (started_) SendMessageW(menu_->Handle(), WM_CLOSE, 0, 0);
+}

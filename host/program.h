@@ -1,0 +1,39 @@
+#pragma once
+// The program's parts and the order they come and go in. Start() builds
+// them as the start-up runs: the settings window first (hidden), then the
+// plug-in host and the receiver list, the on-screen menu with its tray icon,
+// the activation of the stored receiver, and last the entry dialog. The
+// destructor takes them down in reverse, so the plug-in is unloaded only
+// after polling has stopped.
+#include <memory>
+
+#include "host/entry_dialog.h"
+#include "host/menu_window.h"
+#include "host/plugin_host.h"
+#include "host/receiver_activation.h"
+#include "host/settings_window.h"
+
+class Program {
+ public:
+  Program();
+  ~Program();
+  Program(const Program&) = delete;
+  Program& operator=(const Program&) = delete;
+
+  // False when there is no usable plug-in: the user has been told, and the
+  // program must end.
+  bool Start();
+  // The message loop, until the on-screen menu closes.
+  int Run();
+
+ private:
+  void EndSession();
+
+  std::unique_ptr<SettingsWindow> settings_;
+  std::unique_ptr<PluginHost> plugins_;
+  std::unique_ptr<MenuWindow> menu_;
+  std::unique_ptr<ReceiverActivation> activation_;
+  std::unique_ptr<EntryDialog> entryDialog_;
+  bool started_ = false;
+  bool endRequested_ = false;
+};

@@ -1,0 +1,85 @@
+#include "host/receiver_activation.h"
+
+#include <windows.h>
+
+#include "common/text.h"
+#include "host/ansi_text.h"
+#include "host/app_state.h"
+#include "host/application.h"
+#include "host/builtin_texts.h"
+#include "host/menu_messages.h"
+#include "settings/config_files.h"
+
+namespace {
+constexpr char kCurrentDriverSection[] = "Current Driver";
+constexpr char kCurrentDriverKey[] = "Current Driver";
+}  // namespace
+
+ReceiverActivation::ReceiverActivation(PluginHost& plugins, SettingsWindow& settings)
+    : plugins_(plugins), settings_(settings) {}
+
+bool ReceiverActivation::FillDriverList() {
+  const auto& names = plugins_.DriverNames();
+  if (names.empty()) return false;
+  settings_.FillDriverList(names);
+  for (const std::string& name : names) {
+    // Usually fails because the folder exists already.
+    CreateDirectoryA(FullPath("Drivers\\" + name).c_str(), nullptr);
+  }
+  return true;
+}
+
+void ReceiverActivation::SelectConfiguredDriver() {
+  const std::string stored = ReadIniString(kGlobalPreferencesFile, kCurrentDriverSection, kCurrentDriverKey, "");
+  const auto& names = plugins_.DriverNames();
+  size_t selected = 0;
+  for (size_t i = 0; i < names.size(); ++i) {
+    if (EqualsIgnoreCase(names[i], stored)) {
+      selected = i;
+      break;
+    }
+  }
+  settings_.SelectReceiver(selected);
+  DuMenuPath() = MenuPathFor(names[selected]);
+}
+
+void ReceiverActivation::ChangeDriver() {
+  const int selected = settings_.SelectedReceiver();
+  const size_t index = selected < 0 ? 0 : static_cast<size_t>(selected);
+  if (!menu_) return;
+  if (activating_) {
+    queued_ = index;
+    return;
+  }
+  activating_ = true;
+  settings_.SetReceiverListEnabled(false);
+  Activate(index);
+  while (queued_) {
+    const size_t next = *queued_;
+    queued_.reset();
+    settings_.SelectReceiver(next);
+    Activate(next);
+  }
+  settings_.SetReceiverListEnabled(true);
+  activating_ = false;
+}
+
+void ReceiverActivation::Activate(size_t index) {
+  // No poll may reach a plug-in while it is swapped.
+  menu_->SetPolling(false);
+  // Keys replayed at a started program were chosen for the old receiver's
+  // codes.
+  menu_->AbandonReplay();
+  const std::string name = plugins_.DriverNames()[index];
+  if (!plugins_.ActivateDriver(index)) {
+    Application::ShowMessage(FormatOneArg(kDriverNotLoadedFormat, Widen(name)), CurrentTexts().strAttention,
+                             MB_OK | MB_ICONWARNING);
+  }
+  // A failed write is reported, and the activation goes on: the receiver is
+  // active whether or not the choice could be stored.
+  RunGuarded([&] { WriteIniString(kGlobalPreferencesFile, kCurrentDriverSection, kCurrentDriverKey, name); });
+  DuMenuPath() = MenuPathFor(name);
+  RunGuarded([&] { settings_.ReloadReceiverSettings(plugins_); });
+  SendMessageW(menu_->Handle(), UM_REBUILDMENU, 0, 0);
+  menu_->SetPolling(true);
+}

@@ -1,0 +1,449 @@
+#include "host/settings_window.h"
+
+#include <commctrl.h>
+#include <shellapi.h>
+
+#include "common/text.h"
+#include "common/user_error.h"
+#include "host/ansi_text.h"
+#include "host/app_state.h"
+#include "host/application.h"
+#include "host/builtin_texts.h"
+#include "host/entry_names.h"
+#include "host/forms/dpi.h"
+#include "host/forms/fonts.h"
+#include "host/menu_messages.h"
+#include "settings/config_files.h"
+
+namespace {
+
+// The client area at 96 DPI.
+constexpr int kWidth96 = 596;
+constexpr int kHeight96 = 390;
+constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
+constexpr DWORD kExStyle = WS_EX_CONTROLPARENT;
+
+enum ControlId : int {
+  kCloseButtonId = IDCANCEL,  // Escape closes the window too
+  kReceiverListId = 107,
+  kPageControlId = 200,
+  kEntryListId = 201,
+  kAddButtonId = 202,
+  kEditButtonId = 203,
+  kDeleteButtonId = 204,
+  kLanguageListId = 210,
+  kHelpButtonId = 301,
+};
+
+// The pages in tab order, and the page the window opens on.
+enum PageIndex : int { kGeneralPage, kAdditionalPage, kLocalizationPage, kInformationPage };
+struct PageSpec {
+  const char* name;
+  const wchar_t* caption;
+};
+constexpr PageSpec kPages[] = {
+    {"TabSheet1", L"&General"},
+    {"TabSheet2", L"Addi&tional"},
+    {"TabSheet4", L"Locali&zation"},
+    {"TabSheet3", L"&Information"},
+};
+constexpr int kFirstPage = kAdditionalPage;
+
+std::unique_ptr<Control> MakeControl(const char* name, ControlKind kind, Control* parent, const wchar_t* windowClass,
+                                     DWORD style, Bounds96 bounds, int id = 0, const wchar_t* caption = L"",
+                                     DWORD exStyle = 0) {
+  auto control = std::make_unique<Control>(name, kind, parent);
+  control->CreateSystemControl(windowClass, WS_VISIBLE | style, bounds, id, exStyle);
+  control->SetCaption(caption);
+  return control;
+}
+
+std::unique_ptr<Control> MakeLabel(const char* name, Control* parent, Bounds96 bounds, const wchar_t* caption) {
+  return MakeControl(name, ControlKind::Label, parent, L"STATIC", SS_LEFT, bounds, 0, caption);
+}
+
+std::unique_ptr<Control> MakeButton(const char* name, Control* parent, Bounds96 bounds, int id,
+                                    const wchar_t* caption) {
+  return MakeControl(name, ControlKind::Button, parent, L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON, bounds, id, caption);
+}
+
+std::unique_ptr<Control> MakeGroup(const char* name, Control* parent, Bounds96 bounds) {
+  return MakeControl(name, ControlKind::GroupBox, parent, L"BUTTON", BS_GROUPBOX, bounds);
+}
+
+}  // namespace
+
+SettingsWindow::SettingsWindow(Events events)
+    : Window("Formx", ControlKind::Form, nullptr), events_(std::move(events)) {
+  CreateWindowOfClass(L"TFormx", kExStyle, kStyle, CW_USEDEFAULT, CW_USEDEFAULT, 0, 0,
+                      GetSysColorBrush(COLOR_BTNFACE));
+  SetCaption(L"Kestrum");
+  dpi_ = WindowDpi(Handle());
+
+  pageControl_ = MakeControl("PageControl1", ControlKind::TabControl, this, WC_TABCONTROLW,
+                             WS_TABSTOP | WS_CLIPSIBLINGS, {6, 6, 584, 344}, kPageControlId);
+  // The pages cover the tab control's display area, given back at 96 DPI.
+  RECT area{0, 0, ScaleForDpi(584, dpi_), ScaleForDpi(344, dpi_)};
+  SendMessageW(pageControl_->Handle(), TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&area));
+  const Bounds96 pageArea{6 + MulDiv(area.left, 96, static_cast<int>(dpi_)),
+                          6 + MulDiv(area.top, 96, static_cast<int>(dpi_)),
+                          MulDiv(area.right - area.left, 96, static_cast<int>(dpi_)),
+                          MulDiv(area.bottom - area.top, 96, static_cast<int>(dpi_))};
+  for (int i = 0; i < static_cast<int>(std::size(kPages)); ++i) {
+    pages_.push_back(std::make_unique<TabPage>(kPages[i].name, this, pageControl_->Handle(), i, pageArea));
+    pages_.back()->SetCaption(kPages[i].caption);
+  }
+  helpButton_ = MakeButton("HelpButton", this, {6, 358, 88, 25}, kHelpButtonId, L"&Help");
+  closeButton_ = MakeButton("CloseButton", this, {502, 358, 88, 25}, kCloseButtonId, L"Cl&ose");
+
+  CreateGeneralPage();
+  CreateLocalizationPage();
+  information_ = std::make_unique<InformationPage>(*pages_[kInformationPage]);
+
+  ApplyDpi(dpi_);
+  RECT frame{0, 0, ScaleForDpi(kWidth96, dpi_), ScaleForDpi(kHeight96, dpi_)};
+  AdjustWindowRectEx(&frame, kStyle, FALSE, kExStyle);
+  const int width = frame.right - frame.left, height = frame.bottom - frame.top;
+  SetWindowPos(Handle(), nullptr, (GetSystemMetrics(SM_CXSCREEN) - width) / 2,
+               (GetSystemMetrics(SM_CYSCREEN) - height) / 2, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+  SendMessageW(pageControl_->Handle(), TCM_SETCURSEL, kFirstPage, 0);
+  ShowPage(kFirstPage);
+  Application::Instance().AddDialogWindow(Handle());
+}
+
+SettingsWindow::~SettingsWindow() { Application::Instance().RemoveDialogWindow(Handle()); }
+
+void SettingsWindow::CreateGeneralPage() {
+  Control* page = pages_[kGeneralPage].get();
+  entriesGroup_ = MakeGroup("GroupBox1", page, {4, 2, 306, 306});
+  entriesLabel_ = MakeLabel("Label1", page, {14, 18, 150, 16}, L"Menu Items:");
+  entryList_ = std::make_unique<CheckListBox>("CheckListBox1", page, Bounds96{14, 36, 196, 196}, kEntryListId);
+  entryList_->OnClickCheck = [this](int index) { CheckListBox1ClickCheck(index); };
+  addButton_ = MakeButton("AddMenuItemButton", page, {218, 36, 84, 25}, kAddButtonId, L"&Add...");
+  editButton_ = MakeButton("EditMenuItemButton", page, {218, 66, 84, 25}, kEditButtonId, L"&Edit...");
+  deleteButton_ = MakeButton("DeleteMenuItemButton", page, {218, 96, 84, 25}, kDeleteButtonId, L"&Delete");
+  applicationLabel_ = MakeLabel("Label2", page, {14, 240, 150, 16}, L"Application:");
+  // A long path is cut in its middle; the tooltip shows it whole.
+  pathLabel_ = MakeControl("Label3", ControlKind::Label, page, L"STATIC", SS_LEFT | SS_PATHELLIPSIS | SS_NOPREFIX | SS_NOTIFY,
+                           {10, 258, 294, 17});
+  pathTip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, 0, 0,
+                             0, 0, Handle(), nullptr, GetModuleHandleW(nullptr), nullptr);
+  TTTOOLINFOW tool{};
+  tool.cbSize = sizeof tool;
+  tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+  tool.hwnd = Handle();
+  tool.uId = reinterpret_cast<UINT_PTR>(pathLabel_->Handle());
+  tool.lpszText = const_cast<wchar_t*>(L"");
+  SendMessageW(pathTip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+  hotKeysGroup_ = MakeGroup("GroupBox2", page, {314, 2, 258, 306});
+  EnableEntryControls(false);
+}
+
+void SettingsWindow::CreateLocalizationPage() {
+  Control* page = pages_[kLocalizationPage].get();
+  languageGroup_ = MakeGroup("GroupBox5", page, {4, 2, 564, 100});
+  languageLabel_ = MakeLabel("Label18", page, {16, 22, 250, 16}, L"Select language:");
+  languageList_ = MakeControl("ComboBox6", ControlKind::ComboBox, page, WC_COMBOBOXW,
+                              WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL, {16, 42, 260, 200},
+                              kLanguageListId);
+  languageList_->SetEnabled(false);  // no language files yet
+  receiverGroup_ = MakeGroup("GroupBox6", page, {4, 110, 564, 100});
+  receiverLabel_ = MakeLabel("Label19", page, {16, 130, 250, 16}, L"Select type of device:");
+  receiverList_ = MakeControl("ComboBox7", ControlKind::ComboBox, page, WC_COMBOBOXW,
+                              WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, {16, 150, 260, 200}, kReceiverListId);
+}
+
+void SettingsWindow::ApplyDpi(UINT dpi) {
+  dpi_ = dpi;
+  font_.reset(MakeDialogFont(dpi, FW_NORMAL));
+  LayOut(dpi, font_.get());
+  SendMessageW(pathTip_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
+  information_->SetDpi(dpi);
+}
+
+void SettingsWindow::ShowPage(int index) {
+  for (int i = 0; i < static_cast<int>(pages_.size()); ++i) pages_[i]->SetVisible(i == index);
+}
+
+void SettingsWindow::CreateInfoLabels() { information_->CreateInfoLabels(); }
+
+void SettingsWindow::FillDriverList(const std::vector<std::string>& driverNames) {
+  for (const std::string& name : driverNames) {
+    const std::wstring text = Widen(name);
+    SendMessageW(receiverList_->Handle(), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+  }
+}
+
+void SettingsWindow::SelectReceiver(size_t index) {
+  // Selecting from code sends no change notification.
+  SendMessageW(receiverList_->Handle(), CB_SETCURSEL, index, 0);
+}
+
+int SettingsWindow::SelectedReceiver() const {
+  return static_cast<int>(SendMessageW(receiverList_->Handle(), CB_GETCURSEL, 0, 0));
+}
+
+void SettingsWindow::SetReceiverListEnabled(bool enabled) { receiverList_->SetEnabled(enabled); }
+
+void SettingsWindow::ShowSettings() {
+  ShowWindow(Handle(), SW_SHOW);
+  SetForegroundWindow(Handle());
+}
+
+void SettingsWindow::ReloadReceiverSettings(const PluginHost& plugins) {
+  buttonCodes_ = plugins.CachedCodes();
+  editedKeyLists_.assign(buttonCodes_.size(), std::string());
+  ClearHotKeys();
+  entryList_->Clear();
+  entryNames_.clear();
+  SetPathLabel(L"");
+  entryNames_ = ReadMenuEntries(DuMenuPath(), true);
+  for (const std::string& name : entryNames_) entryList_->Add(Widen(name), false);
+  EnableEntryControls(!entryNames_.empty());
+  for (size_t i = 0; i < entryNames_.size(); ++i) {
+    if (ReadIniBool(DuMenuPath(), entryNames_[i], "Visible")) entryList_->SetChecked(static_cast<int>(i), true);
+  }
+  currentEntry_.clear();
+  shownIndex_ = -1;
+  if (!entryNames_.empty()) {
+    entryList_->Select(0);
+    ShowEntry(0);
+  }
+}
+
+void SettingsWindow::ShowEntry(int index) {
+  if (entryNames_.empty() || index < 0 || index >= static_cast<int>(entryNames_.size())) return;
+  const std::string& name = entryNames_[static_cast<size_t>(index)];
+  SetPathLabel(Widen(ReadIniString(DuMenuPath(), name, "ExeFileName", "")));
+  // Unsaved hot-key changes are dropped without asking.
+  if (!currentEntry_.empty()) ForgetEntry();
+  currentEntry_ = name;
+  shownIndex_ = index;
+  ShowHotKeys();
+}
+
+void SettingsWindow::ForgetEntry() {
+  ClearHotKeys();
+  currentEntry_.clear();
+}
+
+void SettingsWindow::ClearHotKeys() { editedKeyLists_.assign(editedKeyLists_.size(), std::string()); }
+
+void SettingsWindow::ShowHotKeys() {
+  ClearHotKeys();
+  LoadHotKeys(DuMenuPath(), currentEntry_, editedKeyLists_, false, buttonCodes_);
+}
+
+void SettingsWindow::SaveHotKeys(const std::string& entry) { ::SaveHotKeys(DuMenuPath(), entry, editedKeyLists_); }
+
+void SettingsWindow::EnableEntryControls(bool on) {
+  editButton_->SetEnabled(on);
+  deleteButton_->SetEnabled(on);
+}
+
+void SettingsWindow::SetPathLabel(const std::wstring& path) {
+  pathLabel_->SetCaption(path);
+  TTTOOLINFOW tool{};
+  tool.cbSize = sizeof tool;
+  tool.hwnd = Handle();
+  tool.uId = reinterpret_cast<UINT_PTR>(pathLabel_->Handle());
+  tool.lpszText = const_cast<wchar_t*>(path.c_str());
+  SendMessageW(pathTip_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
+void SettingsWindow::RebuildMenu() {
+  if (menuWindow_) SendMessageW(menuWindow_, UM_REBUILDMENU, 0, 0);
+}
+
+std::string SettingsWindow::FileText(const std::wstring& text) {
+  std::string ansi;
+  if (!NarrowExactly(text, ansi)) {
+    throw UserError("'" + Narrow(text) +
+                    "' holds characters that this system's code page cannot store in the menu file");
+  }
+  return ansi;
+}
+
+bool SettingsWindow::RunEntryDialog(const std::wstring& title) {
+  // Disabled while the dialog is open: neither the window nor the tray can
+  // start a second edit.
+  EnableWindow(Handle(), FALSE);
+  const bool ok = entryDialog_->Run(Handle(), title);
+  EnableWindow(Handle(), TRUE);
+  return ok;
+}
+
+void SettingsWindow::AddMenuItemButtonClick() {
+  if (!entryDialog_ || !RunEntryDialog(CurrentTexts().FormnAddingCaption)) return;
+  const std::wstring name = entryDialog_->EntryName();
+  const std::string fileName = FileText(name);
+  if (!CreateMenuEntry(DuMenuPath(), fileName, FileText(entryDialog_->ProgramPath()))) {
+    Application::ShowMessage(FormatOneArg(CurrentTexts().mesAlreadyExist, name), CurrentTexts().strError, MB_OK);
+    return;
+  }
+  if (!currentEntry_.empty()) ForgetEntry();
+  ClearHotKeys();
+  currentEntry_.clear();
+  entryNames_.push_back(fileName);
+  const int index = entryList_->Add(name, false);  // a new entry is hidden
+  entryList_->Select(index);
+  ShowEntry(index);
+  RebuildMenu();
+  EnableEntryControls(true);
+}
+
+void SettingsWindow::EditMenuItemButtonClick() {
+  const int index = entryList_->Selected();
+  if (!entryDialog_ || index < 0 || index >= static_cast<int>(entryNames_.size())) return;
+  const std::string oldName = entryNames_[static_cast<size_t>(index)];
+  entryDialog_->SetFields(Widen(oldName), pathLabel_->Caption());
+  if (!RunEntryDialog(CurrentTexts().FormnEditCaption)) return;
+  const std::wstring name = entryDialog_->EntryName();
+  const std::wstring path = entryDialog_->ProgramPath();
+  const std::string newName = FileText(name);
+  const std::string newPath = FileText(path);
+  if (IsNameOfAnotherEntry(ReadMenuEntries(DuMenuPath(), true), oldName, newName)) {
+    Application::ShowMessage(FormatOneArg(CurrentTexts().mesAlreadyExist, name), CurrentTexts().strError, MB_OK);
+    return;
+  }
+  EraseMenuEntry(DuMenuPath(), oldName);
+  entryNames_[static_cast<size_t>(index)] = newName;
+  entryList_->SetText(index, name);
+  SetPathLabel(path);
+  currentEntry_ = newName;
+  CreateMenuEntry(DuMenuPath(), newName, newPath);
+  entryList_->SetChecked(index, false);  // the entry is hidden again
+  // The hot keys shown go with the entry under its new name, unsaved
+  // changes included.
+  SaveHotKeys(newName);
+  RebuildMenu();
+}
+
+bool SettingsWindow::ConfirmDelete() {
+  const int index = entryList_->Selected();
+  const std::wstring text = FormatOneArg(CurrentTexts().strDeleteQuery, entryList_->Text(index));
+  EnableWindow(Handle(), FALSE);
+  const int answer = MessageBoxW(Handle(), text.c_str(), L"Confirm", MB_OKCANCEL | MB_ICONQUESTION);
+  EnableWindow(Handle(), TRUE);
+  return answer == IDOK;
+}
+
+void SettingsWindow::DeleteMenuItemButtonClick() {
+  const int index = entryList_->Selected();
+  if (index < 0 || index >= static_cast<int>(entryNames_.size()) || !ConfirmDelete()) return;
+  EraseMenuEntry(DuMenuPath(), entryNames_[static_cast<size_t>(index)]);
+  RebuildMenu();
+  entryList_->Remove(index);
+  entryNames_.erase(entryNames_.begin() + index);
+  ClearHotKeys();
+  currentEntry_.clear();
+  shownIndex_ = -1;
+  if (!entryNames_.empty()) {
+    entryList_->Select(0);
+    ShowEntry(0);
+  } else {
+    SetPathLabel(L"");
+    EnableEntryControls(false);
+  }
+}
+
+void SettingsWindow::CheckListBox1Click() {
+  const int selected = entryList_->Selected();
+  if (selected != shownIndex_) ShowEntry(selected);
+}
+
+void SettingsWindow::CheckListBox1ClickCheck(int index) {
+  if (index < 0 || index >= static_cast<int>(entryNames_.size())) return;
+  const bool visible = entryList_->Checked(index);
+  try {
+    WriteIniBool(DuMenuPath(), entryNames_[static_cast<size_t>(index)], "Visible", visible);
+  } catch (...) {
+    entryList_->SetChecked(index, !visible);  // the tick shows what the file holds
+    throw;
+  }
+  RebuildMenu();
+}
+
+void SettingsWindow::ReceiverListChange() {
+  const int index = SelectedReceiver();
+  if (index >= 0 && events_.ReceiverPicked) events_.ReceiverPicked(static_cast<size_t>(index));
+}
+
+void SettingsWindow::HelpButtonClick() {
+  const std::wstring help = Widen(AppDir()) + L"Help\\Kestrum.chm";
+  if (GetFileAttributesW(help.c_str()) != INVALID_FILE_ATTRIBUTES) {
+    ShellExecuteW(Handle(), L"open", help.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+  }
+}
+
+LRESULT SettingsWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_COMMAND:
+      switch (LOWORD(wParam)) {
+        case kAddButtonId:
+          AddMenuItemButtonClick();
+          break;
+        case kEditButtonId:
+          EditMenuItemButtonClick();
+          break;
+        case kDeleteButtonId:
+          DeleteMenuItemButtonClick();
+          break;
+        case kEntryListId:
+          if (HIWORD(wParam) == LBN_SELCHANGE) CheckListBox1Click();
+          break;
+        case kReceiverListId:
+          if (HIWORD(wParam) == CBN_SELCHANGE) ReceiverListChange();
+          break;
+        case kHelpButtonId:
+          HelpButtonClick();
+          break;
+        case kCloseButtonId:
+          ShowWindow(Handle(), SW_HIDE);
+          break;
+        default:
+          break;
+      }
+      return 0;
+    case WM_NOTIFY: {
+      const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+      if (header->hwndFrom == pageControl_->Handle() && header->code == TCN_SELCHANGE) {
+        ShowPage(static_cast<int>(SendMessageW(pageControl_->Handle(), TCM_GETCURSEL, 0, 0)));
+      }
+      return 0;
+    }
+    case WM_DRAWITEM: {
+      const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+      if (item->CtlID == static_cast<UINT>(kEntryListId)) entryList_->Draw(*item);
+      return TRUE;
+    }
+    case WM_CTLCOLORSTATIC:
+      // The information page's panel is white, and so is what stands on it.
+      if (information_ && GetParent(reinterpret_cast<HWND>(lParam)) == information_->PanelHandle()) {
+        SetBkColor(reinterpret_cast<HDC>(wParam), RGB(0xFF, 0xFF, 0xFF));
+        return reinterpret_cast<LRESULT>(information_->Background());
+      }
+      return DefaultHandling(message, wParam, lParam);
+    case WM_HELP:
+      HelpButtonClick();
+      return TRUE;
+    case WM_DPICHANGED: {
+      const auto* suggested = reinterpret_cast<const RECT*>(lParam);
+      SetWindowPos(Handle(), nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
+                   suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+      ApplyDpi(HIWORD(wParam));
+      return 0;
+    }
+    case WM_CLOSE:
+      ShowWindow(Handle(), SW_HIDE);  // the program goes on in the tray
+      return 0;
+    case WM_QUERYENDSESSION:
+      // Log-off or shutdown: agree at once and end without asking anything.
+      if (events_.EndSession) events_.EndSession();
+      return TRUE;
+    case WM_ENDSESSION:
+      return 0;
+    default:
+      return DefaultHandling(message, wParam, lParam);
+  }
+}

@@ -1,0 +1,118 @@
+#pragma once
+// The settings window: the menu entries of the selected receiver and their
+// dialog, the receiver list, and the information page. It is made first at
+// start and stays hidden until the tray asks for it; closing it only hides
+// it. It reaches the on-screen menu only through the menu's control
+// messages, and the rest of the program through the events it is given.
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/entry_dialog.h"
+#include "host/forms/check_list_box.h"
+#include "host/forms/tab_page.h"
+#include "host/forms/window.h"
+#include "host/information_page.h"
+#include "host/plugin_host.h"
+#include "host/win_handles.h"
+
+class SettingsWindow : public Window {
+ public:
+  struct Events {
+    std::function<void(size_t index)> ReceiverPicked;  // the user chose another receiver
+    std::function<void()> EndSession;                  // Windows asks to log off or shut down
+  };
+
+  explicit SettingsWindow(Events events);
+  ~SettingsWindow() override;
+
+  // Start-up steps, in the order the program runs them.
+  void FillDriverList(const std::vector<std::string>& driverNames);
+  void CreateInfoLabels();
+  // Selects a receiver from code: no ReceiverPicked.
+  void SelectReceiver(size_t index);
+  int SelectedReceiver() const;
+  void SetReceiverListEnabled(bool enabled);
+  void SetMenuWindow(HWND menu) { menuWindow_ = menu; }
+  void SetEntryDialog(EntryDialog* dialog) { entryDialog_ = dialog; }
+
+  // Everything that belongs to the active receiver, from its own files.
+  void ReloadReceiverSettings(const PluginHost& plugins);
+
+  void ShowSettings();
+
+ protected:
+  LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+ private:
+  void CreateGeneralPage();
+  void CreateLocalizationPage();
+  void ShowPage(int index);
+  void ApplyDpi(UINT dpi);
+
+  void ShowEntry(int index);
+  void ForgetEntry();
+  void ClearHotKeys();
+  void ShowHotKeys();
+  void SaveHotKeys(const std::string& entry);
+  bool ConfirmDelete();
+  void EnableEntryControls(bool on);
+  void SetPathLabel(const std::wstring& path);
+  void RebuildMenu();
+  // The menu file's form of an entry name or path typed by the user.
+  static std::string FileText(const std::wstring& text);
+
+  void AddMenuItemButtonClick();
+  void EditMenuItemButtonClick();
+  void DeleteMenuItemButtonClick();
+  void CheckListBox1Click();
+  void CheckListBox1ClickCheck(int index);
+  void ReceiverListChange();
+  void HelpButtonClick();
+  // Runs the entry dialog with the settings window disabled.
+  bool RunEntryDialog(const std::wstring& title);
+
+  Events events_;
+  HWND menuWindow_ = nullptr;
+  EntryDialog* entryDialog_ = nullptr;
+  UINT dpi_ = 96;
+  FontHandle font_;
+
+  std::unique_ptr<Control> pageControl_;
+  std::vector<std::unique_ptr<TabPage>> pages_;
+  std::unique_ptr<Control> helpButton_;
+  std::unique_ptr<Control> closeButton_;
+
+  // "General": the menu entries.
+  std::unique_ptr<Control> entriesGroup_;
+  std::unique_ptr<Control> entriesLabel_;
+  std::unique_ptr<CheckListBox> entryList_;
+  std::unique_ptr<Control> addButton_;
+  std::unique_ptr<Control> editButton_;
+  std::unique_ptr<Control> deleteButton_;
+  std::unique_ptr<Control> applicationLabel_;
+  std::unique_ptr<Control> pathLabel_;
+  HWND pathTip_ = nullptr;
+  std::unique_ptr<Control> hotKeysGroup_;
+
+  // "Localization": the language and the receiver.
+  std::unique_ptr<Control> languageGroup_;
+  std::unique_ptr<Control> languageLabel_;
+  std::unique_ptr<Control> languageList_;
+  std::unique_ptr<Control> receiverGroup_;
+  std::unique_ptr<Control> receiverLabel_;
+  std::unique_ptr<Control> receiverList_;
+
+  std::unique_ptr<InformationPage> information_;
+
+  // The menu file's names of the list's lines, line by line.
+  std::vector<std::string> entryNames_;
+  // The entry whose path and hot keys are shown; empty when none.
+  std::string currentEntry_;
+  int shownIndex_ = -1;
+  // The shown entry's key lists by button index, as edited.
+  std::vector<std::string> editedKeyLists_;
+  std::vector<int32_t> buttonCodes_;
+};
