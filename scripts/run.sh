@@ -140,4 +140,7 @@ if [ -n "$show" ]; then
   ) &
   tour_pid=$!
 fi
-"$KESTRUM_WINE" "C:\\Kestrum\\Kestrum.exe"
+# In the background, so that Ctrl-C or a TERM runs the traps at once and
+# stops Kestrum with everything else.
+"$KESTRUM_WINE" "C:\\Kestrum\\Kestrum.exe" &
+wait $!

@@ -37,6 +37,8 @@ trap cleanup EXIT
 # One wineserver for the whole test, and its wineboot done before anything
 # is installed: wineboot runs the Startup folder's shortcuts (our Kestrum.lnk
 # among them) when a server starts.
+# A server left by a deleted prefix with this copy's inode is not ours.
+wineserver -k >/dev/null 2>&1 && wineserver -w >/dev/null 2>&1
 wineserver -p
 "$wine" cmd /c exit >/dev/null 2>&1
 in_prefix() {  # true while a process of this prefix matches the pattern
