@@ -6,9 +6,10 @@
 #include "host/builtin_texts.h"
 #include "host/forms/dpi.h"
 #include "host/forms/fonts.h"
+#include "host/settings_ids.h"
 
 namespace {
-constexpr int kBrowseId = 103;
+using namespace settings_ids;
 // The client area at 96 DPI.
 constexpr int kWidth96 = 530;
 constexpr int kHeight96 = 101;
@@ -37,13 +38,13 @@ EntryDialog::EntryDialog() : Window("Formn", ControlKind::Form, nullptr) {
   nameLabel_ = MakeControl("Label1", ControlKind::Label, this, L"STATIC", SS_NOPREFIX, {8, 12, 90, 17}, 0,
                            L"Menu item:");
   nameField_ = MakeControl("Edit1", ControlKind::Edit, this, L"EDIT", WS_TABSTOP | ES_AUTOHSCROLL,
-                           {104, 9, 401, 22}, 101, L"", WS_EX_CLIENTEDGE);
+                           {104, 9, 401, 22}, kNameField, L"", WS_EX_CLIENTEDGE);
   pathLabel_ = MakeControl("Label2", ControlKind::Label, this, L"STATIC", SS_NOPREFIX, {8, 42, 90, 17}, 0,
                            L"Application:");
   pathField_ = MakeControl("Edit2", ControlKind::Edit, this, L"EDIT", WS_TABSTOP | ES_AUTOHSCROLL,
-                           {104, 39, 313, 22}, 102, L"", WS_EX_CLIENTEDGE);
+                           {104, 39, 313, 22}, kPathField, L"", WS_EX_CLIENTEDGE);
   browseButton_ = MakeControl("Button3", ControlKind::Button, this, L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON,
-                              {424, 37, 81, 25}, kBrowseId, L"&Browse...");
+                              {424, 37, 81, 25}, kBrowseButton, L"&Browse...");
   okButton_ = MakeControl("Button1", ControlKind::Button, this, L"BUTTON", WS_TABSTOP | BS_DEFPUSHBUTTON,
                           {344, 70, 78, 25}, IDOK, L"&Ok");
   cancelButton_ = MakeControl("Button2", ControlKind::Button, this, L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON,
@@ -139,7 +140,7 @@ LRESULT EntryDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         case IDCANCEL:
           result_ = Result::Cancel;
           return 0;
-        case kBrowseId:
+        case kBrowseButton:
           BrowseClick();
           return 0;
         default:

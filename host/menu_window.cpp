@@ -194,6 +194,10 @@ void MenuWindow::OnTrayNotify(LPARAM mouseMessage) {
   if (mouseMessage == WM_LBUTTONDOWN) {
     if (settings_.Enabled && settings_.Enabled() && settings_.Show) settings_.Show();
   } else if (mouseMessage == WM_RBUTTONDOWN) {
+    // While a settings dialog is open, the settings window must not be
+    // brought up a second time.
+    const bool settingsEnabled = settings_.Enabled && settings_.Enabled();
+    EnableMenuItem(trayMenu_.get(), kPreferencesCommand, MF_BYCOMMAND | (settingsEnabled ? MF_ENABLED : MF_GRAYED));
     POINT at;
     GetCursorPos(&at);
     // Without this the pop-up menu does not close when the user clicks elsewhere.
@@ -263,7 +267,9 @@ LRESULT MenuWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_COMMAND:
       if (LOWORD(wParam) == kExitCommand) SendMessageW(Handle(), WM_CLOSE, 0, 0);
-      if (LOWORD(wParam) == kPreferencesCommand && settings_.Show) settings_.Show();
+      if (LOWORD(wParam) == kPreferencesCommand && settings_.Show && settings_.Enabled && settings_.Enabled()) {
+        settings_.Show();
+      }
       return 0;
     case WM_CLOSE:
       Close();

@@ -13,6 +13,7 @@
 #include "host/forms/dpi.h"
 #include "host/forms/fonts.h"
 #include "host/menu_messages.h"
+#include "host/settings_ids.h"
 #include "settings/config_files.h"
 
 namespace {
@@ -23,17 +24,7 @@ constexpr int kHeight96 = 390;
 constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
 constexpr DWORD kExStyle = WS_EX_CONTROLPARENT;
 
-enum ControlId : int {
-  kCloseButtonId = IDCANCEL,  // Escape closes the window too
-  kReceiverListId = 107,
-  kPageControlId = 200,
-  kEntryListId = 201,
-  kAddButtonId = 202,
-  kEditButtonId = 203,
-  kDeleteButtonId = 204,
-  kLanguageListId = 210,
-  kHelpButtonId = 301,
-};
+using namespace settings_ids;
 
 // The pages in tab order, and the page the window opens on.
 enum PageIndex : int { kGeneralPage, kAdditionalPage, kLocalizationPage, kInformationPage };
@@ -80,21 +71,17 @@ SettingsWindow::SettingsWindow(Events events)
   SetCaption(L"Kestrum");
   dpi_ = WindowDpi(Handle());
 
+  font_.reset(MakeDialogFont(dpi_, FW_NORMAL));
   pageControl_ = MakeControl("PageControl1", ControlKind::TabControl, this, WC_TABCONTROLW,
-                             WS_TABSTOP | WS_CLIPSIBLINGS, {6, 6, 584, 344}, kPageControlId);
-  // The pages cover the tab control's display area, given back at 96 DPI.
-  RECT area{0, 0, ScaleForDpi(584, dpi_), ScaleForDpi(344, dpi_)};
-  SendMessageW(pageControl_->Handle(), TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&area));
-  const Bounds96 pageArea{6 + MulDiv(area.left, 96, static_cast<int>(dpi_)),
-                          6 + MulDiv(area.top, 96, static_cast<int>(dpi_)),
-                          MulDiv(area.right - area.left, 96, static_cast<int>(dpi_)),
-                          MulDiv(area.bottom - area.top, 96, static_cast<int>(dpi_))};
+                             WS_TABSTOP | WS_CLIPSIBLINGS, {6, 6, 584, 344}, kPageControl);
+  SendMessageW(pageControl_->Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
   for (int i = 0; i < static_cast<int>(std::size(kPages)); ++i) {
-    pages_.push_back(std::make_unique<TabPage>(kPages[i].name, this, pageControl_->Handle(), i, pageArea));
+    pages_.push_back(std::make_unique<TabPage>(kPages[i].name, this, pageControl_->Handle(), i, Bounds96{}));
     pages_.back()->SetCaption(kPages[i].caption);
   }
-  helpButton_ = MakeButton("HelpButton", this, {6, 358, 88, 25}, kHelpButtonId, L"&Help");
-  closeButton_ = MakeButton("CloseButton", this, {502, 358, 88, 25}, kCloseButtonId, L"Cl&ose");
+  PlacePages();
+  helpButton_ = MakeButton("HelpButton", this, {6, 358, 88, 25}, kHelpButton, L"&Help");
+  closeButton_ = MakeButton("CloseButton", this, {502, 358, 88, 25}, kCloseButton, L"Cl&ose");
 
   CreateGeneralPage();
   CreateLocalizationPage();
@@ -117,15 +104,15 @@ void SettingsWindow::CreateGeneralPage() {
   Control* page = pages_[kGeneralPage].get();
   entriesGroup_ = MakeGroup("GroupBox1", page, {4, 2, 306, 306});
   entriesLabel_ = MakeLabel("Label1", page, {14, 18, 150, 16}, L"Menu Items:");
-  entryList_ = std::make_unique<CheckListBox>("CheckListBox1", page, Bounds96{14, 36, 196, 196}, kEntryListId);
+  entryList_ = std::make_unique<CheckListBox>("CheckListBox1", page, Bounds96{14, 36, 196, 196}, kEntryList);
   entryList_->OnClickCheck = [this](int index) { CheckListBox1ClickCheck(index); };
-  addButton_ = MakeButton("AddMenuItemButton", page, {218, 36, 84, 25}, kAddButtonId, L"&Add...");
-  editButton_ = MakeButton("EditMenuItemButton", page, {218, 66, 84, 25}, kEditButtonId, L"&Edit...");
-  deleteButton_ = MakeButton("DeleteMenuItemButton", page, {218, 96, 84, 25}, kDeleteButtonId, L"&Delete");
+  addButton_ = MakeButton("AddMenuItemButton", page, {218, 36, 84, 25}, kAddButton, L"&Add...");
+  editButton_ = MakeButton("EditMenuItemButton", page, {218, 66, 84, 25}, kEditButton, L"&Edit...");
+  deleteButton_ = MakeButton("DeleteMenuItemButton", page, {218, 96, 84, 25}, kDeleteButton, L"&Delete");
   applicationLabel_ = MakeLabel("Label2", page, {14, 240, 150, 16}, L"Application:");
   // A long path is cut in its middle; the tooltip shows it whole.
   pathLabel_ = MakeControl("Label3", ControlKind::Label, page, L"STATIC", SS_LEFT | SS_PATHELLIPSIS | SS_NOPREFIX | SS_NOTIFY,
-                           {10, 258, 294, 17});
+                           {10, 258, 294, 17}, kPathLabel);
   pathTip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, 0, 0,
                              0, 0, Handle(), nullptr, GetModuleHandleW(nullptr), nullptr);
   TTTOOLINFOW tool{};
@@ -145,17 +132,31 @@ void SettingsWindow::CreateLocalizationPage() {
   languageLabel_ = MakeLabel("Label18", page, {16, 22, 250, 16}, L"Select language:");
   languageList_ = MakeControl("ComboBox6", ControlKind::ComboBox, page, WC_COMBOBOXW,
                               WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL, {16, 42, 260, 200},
-                              kLanguageListId);
+                              kLanguageList);
   languageList_->SetEnabled(false);  // no language files yet
   receiverGroup_ = MakeGroup("GroupBox6", page, {4, 110, 564, 100});
   receiverLabel_ = MakeLabel("Label19", page, {16, 130, 250, 16}, L"Select type of device:");
   receiverList_ = MakeControl("ComboBox7", ControlKind::ComboBox, page, WC_COMBOBOXW,
-                              WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, {16, 150, 260, 200}, kReceiverListId);
+                              WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, {16, 150, 260, 200}, kReceiverList);
+}
+
+void SettingsWindow::PlacePages() {
+  // The pages cover the tab control's display area, which depends on the
+  // height of its tabs, and so on its font and DPI.
+  const Bounds96& tabs = pageControl_->Bounds();
+  RECT area{0, 0, ScaleForDpi(tabs.Width, dpi_), ScaleForDpi(tabs.Height, dpi_)};
+  SendMessageW(pageControl_->Handle(), TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&area));
+  const auto to96 = [this](int pixels) { return MulDiv(pixels, 96, static_cast<int>(dpi_)); };
+  const Bounds96 pageArea{tabs.Left + to96(area.left), tabs.Top + to96(area.top), to96(area.right - area.left),
+                          to96(area.bottom - area.top)};
+  for (auto& page : pages_) page->SetBounds(pageArea);
 }
 
 void SettingsWindow::ApplyDpi(UINT dpi) {
   dpi_ = dpi;
   font_.reset(MakeDialogFont(dpi, FW_NORMAL));
+  SendMessageW(pageControl_->Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
+  PlacePages();
   LayOut(dpi, font_.get());
   SendMessageW(pathTip_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
   information_->SetDpi(dpi);
@@ -380,25 +381,25 @@ LRESULT SettingsWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam
   switch (message) {
     case WM_COMMAND:
       switch (LOWORD(wParam)) {
-        case kAddButtonId:
+        case kAddButton:
           AddMenuItemButtonClick();
           break;
-        case kEditButtonId:
+        case kEditButton:
           EditMenuItemButtonClick();
           break;
-        case kDeleteButtonId:
+        case kDeleteButton:
           DeleteMenuItemButtonClick();
           break;
-        case kEntryListId:
+        case kEntryList:
           if (HIWORD(wParam) == LBN_SELCHANGE) CheckListBox1Click();
           break;
-        case kReceiverListId:
+        case kReceiverList:
           if (HIWORD(wParam) == CBN_SELCHANGE) ReceiverListChange();
           break;
-        case kHelpButtonId:
+        case kHelpButton:
           HelpButtonClick();
           break;
-        case kCloseButtonId:
+        case kCloseButton:
           ShowWindow(Handle(), SW_HIDE);
           break;
         default:
@@ -414,7 +415,7 @@ LRESULT SettingsWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam
     }
     case WM_DRAWITEM: {
       const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
-      if (item->CtlID == static_cast<UINT>(kEntryListId)) entryList_->Draw(*item);
+      if (item->CtlID == static_cast<UINT>(kEntryList)) entryList_->Draw(*item);
       return TRUE;
     }
     case WM_CTLCOLORSTATIC:

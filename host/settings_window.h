@@ -50,6 +50,7 @@ class SettingsWindow : public Window {
   void CreateGeneralPage();
   void CreateLocalizationPage();
   void ShowPage(int index);
+  void PlacePages();
   void ApplyDpi(UINT dpi);
 
   void ShowEntry(int index);

@@ -47,11 +47,12 @@ class Control {
   // Moves this control and everything in it to its 96-DPI bounds scaled to
   // dpi, and gives the children font.
   void LayOut(UINT dpi, HFONT font);
+  // New 96-DPI bounds, taken at the next LayOut.
+  void SetBounds(Bounds96 bounds) { bounds_ = bounds; }
 
  protected:
   void AttachHandle(HWND hwnd) { hwnd_ = hwnd; }
   HWND DetachHandle();
-  void SetBounds(Bounds96 bounds) { bounds_ = bounds; }
 
  private:
   std::string name_;

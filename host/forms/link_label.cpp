@@ -30,7 +30,7 @@ void LinkLabel::Paint() {
   FillRect(dc, &area, background ? background : GetSysColorBrush(COLOR_BTNFACE));
   HGDIOBJ previous = SelectObject(dc, hovered_ ? underlined_ : plain_);
   SetBkMode(dc, TRANSPARENT);
-  SetTextColor(dc, GetSysColor(COLOR_HOTLIGHT));
+  SetTextColor(dc, RGB(0x00, 0x4E, 0xB8));  // the usual link blue
   const std::wstring text = Caption();
   DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &area, DT_SINGLELINE | DT_RIGHT | DT_NOPREFIX);
   SelectObject(dc, previous);

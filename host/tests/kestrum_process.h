@@ -40,6 +40,7 @@ class KestrumProcess {
   KestrumProcess& operator=(const KestrumProcess&) = delete;
 
   DWORD Id() const { return id_; }
+  HANDLE Handle() const { return process_.get(); }
   bool WaitForExit(unsigned timeoutMs);
   bool Running();
   DWORD ExitCode();

@@ -1,0 +1,96 @@
+// Pictures of the running program for the README: the on-screen menu and
+// each page of the settings window, taken off the screen under Wine.
+//   screenshots.exe <folder>   writes menu.bmp, settings-<page>.bmp there
+#include <windows.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "host/menu_messages.h"
+#include "host/settings_ids.h"
+#include "host/tests/kestrum_process.h"
+#include "host/tests/window_driver.h"
+
+namespace {
+
+constexpr unsigned kWait = 15000;
+
+// The window's client area as it stands on the screen, as a 24-bit BMP
+// file. Only the client area: without a window manager on the virtual
+// display the title bar is not drawn.
+bool SaveWindow(HWND window, const std::string& path) {
+  RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  Sleep(400);  // the X server shows what was painted a moment later
+  RECT r;
+  GetClientRect(window, &r);
+  MapWindowPoints(window, HWND_DESKTOP, reinterpret_cast<POINT*>(&r), 2);
+  const int width = r.right - r.left, height = r.bottom - r.top;
+  HDC screen = GetDC(nullptr);
+  HDC memory = CreateCompatibleDC(screen);
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = height;  // bottom-up, as BMP files store rows
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 24;
+  void* bits = nullptr;
+  HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HGDIOBJ previous = SelectObject(memory, bitmap);
+  BitBlt(memory, 0, 0, width, height, screen, r.left, r.top, SRCCOPY);
+  GdiFlush();
+  const DWORD rowBytes = ((width * 3) + 3) & ~3u;
+  const DWORD imageBytes = rowBytes * height;
+  BITMAPFILEHEADER file{};
+  file.bfType = 0x4D42;  // "BM"
+  file.bfOffBits = sizeof file + sizeof info.bmiHeader;
+  file.bfSize = file.bfOffBits + imageBytes;
+  std::ofstream out(path, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(&file), sizeof file);
+  out.write(reinterpret_cast<const char*>(&info.bmiHeader), sizeof info.bmiHeader);
+  out.write(static_cast<const char*>(bits), imageBytes);
+  SelectObject(memory, previous);
+  DeleteObject(bitmap);
+  DeleteDC(memory);
+  ReleaseDC(nullptr, screen);
+  return out.good();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: screenshots <folder>\n");
+    return 2;
+  }
+  const std::string out = argv[1];
+  KestrumFolder folder;
+  folder.AddPlugin("plugin_thirtysix");
+  folder.Write("Preferences.ini", "[Current Driver]\r\nCurrent Driver=ThirtySix\r\n");
+  folder.Write("Drivers\\ThirtySix\\DuMenu.ini",
+               "[Media player]\r\nExeFileName=C:\\Program Files\\Player\\player.exe\r\nVisible=1\r\n"
+               "[Photos]\r\nExeFileName=C:\\Program Files\\Photos\\photos.exe\r\nVisible=1\r\n"
+               "[Radio]\r\nExeFileName=C:\\Program Files\\Radio\\radio.exe\r\nVisible=1\r\n"
+               "[Web browser]\r\nExeFileName=C:\\Program Files\\Browser\\browser.exe\r\nVisible=0\r\n");
+  KestrumProcess kestrum(folder);
+  HWND menu = kestrum.WaitForMenuWindow();
+  if (!menu) return 1;
+  Sleep(1000);
+  PressButton(28);
+  PressButton(33);
+  if (!WaitForVisible(menu, true, kWait) || !SaveWindow(menu, out + "\\menu.bmp")) return 1;
+  PressButton(28);
+  WaitForVisible(menu, false, kWait);
+
+  PostMessageW(menu, UM_TRAYNOTIFY, 0, WM_LBUTTONDOWN);
+  HWND settings = kestrum.WaitForWindowOfClass("TFormx", kWait);
+  if (!settings || !WaitForVisible(settings, true, kWait)) return 1;
+  HWND tabs = ControlById(settings, settings_ids::kPageControl);
+  const char* pages[] = {"general", "additional", "localization", "information"};
+  for (int i = 0; i < 4; ++i) {
+    SelectTab(tabs, i);
+    Sleep(500);
+    if (!SaveWindow(settings, out + "\\settings-" + pages[i] + ".bmp")) return 1;
+  }
+  return 0;
+}

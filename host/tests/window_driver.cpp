@@ -1,0 +1,140 @@
+#include "host/tests/window_driver.h"
+
+#include <commctrl.h>
+#include <winternl.h>
+
+#include <cstdlib>
+
+namespace {
+struct IdSearch {
+  int id;
+  HWND found;
+};
+
+BOOL CALLBACK MatchId(HWND hwnd, LPARAM context) {
+  auto* search = reinterpret_cast<IdSearch*>(context);
+  if (GetDlgCtrlID(hwnd) != search->id) return TRUE;
+  search->found = hwnd;
+  return FALSE;
+}
+
+LPARAM Point(int x, int y) { return MAKELPARAM(x, y); }
+}  // namespace
+
+HWND ControlById(HWND window, int id) {
+  IdSearch search{id, nullptr};
+  EnumChildWindows(window, MatchId, reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+std::wstring WindowText(HWND window) {
+  wchar_t text[2048] = {};
+  // WM_GETTEXT is carried between processes; GetWindowText would not ask.
+  SendMessageW(window, WM_GETTEXT, 2048, reinterpret_cast<LPARAM>(text));
+  return text;
+}
+
+void Click(HWND button) { PostMessageW(button, BM_CLICK, 0, 0); }
+
+void ClickAt(HWND window, int x, int y) {
+  PostMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, Point(x, y));
+  PostMessageW(window, WM_LBUTTONUP, 0, Point(x, y));
+}
+
+void Type(HWND window, const std::wstring& text) {
+  for (wchar_t c : text) PostMessageW(window, WM_CHAR, c, 1);
+}
+
+void Retype(HWND edit, const std::wstring& text) {
+  SendMessageW(edit, EM_SETSEL, 0, -1);
+  PostMessageW(edit, WM_CLEAR, 0, 0);
+  Type(edit, text);
+}
+
+void PressKey(HWND window, UINT virtualKey) {
+  PostMessageW(window, WM_KEYDOWN, virtualKey, 1);
+  PostMessageW(window, WM_KEYUP, virtualKey, 0xC0000001);
+}
+
+std::vector<std::wstring> ListBoxLines(HWND list) {
+  std::vector<std::wstring> lines;
+  const auto count = static_cast<int>(SendMessageW(list, LB_GETCOUNT, 0, 0));
+  for (int i = 0; i < count; ++i) {
+    wchar_t text[1024] = {};
+    SendMessageW(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text));
+    lines.emplace_back(text);
+  }
+  return lines;
+}
+
+LRESULT ListBoxItemData(HWND list, int index) { return SendMessageW(list, LB_GETITEMDATA, index, 0); }
+
+namespace {
+int LineCentre(HWND list, int index) {
+  const auto height = static_cast<int>(SendMessageW(list, LB_GETITEMHEIGHT, 0, 0));
+  const auto top = static_cast<int>(SendMessageW(list, LB_GETTOPINDEX, 0, 0));
+  return (index - top) * height + height / 2;
+}
+}  // namespace
+
+void ClickCheckBoxOf(HWND list, int index) { ClickAt(list, 6, LineCentre(list, index)); }
+
+void ClickLine(HWND list, int index) { ClickAt(list, 60, LineCentre(list, index)); }
+
+void PickComboItem(HWND combo, int index) {
+  SendMessageW(combo, CB_SETCURSEL, index, 0);
+  PostMessageW(GetParent(combo), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(combo), CBN_SELCHANGE),
+               reinterpret_cast<LPARAM>(combo));
+}
+
+std::vector<std::wstring> ComboItems(HWND combo) {
+  std::vector<std::wstring> items;
+  const auto count = static_cast<int>(SendMessageW(combo, CB_GETCOUNT, 0, 0));
+  for (int i = 0; i < count; ++i) {
+    wchar_t text[1024] = {};
+    SendMessageW(combo, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text));
+    items.emplace_back(text);
+  }
+  return items;
+}
+
+void SelectTab(HWND tabControl, int index) {
+  // The arrow keys move a focused tab control's selection one tab at a
+  // time, and it tells its owner each time, as a click would.
+  const auto current = static_cast<int>(SendMessageW(tabControl, TCM_GETCURSEL, 0, 0));
+  const UINT key = index < current ? VK_LEFT : VK_RIGHT;
+  for (int i = 0; i < std::abs(index - current); ++i) PressKey(tabControl, key);
+}
+
+namespace {
+// The start of the process parameters block, up to the current folder.
+struct ProcessParametersHead {
+  ULONG MaximumLength;
+  ULONG Length;
+  ULONG Flags;
+  ULONG DebugFlags;
+  HANDLE ConsoleHandle;
+  ULONG ConsoleFlags;
+  HANDLE StandardInput;
+  HANDLE StandardOutput;
+  HANDLE StandardError;
+  UNICODE_STRING CurrentDirectoryPath;
+  HANDLE CurrentDirectoryHandle;
+};
+}  // namespace
+
+std::wstring CurrentFolderOf(HANDLE process) {
+  PROCESS_BASIC_INFORMATION basic{};
+  if (NtQueryInformationProcess(process, ProcessBasicInformation, &basic, sizeof basic, nullptr) != 0) return {};
+  PEB peb{};
+  SIZE_T read = 0;
+  if (!ReadProcessMemory(process, basic.PebBaseAddress, &peb, sizeof peb, &read)) return {};
+  ProcessParametersHead parameters{};
+  if (!ReadProcessMemory(process, peb.ProcessParameters, &parameters, sizeof parameters, &read)) return {};
+  std::wstring folder(parameters.CurrentDirectoryPath.Length / sizeof(wchar_t), L'\0');
+  if (!ReadProcessMemory(process, parameters.CurrentDirectoryPath.Buffer, folder.data(),
+                         parameters.CurrentDirectoryPath.Length, &read)) {
+    return {};
+  }
+  return folder;
+}

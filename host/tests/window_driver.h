@@ -1,0 +1,42 @@
+#pragma once
+// Working another process's windows as a user does: clicks, keys and typed
+// characters as window messages, and reading back what the controls show.
+// Only messages that Windows carries between processes are used.
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+// The first control with this id among window's descendants, or null.
+HWND ControlById(HWND window, int id);
+std::wstring WindowText(HWND window);
+
+// A click on a push button.
+void Click(HWND button);
+// A left click at a point of window's client area.
+void ClickAt(HWND window, int x, int y);
+// Types text into window (its focused control's messages), one character at a time.
+void Type(HWND window, const std::wstring& text);
+// Selects everything in an edit field and types text in its place.
+void Retype(HWND edit, const std::wstring& text);
+// A key press and release, as the keyboard's messages to window.
+void PressKey(HWND window, UINT virtualKey);
+
+// A list box's lines and item data.
+std::vector<std::wstring> ListBoxLines(HWND list);
+LRESULT ListBoxItemData(HWND list, int index);
+// A click on the tick box of line index of a check list.
+void ClickCheckBoxOf(HWND list, int index);
+// A click on line index of a list box (not its tick box).
+void ClickLine(HWND list, int index);
+
+// Picks item index of a drop-down list as the user would: the selection
+// changes and the list's owner is told.
+void PickComboItem(HWND combo, int index);
+std::vector<std::wstring> ComboItems(HWND combo);
+
+// Moves a tab control to tab index with the arrow keys.
+void SelectTab(HWND tabControl, int index);
+
+// The current folder of another process, read from its process parameters.
+std::wstring CurrentFolderOf(HANDLE process);

@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Pictures of the running program for the README: builds the x86-64 tree,
+# runs Kestrum under Wine on a virtual display, and writes PNG files of the
+# on-screen menu and of each settings page into docs/screenshots/.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${KESTRUM_BUILD_DIR:-$root/build}/win64
+out=$root/docs/screenshots
+"$root/scripts/install-deps.sh"
+cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw-x86_64.cmake" \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$build" -j "$(nproc)" --target screenshots Kestrum host_test_plugins >/dev/null
+shots=$(mktemp -d)
+trap 'rm -rf "$shots"' EXIT
+KESTRUM_WIN_BUILD="$build" "$root/scripts/with-wine.sh" \
+  "$root/scripts/wine-exec.sh" "$build/testplugins/screenshots.exe" "Z:${shots//\//\\}"
+mkdir -p "$out"
+python3 "$root/scripts/bmp-to-png.py" "$shots" "$out"
+ls "$out"
