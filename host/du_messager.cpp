@@ -21,6 +21,7 @@ void DuMessager::DuMessageHook(MSG& msg, bool& handled) {
   handled = true;
   latchedWindow_ = msg.hwnd;
   latched_ = true;
+  if (Claim && Claim(static_cast<uint32_t>(msg.wParam))) return;
   // Copy first: the handler may replace OnDuMessage while it runs.
   DuMessageHandler handler = OnDuMessage;
   if (handler) handler(*this, static_cast<uint32_t>(msg.wParam));

@@ -27,6 +27,8 @@ class DuMessager {
   // The current handler; others swap it at run time (menu navigation, key
   // emulation). The new handler takes effect with the next message.
   DuMessageHandler OnDuMessage;
+  // Asked first with every press; a press it claims (true) goes no further.
+  std::function<bool(uint32_t duCode)> Claim;
 
   UINT MessageId() const { return messageId_; }
 

@@ -7,6 +7,7 @@
 #include "host/app_state.h"
 #include "host/application.h"
 #include "host/builtin_texts.h"
+#include "host/control_messages.h"
 #include "host/forms/dpi.h"
 #include "host/menu_messages.h"
 #include "settings/config_files.h"
@@ -231,6 +232,7 @@ LRESULT MenuWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       BuildMenu();
       return 0;
     case UM_SETCOLOURS: {
+      if (!IsOwnControlRecord(lParam)) return 0;
       const int32_t* colours = Record(lParam);
       activeColour_ = colours[0];
       passiveColour_ = colours[1];
@@ -241,6 +243,7 @@ LRESULT MenuWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     }
     case UM_SETCONTROLBUTTONS: {
+      if (!IsOwnControlRecord(lParam)) return 0;
       const int32_t* codes = Record(lParam);
       upCode_ = codes[0];
       downCode_ = codes[1];
@@ -249,6 +252,7 @@ LRESULT MenuWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     }
     case UM_SETSPEEDANDROWS: {
+      if (!IsOwnControlRecord(lParam)) return 0;
       const int32_t* values = Record(lParam);
       pollInterval_ = static_cast<UINT>(std::max<int32_t>(values[0], USER_TIMER_MINIMUM));
       visibleRows_ = values[1];

@@ -59,6 +59,9 @@ bool Program::Start() {
   settings_->SetMenuWindow(menu_->Handle());
   activation_->AttachMenu(*menu_);
   activation_->ChangeDriver();
+  // The stored appearance once more, now that everything is in place.
+  RunGuarded([&] { settings_->LoadAppearance(); });
+  menu_->RemoteMessages().Claim = [this](uint32_t code) { return settings_->TakeRemotePress(code); };
 
   entryDialog_ = std::make_unique<EntryDialog>();
   settings_->SetEntryDialog(entryDialog_.get());

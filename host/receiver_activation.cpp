@@ -60,6 +60,8 @@ void ReceiverActivation::ChangeDriver() {
     settings_.SelectReceiver(next);
     Activate(next);
   }
+  // The new receiver's menu buttons steer the menu from now on.
+  RunGuarded([&] { settings_.ApplyMenuControls(); });
   settings_.SetReceiverListEnabled(true);
   activating_ = false;
 }
@@ -80,6 +82,7 @@ void ReceiverActivation::Activate(size_t index) {
   RunGuarded([&] { WriteIniString(kGlobalPreferencesFile, kCurrentDriverSection, kCurrentDriverKey, name); });
   DuMenuPath() = MenuPathFor(name);
   RunGuarded([&] { settings_.ReloadReceiverSettings(plugins_); });
+  RunGuarded([&] { settings_.LoadAppearance(); });
   SendMessageW(menu_->Handle(), UM_REBUILDMENU, 0, 0);
   menu_->SetPolling(true);
 }

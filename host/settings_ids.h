@@ -15,6 +15,21 @@ inline constexpr int kPathLabel = 205;         // "Label3"
 inline constexpr int kLanguageList = 210;      // "ComboBox6"
 inline constexpr int kHelpButton = 301;
 
+// The hot-key editor on the "General" page.
+inline constexpr int kHotKeyGrid = 230;        // "StringGrid1"
+inline constexpr int kClearCellButton = 231;
+inline constexpr int kClearAllButton = 232;
+inline constexpr int kDefaultButton = 233;
+inline constexpr int kSaveButton = 234;
+
+// The "Additional" page.
+inline constexpr int kBackgroundBox = 401;     // "ColorBox1"
+inline constexpr int kActiveBox = 402;         // "ColorBox2"
+inline constexpr int kPassiveBox = 403;        // "ColorBox3"
+inline constexpr int kControlListFirst = 410;  // "ComboBox2" to "ComboBox5": up, down, select, hide/show
+inline constexpr int kRowCountList = 420;      // "ComboBox1"
+inline constexpr int kSpeedSlider = 421;       // "TrackBar1"
+
 // The entry dialog.
 inline constexpr int kNameField = 101;         // "Edit1"
 inline constexpr int kPathField = 102;         // "Edit2"

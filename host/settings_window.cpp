@@ -3,6 +3,7 @@
 #include <commctrl.h>
 #include <shellapi.h>
 
+#include "common/counted_name.h"
 #include "common/text.h"
 #include "common/user_error.h"
 #include "host/ansi_text.h"
@@ -86,6 +87,7 @@ SettingsWindow::SettingsWindow(Events events)
   CreateGeneralPage();
   CreateLocalizationPage();
   information_ = std::make_unique<InformationPage>(*pages_[kInformationPage]);
+  appearance_ = std::make_unique<AppearancePage>(*pages_[kAdditionalPage], Handle());
 
   ApplyDpi(dpi_);
   RECT frame{0, 0, ScaleForDpi(kWidth96, dpi_), ScaleForDpi(kHeight96, dpi_)};
@@ -96,23 +98,34 @@ SettingsWindow::SettingsWindow(Events events)
   SendMessageW(pageControl_->Handle(), TCM_SETCURSEL, kFirstPage, 0);
   ShowPage(kFirstPage);
   Application::Instance().AddDialogWindow(Handle());
+  // Key capture sees the loop's key-downs before they are dispatched; the
+  // remote-message component, made later, passes every other message on.
+  Application& application = Application::Instance();
+  previousHook_ = application.OnMessage;
+  application.OnMessage = [this](MSG& msg, bool& handled) {
+    hotKeys_->HandleKey(msg, handled);
+    if (!handled && previousHook_) previousHook_(msg, handled);
+  };
 }
 
-SettingsWindow::~SettingsWindow() { Application::Instance().RemoveDialogWindow(Handle()); }
+SettingsWindow::~SettingsWindow() {
+  Application::Instance().OnMessage = previousHook_;
+  Application::Instance().RemoveDialogWindow(Handle());
+}
 
 void SettingsWindow::CreateGeneralPage() {
   Control* page = pages_[kGeneralPage].get();
-  entriesGroup_ = MakeGroup("GroupBox1", page, {4, 2, 306, 306});
-  entriesLabel_ = MakeLabel("Label1", page, {14, 18, 150, 16}, L"Menu Items:");
-  entryList_ = std::make_unique<CheckListBox>("CheckListBox1", page, Bounds96{14, 36, 196, 196}, kEntryList);
+  entriesGroup_ = MakeGroup("GroupBox1", page, {4, 2, 262, 306});
+  entriesLabel_ = MakeLabel("Label1", page, {12, 18, 150, 16}, L"Menu Items:");
+  entryList_ = std::make_unique<CheckListBox>("CheckListBox1", page, Bounds96{12, 36, 160, 196}, kEntryList);
   entryList_->OnClickCheck = [this](int index) { CheckListBox1ClickCheck(index); };
-  addButton_ = MakeButton("AddMenuItemButton", page, {218, 36, 84, 25}, kAddButton, L"&Add...");
-  editButton_ = MakeButton("EditMenuItemButton", page, {218, 66, 84, 25}, kEditButton, L"&Edit...");
-  deleteButton_ = MakeButton("DeleteMenuItemButton", page, {218, 96, 84, 25}, kDeleteButton, L"&Delete");
-  applicationLabel_ = MakeLabel("Label2", page, {14, 240, 150, 16}, L"Application:");
+  addButton_ = MakeButton("AddMenuItemButton", page, {178, 36, 80, 25}, kAddButton, L"&Add...");
+  editButton_ = MakeButton("EditMenuItemButton", page, {178, 66, 80, 25}, kEditButton, L"&Edit...");
+  deleteButton_ = MakeButton("DeleteMenuItemButton", page, {178, 96, 80, 25}, kDeleteButton, L"&Delete");
+  applicationLabel_ = MakeLabel("Label2", page, {12, 240, 150, 16}, L"Application:");
   // A long path is cut in its middle; the tooltip shows it whole.
   pathLabel_ = MakeControl("Label3", ControlKind::Label, page, L"STATIC", SS_LEFT | SS_PATHELLIPSIS | SS_NOPREFIX | SS_NOTIFY,
-                           {10, 258, 294, 17}, kPathLabel);
+                           {10, 258, 250, 17}, kPathLabel);
   pathTip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, 0, 0,
                              0, 0, Handle(), nullptr, GetModuleHandleW(nullptr), nullptr);
   TTTOOLINFOW tool{};
@@ -122,7 +135,8 @@ void SettingsWindow::CreateGeneralPage() {
   tool.uId = reinterpret_cast<UINT_PTR>(pathLabel_->Handle());
   tool.lpszText = const_cast<wchar_t*>(L"");
   SendMessageW(pathTip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
-  hotKeysGroup_ = MakeGroup("GroupBox2", page, {314, 2, 258, 306});
+  hotKeysGroup_ = MakeGroup("GroupBox2", page, {270, 2, 298, 306});
+  hotKeys_ = std::make_unique<HotKeyEditor>(*page, [this] { return currentEntry_; });
   EnableEntryControls(false);
 }
 
@@ -160,15 +174,46 @@ void SettingsWindow::ApplyDpi(UINT dpi) {
   LayOut(dpi, font_.get());
   SendMessageW(pathTip_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
   information_->SetDpi(dpi);
+  appearance_->SetDpi(dpi);
 }
 
 void SettingsWindow::ShowPage(int index) {
-  for (int i = 0; i < static_cast<int>(pages_.size()); ++i) pages_[i]->SetVisible(i == index);
+  // The others go first, so nothing of theirs stays on the screen above the
+  // page shown; then the page is painted whole.
+  for (int i = 0; i < static_cast<int>(pages_.size()); ++i) {
+    if (i != index) pages_[i]->SetVisible(false);
+  }
+  pages_[index]->SetVisible(true);
+  RedrawWindow(pages_[index]->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
 }
 
 void SettingsWindow::CreateInfoLabels() { information_->CreateInfoLabels(); }
 
+void SettingsWindow::SetMenuWindow(HWND menu) {
+  menuWindow_ = menu;
+  appearance_->SetMenuWindow(menu);
+}
+
+void SettingsWindow::LoadAppearance() { appearance_->LoadAppearance(); }
+
+void SettingsWindow::ApplyMenuControls() { appearance_->ApplyMenuControls(); }
+
+bool SettingsWindow::TakeRemotePress(uint32_t code) {
+  if (GetForegroundWindow() != Handle()) return false;
+  if (appearance_->LearnButton(GetFocus(), code)) return true;
+  // Anywhere else on the window, the press picks that button's row of the
+  // hot-key grid, ready for its keys.
+  for (size_t i = 0; i < buttonCodes_.size(); ++i) {
+    if (static_cast<int64_t>(buttonCodes_[i]) == static_cast<int64_t>(code)) {
+      hotKeys_->LearnButton(static_cast<int32_t>(i));
+      break;
+    }
+  }
+  return true;
+}
+
 void SettingsWindow::FillDriverList(const std::vector<std::string>& driverNames) {
+  driverNames_ = driverNames;
   for (const std::string& name : driverNames) {
     const std::wstring text = Widen(name);
     SendMessageW(receiverList_->Handle(), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
@@ -193,8 +238,9 @@ void SettingsWindow::ShowSettings() {
 
 void SettingsWindow::ReloadReceiverSettings(const PluginHost& plugins) {
   buttonCodes_ = plugins.CachedCodes();
-  editedKeyLists_.assign(buttonCodes_.size(), std::string());
-  ClearHotKeys();
+  std::vector<std::wstring> buttonNames;
+  for (int32_t i = 0; i < plugins.ButtonCount(); ++i) buttonNames.push_back(Widen(CountedNameText(plugins.ButtonName(i))));
+  hotKeys_->SetReceiver(buttonNames, buttonCodes_.size());
   entryList_->Clear();
   entryNames_.clear();
   SetPathLabel(L"");
@@ -210,6 +256,12 @@ void SettingsWindow::ReloadReceiverSettings(const PluginHost& plugins) {
     entryList_->Select(0);
     ShowEntry(0);
   }
+  const int receiver = SelectedReceiver();
+  appearance_->FillControlLists(
+      buttonNames, {receiver >= 0 && receiver < static_cast<int>(driverNames_.size())
+                        ? driverNames_[static_cast<size_t>(receiver)]
+                        : std::string(),
+                    buttonCodes_});
 }
 
 void SettingsWindow::ShowEntry(int index) {
@@ -220,24 +272,17 @@ void SettingsWindow::ShowEntry(int index) {
   if (!currentEntry_.empty()) ForgetEntry();
   currentEntry_ = name;
   shownIndex_ = index;
-  ShowHotKeys();
+  hotKeys_->ClearHotKeys();
+  hotKeys_->ShowHotKeys(currentEntry_);
 }
 
 void SettingsWindow::ForgetEntry() {
-  ClearHotKeys();
+  hotKeys_->ClearHotKeys();
   currentEntry_.clear();
 }
 
-void SettingsWindow::ClearHotKeys() { editedKeyLists_.assign(editedKeyLists_.size(), std::string()); }
-
-void SettingsWindow::ShowHotKeys() {
-  ClearHotKeys();
-  LoadHotKeys(DuMenuPath(), currentEntry_, editedKeyLists_, false, buttonCodes_);
-}
-
-void SettingsWindow::SaveHotKeys(const std::string& entry) { ::SaveHotKeys(DuMenuPath(), entry, editedKeyLists_); }
-
 void SettingsWindow::EnableEntryControls(bool on) {
+  hotKeys_->SetEnabled(on);
   editButton_->SetEnabled(on);
   deleteButton_->SetEnabled(on);
 }
@@ -275,6 +320,7 @@ bool SettingsWindow::RunEntryDialog(const std::wstring& title) {
 }
 
 void SettingsWindow::AddMenuItemButtonClick() {
+  hotKeys_->Disarm();
   if (!entryDialog_ || !RunEntryDialog(CurrentTexts().FormnAddingCaption)) return;
   const std::wstring name = entryDialog_->EntryName();
   const std::string fileName = FileText(name);
@@ -283,7 +329,7 @@ void SettingsWindow::AddMenuItemButtonClick() {
     return;
   }
   if (!currentEntry_.empty()) ForgetEntry();
-  ClearHotKeys();
+  hotKeys_->ClearHotKeys();
   currentEntry_.clear();
   entryNames_.push_back(fileName);
   const int index = entryList_->Add(name, false);  // a new entry is hidden
@@ -294,6 +340,7 @@ void SettingsWindow::AddMenuItemButtonClick() {
 }
 
 void SettingsWindow::EditMenuItemButtonClick() {
+  hotKeys_->Disarm();
   const int index = entryList_->Selected();
   if (!entryDialog_ || index < 0 || index >= static_cast<int>(entryNames_.size())) return;
   const std::string oldName = entryNames_[static_cast<size_t>(index)];
@@ -316,7 +363,7 @@ void SettingsWindow::EditMenuItemButtonClick() {
   entryList_->SetChecked(index, false);  // the entry is hidden again
   // The hot keys shown go with the entry under its new name, unsaved
   // changes included.
-  SaveHotKeys(newName);
+  hotKeys_->SaveEditedHotKeys(newName);
   RebuildMenu();
 }
 
@@ -336,7 +383,7 @@ void SettingsWindow::DeleteMenuItemButtonClick() {
   RebuildMenu();
   entryList_->Remove(index);
   entryNames_.erase(entryNames_.begin() + index);
-  ClearHotKeys();
+  hotKeys_->ClearHotKeys();
   currentEntry_.clear();
   shownIndex_ = -1;
   if (!entryNames_.empty()) {
@@ -403,8 +450,14 @@ LRESULT SettingsWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam
           ShowWindow(Handle(), SW_HIDE);
           break;
         default:
+          if (!hotKeys_->HandleCommand(LOWORD(wParam), HIWORD(wParam))) {
+            appearance_->HandleCommand(LOWORD(wParam), HIWORD(wParam));
+          }
           break;
       }
+      return 0;
+    case WM_HSCROLL:
+      appearance_->HandleScroll(reinterpret_cast<HWND>(lParam));
       return 0;
     case WM_NOTIFY: {
       const auto* header = reinterpret_cast<const NMHDR*>(lParam);
@@ -415,7 +468,11 @@ LRESULT SettingsWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam
     }
     case WM_DRAWITEM: {
       const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
-      if (item->CtlID == static_cast<UINT>(kEntryList)) entryList_->Draw(*item);
+      if (item->CtlID == static_cast<UINT>(kEntryList)) {
+        entryList_->Draw(*item);
+      } else if (!hotKeys_->Draw(*item)) {
+        appearance_->Draw(*item);
+      }
       return TRUE;
     }
     case WM_CTLCOLORSTATIC:
@@ -425,6 +482,9 @@ LRESULT SettingsWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam
         return reinterpret_cast<LRESULT>(information_->Background());
       }
       return DefaultHandling(message, wParam, lParam);
+    case WM_LBUTTONDOWN:
+      hotKeys_->Disarm();  // a click on the window's own background
+      return 0;
     case WM_HELP:
       HelpButtonClick();
       return TRUE;

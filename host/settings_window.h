@@ -10,10 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "host/application.h"
+#include "host/appearance_page.h"
 #include "host/entry_dialog.h"
 #include "host/forms/check_list_box.h"
 #include "host/forms/tab_page.h"
 #include "host/forms/window.h"
+#include "host/hot_key_editor.h"
 #include "host/information_page.h"
 #include "host/plugin_host.h"
 #include "host/win_handles.h"
@@ -35,11 +38,19 @@ class SettingsWindow : public Window {
   void SelectReceiver(size_t index);
   int SelectedReceiver() const;
   void SetReceiverListEnabled(bool enabled);
-  void SetMenuWindow(HWND menu) { menuWindow_ = menu; }
+  void SetMenuWindow(HWND menu);
   void SetEntryDialog(EntryDialog* dialog) { entryDialog_ = dialog; }
 
   // Everything that belongs to the active receiver, from its own files.
   void ReloadReceiverSettings(const PluginHost& plugins);
+  // The stored colours, menu buttons, rows and speed, back on the page and
+  // sent to the menu.
+  void LoadAppearance();
+  // Stores the four menu buttons chosen on the page and sends their codes.
+  void ApplyMenuControls();
+  // A remote press: while this window is in front, presses are for it (they
+  // teach a focused button list that button) and reach nothing else.
+  bool TakeRemotePress(uint32_t code);
 
   void ShowSettings();
 
@@ -55,9 +66,6 @@ class SettingsWindow : public Window {
 
   void ShowEntry(int index);
   void ForgetEntry();
-  void ClearHotKeys();
-  void ShowHotKeys();
-  void SaveHotKeys(const std::string& entry);
   bool ConfirmDelete();
   void EnableEntryControls(bool on);
   void SetPathLabel(const std::wstring& path);
@@ -97,6 +105,8 @@ class SettingsWindow : public Window {
   std::unique_ptr<Control> pathLabel_;
   HWND pathTip_ = nullptr;
   std::unique_ptr<Control> hotKeysGroup_;
+  std::unique_ptr<HotKeyEditor> hotKeys_;
+  Application::MessageHook previousHook_;
 
   // "Localization": the language and the receiver.
   std::unique_ptr<Control> languageGroup_;
@@ -107,13 +117,13 @@ class SettingsWindow : public Window {
   std::unique_ptr<Control> receiverList_;
 
   std::unique_ptr<InformationPage> information_;
+  std::unique_ptr<AppearancePage> appearance_;
+  std::vector<std::string> driverNames_;
 
   // The menu file's names of the list's lines, line by line.
   std::vector<std::string> entryNames_;
   // The entry whose path and hot keys are shown; empty when none.
   std::string currentEntry_;
   int shownIndex_ = -1;
-  // The shown entry's key lists by button index, as edited.
-  std::vector<std::string> editedKeyLists_;
   std::vector<int32_t> buttonCodes_;
 };

@@ -73,6 +73,7 @@ int main(int argc, char** argv) {
   const int presses = argc > 1 ? std::max(1, std::atoi(argv[1])) : 200;
   KestrumFolder folder;
   folder.AddPlugin("plugin_alpha");
+  folder.StoreMenuButtons("Alpha");
   const std::string logger = folder.AddProgram("key_logger", "apps\\logger.exe");
   folder.Write("Drivers\\Alpha\\DuMenu.ini", "[Bench]\r\nExeFileName=" + logger + "\r\nVisible=1\r\n0=65\r\n");
   KestrumProcess kestrum(folder);

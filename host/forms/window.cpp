@@ -88,6 +88,8 @@ LRESULT Page::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLORBTN:
     case WM_CTLCOLORLISTBOX:
+    case WM_HSCROLL:
+    case WM_LBUTTONDOWN:  // a click on the page's background
       return SendMessageW(GetParent(Handle()), message, wParam, lParam);
     case WM_ERASEBKGND: {
       RECT area;

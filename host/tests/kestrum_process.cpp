@@ -24,6 +24,12 @@ std::string KestrumFolder::AddProgram(const std::string& program, const std::str
   return target.string();
 }
 
+void KestrumFolder::StoreMenuButtons(const std::string& receiver, int up, int down, int select, int hideShow) const {
+  Write("Drivers\\" + receiver + "\\Preferences.ini",
+        "[MenuControlButtons]\r\nUp=" + std::to_string(up) + "\r\nDown=" + std::to_string(down) +
+            "\r\nSelected=" + std::to_string(select) + "\r\nHideShow=" + std::to_string(hideShow) + "\r\n");
+}
+
 std::string KestrumFolder::Path(const std::string& relative) const { return (dir_.Path() / relative).string(); }
 
 KestrumProcess::KestrumProcess(const KestrumFolder& folder) {

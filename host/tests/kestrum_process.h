@@ -20,6 +20,11 @@ class KestrumFolder {
   // Copies a test program (from the test plug-in folder) to relative.
   std::string AddProgram(const std::string& program, const std::string& relative);
   void Write(const std::string& relative, const std::string& text) const { dir_.WriteFile(relative, text); }
+  // Stores the buttons (by index) that steer receiver's menu; a receiver
+  // without them steers nothing. The defaults are the indices whose codes
+  // the test plug-ins post for 35, 33, 34 and 28.
+  void StoreMenuButtons(const std::string& receiver, int up = 35, int down = 33, int select = 34,
+                        int hideShow = 28) const;
   std::string Read(const std::string& relative) const { return dir_.ReadFile(relative); }
   std::string Path(const std::string& relative = "") const;
 

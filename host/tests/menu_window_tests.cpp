@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "host/app_state.h"
+#include "host/control_messages.h"
 #include "host/menu_messages.h"
 #include "host/menu_window.h"
 #include "host/tests/kestrum_process.h"
@@ -57,7 +58,7 @@ class MenuWindowTest : public testing::Test {
     }
   }
   void Send(UINT message, std::vector<int32_t> record) {
-    SendMessageA(Menu(), message, 0, reinterpret_cast<LPARAM>(record.data()));
+    SendControlRecord(Menu(), message, record);
   }
   // The first row showing colour, once it is expected (the screen may lag a paint).
   int RowInColour(COLORREF colour, int expected, size_t rowsLookedAt = 4) {

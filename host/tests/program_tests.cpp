@@ -49,6 +49,7 @@ class ProgramTest : public testing::Test {
   // A Kestrum folder with the Alpha plug-in, its menu file and the key logger.
   void SetUpAlphaMenu() {
     folder.AddPlugin("plugin_alpha");
+    folder.StoreMenuButtons("Alpha");
     loggerPath = folder.AddProgram("key_logger", "apps\\logger.exe");
     folder.Write("Drivers\\Alpha\\DuMenu.ini", MenuFile(loggerPath));
   }
@@ -120,6 +121,7 @@ TEST_F(ProgramTest, StartUpActivatesTheFirstReceiverAndStoresIt) {
 
 TEST_F(ProgramTest, APluginThatAnswersFalseIsPolledOnceButItsOwnPressesArrive) {
   folder.AddPlugin("plugin_quiet");
+  folder.StoreMenuButtons("Quiet");
   folder.Write("Drivers\\Quiet\\DuMenu.ini", "[One]\r\nExeFileName=C:\\x.exe\r\n[Two]\r\nExeFileName=C:\\y.exe\r\n");
   KestrumProcess kestrum(folder);
   HWND menu = kestrum.WaitForMenuWindow();

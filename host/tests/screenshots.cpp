@@ -66,6 +66,7 @@ int main(int argc, char** argv) {
   const std::string out = argv[1];
   KestrumFolder folder;
   folder.AddPlugin("plugin_thirtysix");
+  folder.StoreMenuButtons("ThirtySix");
   folder.Write("Preferences.ini", "[Current Driver]\r\nCurrent Driver=ThirtySix\r\n");
   folder.Write("Drivers\\ThirtySix\\DuMenu.ini",
                "[Media player]\r\nExeFileName=C:\\Program Files\\Player\\player.exe\r\nVisible=1\r\n"

@@ -1,26 +1,13 @@
-// The settings window of a running Kestrum.exe, worked as a user works it:
-// the tray opens it, and clicks, ticks, typed characters and keys reach its
-// controls as window messages from this process.
-#include <gtest/gtest.h>
-#include <windows.h>
-
-#include <map>
-#include <memory>
-#include <string>
-#include <vector>
-
-#include "host/menu_messages.h"
-#include "host/settings_ids.h"
-#include "host/tests/kestrum_process.h"
-#include "host/tests/window_driver.h"
+// The settings window of a running Kestrum.exe: menu entries, the entry
+// dialog, receivers, and the program's parts around them.
+#include "host/tests/settings_fixture.h"
 
 namespace {
 
 using namespace settings_ids;
 
-constexpr unsigned kWait = 15000;
-constexpr uint32_t kHideShow = 28;  // the menu's built-in hide/show code
-enum Tab { kGeneralTab = 0, kLocalizationTab = 2 };
+constexpr unsigned kWait = kSettingsWait;
+constexpr uint32_t kHideShow = kHideShowCode;
 
 const char kPlayerPath[] = "C:\\Programs\\player.exe";
 const char kViewerPath[] = "C:\\Programs\\viewer.exe";
@@ -29,128 +16,6 @@ std::string TwoEntryMenu() {
   return std::string("[Player]\r\nExeFileName=") + kPlayerPath + "\r\nVisible=1\r\n3=17,67\r\n" +
          "[Viewer]\r\nExeFileName=" + kViewerPath + "\r\nVisible=1\r\n";
 }
-
-std::vector<std::wstring> Wide(const std::vector<std::string>& texts) {
-  std::vector<std::wstring> wide;
-  for (const std::string& text : texts) wide.emplace_back(text.begin(), text.end());
-  return wide;
-}
-
-class SettingsWindowTest : public testing::Test {
- protected:
-  // Kestrum with these plug-ins, the first named receiver stored as chosen.
-  void Start(const std::vector<std::string>& plugins, const std::string& storedReceiver) {
-    for (const std::string& plugin : plugins) folder.AddPlugin(plugin);
-    folder.Write("Preferences.ini", "[Current Driver]\r\nCurrent Driver=" + storedReceiver + "\r\n");
-    kestrum = std::make_unique<KestrumProcess>(folder);
-    menu = kestrum->WaitForMenuWindow();
-    ASSERT_NE(menu, nullptr);
-    ASSERT_TRUE(WaitUntil([&] { return Polled(storedReceiver); }, kWait)) << "start-up is over";
-  }
-
-  // Whether the plug-in of this receiver was polled since the last call.
-  bool Polled(const std::string& receiver) {
-    const std::string log = folder.Read("Drivers\\" + PluginFile(receiver) + ".log");
-    size_t& seen = pollsSeen[receiver];
-    const size_t polls = Count(log, "poll");
-    const bool more = polls > seen;
-    seen = polls;
-    return more;
-  }
-  static size_t Count(const std::string& text, const std::string& word) {
-    size_t count = 0;
-    for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) ++count;
-    return count;
-  }
-  static std::string PluginFile(const std::string& receiver) {
-    if (receiver == "ThirtySix") return "plugin_thirtysix.dll";
-    if (receiver == "Thirty") return "plugin_thirty.dll";
-    if (receiver == "Boxer") return "plugin_boxer.dll";
-    return "plugin_alpha.dll";
-  }
-
-  // A left click on the tray icon opens the settings window, and so does
-  // "Preferences...", the first item of the icon's pop-up menu.
-  enum class From { LeftClick, PopupMenu };
-  void OpenSettings(int tab, From from = From::LeftClick) {
-    if (from == From::LeftClick) {
-      PostMessageW(menu, UM_TRAYNOTIFY, 0, WM_LBUTTONDOWN);
-    } else {
-      PostMessageW(menu, UM_TRAYNOTIFY, 0, WM_RBUTTONDOWN);
-      HWND popup = nullptr;
-      ASSERT_TRUE(WaitUntil(
-          [&] { return (popup = kestrum->FindWindowOfClass("#32768")) != nullptr && IsWindowVisible(popup); }, kWait));
-      // The pop-up menu's loop reads the keys from its thread's queue.
-      PostMessageW(popup, WM_KEYDOWN, VK_DOWN, 0);
-      PostMessageW(popup, WM_KEYDOWN, VK_RETURN, 0);
-    }
-    settings = kestrum->WaitForWindowOfClass("TFormx", kWait);
-    ASSERT_NE(settings, nullptr);
-    ASSERT_TRUE(WaitForVisible(settings, true, kWait));
-    SelectTab(ControlById(settings, kPageControl), tab);
-    entryList = ControlById(settings, kEntryList);
-    ASSERT_NE(entryList, nullptr);
-  }
-  HWND Control(int id) { return ControlById(settings, id); }
-
-  // Clicks a button that opens the entry dialog, and waits for the dialog.
-  HWND OpenDialog(int button) {
-    Click(Control(button));
-    HWND dialog = nullptr;
-    WaitUntil([&] { return (dialog = kestrum->FindWindowOfClass("TFormn")) && IsWindowVisible(dialog); }, kWait);
-    return dialog;
-  }
-  // Enter in the path field presses the default button, OK.
-  bool Confirm(HWND dialog) {
-    PressKey(ControlById(dialog, kPathField), VK_RETURN);
-    return WaitForVisible(dialog, false, kWait);
-  }
-
-  // What the on-screen menu shows once the remote brings it up.
-  std::vector<std::string> MenuRowsShown() {
-    PressButton(kHideShow);
-    if (!WaitForVisible(menu, true, 3000)) return {};
-    std::vector<std::string> rows = kestrum->MenuRowTexts();
-    PressButton(kHideShow);
-    WaitForVisible(menu, false, kWait);
-    return rows;
-  }
-
-  std::vector<std::wstring> Lines() { return ListBoxLines(entryList); }
-  std::vector<bool> Ticks() {
-    std::vector<bool> ticks;
-    for (size_t i = 0; i < Lines().size(); ++i) ticks.push_back(ListBoxItemData(entryList, static_cast<int>(i)) != 0);
-    return ticks;
-  }
-  std::wstring PathLabel() { return WindowText(Control(kPathLabel)); }
-  // Waits until everything posted to Kestrum so far has been handled: all
-  // its windows share one thread and one queue, so a token posted now comes
-  // out after them. The token is item data of the receiver list, which
-  // Kestrum does not use.
-  void Settle() {
-    HWND receivers = Control(kReceiverList);
-    const LPARAM token = ++settleToken;
-    PostMessageW(receivers, CB_SETITEMDATA, 0, token);
-    WaitUntil([&] { return SendMessageW(receivers, CB_GETITEMDATA, 0, 0) == token; }, kWait);
-  }
-  // The box of this caption: its text, after which it is answered with OK.
-  std::string AnswerBox(const std::string& caption) {
-    HWND box = kestrum->WaitForMessageBox(caption, kWait);
-    if (!box) return "(no box)";
-    const std::string text = KestrumProcess::MessageBoxText(box);
-    KestrumProcess::PressOk(box);
-    WaitUntil([&] { return !IsWindow(box); }, kWait);
-    return text;
-  }
-
-  KestrumFolder folder;
-  std::unique_ptr<KestrumProcess> kestrum;
-  std::map<std::string, size_t> pollsSeen;
-  HWND menu = nullptr;
-  HWND settings = nullptr;
-  HWND entryList = nullptr;
-  LPARAM settleToken = 0;
-};
 
 }  // namespace
 
@@ -398,6 +263,7 @@ TEST_F(SettingsWindowTest, APickWhileTheCannotBeLoadedBoxIsOpenWaitsForIt) {
 
 TEST_F(SettingsWindowTest, AFailedWriteDuringStartUpIsReportedAndTheReceiverWorks) {
   folder.AddPlugin("plugin_thirty");
+  folder.StoreMenuButtons("Thirty");
   folder.Write("Drivers\\Thirty\\DuMenu.ini", "[Radio]\r\nExeFileName=C:\\radio.exe\r\n");
   // Nothing stored yet: the first receiver is chosen, and storing it fails.
   folder.Write("Preferences.ini", "[Localization]\r\nLanguage=English\r\n");
@@ -496,5 +362,5 @@ TEST_F(SettingsWindowTest, TheWindowsScaleWithTheDpi) {
   EXPECT_EQ(menuSize.cy, 444);
   RECT list{};
   GetWindowRect(entryList, &list);
-  EXPECT_EQ(list.right - list.left, 294) << "the entry list, 196 pixels at 96 DPI";
+  EXPECT_EQ(list.right - list.left, 240) << "the entry list, 160 pixels at 96 DPI";
 }

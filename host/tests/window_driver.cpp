@@ -106,6 +106,29 @@ void SelectTab(HWND tabControl, int index) {
   for (int i = 0; i < std::abs(index - current); ++i) PressKey(tabControl, key);
 }
 
+void FocusControl(HWND control) {
+  const DWORD thread = GetWindowThreadProcessId(control, nullptr);
+  AttachThreadInput(GetCurrentThreadId(), thread, TRUE);
+  SetForegroundWindow(GetAncestor(control, GA_ROOT));
+  SetFocus(control);
+  AttachThreadInput(GetCurrentThreadId(), thread, FALSE);
+}
+
+void TakeForeground() {
+  static HWND front = [] {
+    WNDCLASSW windowClass{};
+    windowClass.lpfnWndProc = DefWindowProcW;
+    windowClass.hInstance = GetModuleHandleW(nullptr);
+    windowClass.lpszClassName = L"KestrumTestFront";
+    RegisterClassW(&windowClass);
+    return CreateWindowExW(WS_EX_TOOLWINDOW, L"KestrumTestFront", L"", WS_POPUP | WS_VISIBLE, 0, 0, 8, 8, nullptr,
+                           nullptr, GetModuleHandleW(nullptr), nullptr);
+  }();
+  SetForegroundWindow(front);
+  MSG msg;
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+}
+
 namespace {
 // The start of the process parameters block, up to the current folder.
 struct ProcessParametersHead {

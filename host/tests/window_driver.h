@@ -38,5 +38,14 @@ std::vector<std::wstring> ComboItems(HWND combo);
 // Moves a tab control to tab index with the arrow keys.
 void SelectTab(HWND tabControl, int index);
 
+// Brings control's window to the front and gives control the keyboard
+// focus, as a click on it would (sharing the input state of its thread for
+// the moment).
+void FocusControl(HWND control);
+
+// Makes a small window of this process the foreground window, so that no
+// window of another process is in front.
+void TakeForeground();
+
 // The current folder of another process, read from its process parameters.
 std::wstring CurrentFolderOf(HANDLE process);

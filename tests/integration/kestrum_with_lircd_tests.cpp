@@ -65,7 +65,9 @@ TEST(KestrumWithLircd, TheDemoRemoteShowsMovesAndHidesTheMenu) {
   ScopedRegistryKey lirc(HKEY_LOCAL_MACHINE, "Software\\Lirc");
   lirc.SetText("conf", kDemoConf);
   KestrumFolder folder;
-  UseShippedPlugin(folder, "LircLink.dll", "WinLirc");
+  // KEY_UP, KEY_DOWN, KEY_OK and KEY_MENU stand at these places in the demo
+  // remote's description, and LircLink posts a button's place as its code.
+  UseShippedPlugin(folder, "LircLink.dll", "WinLirc", {35, 33, 34, 28});
   // A window of this process gets a copy of every broadcast, as Kestrum's do.
   DuMessageCollector posted;
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "plugins/tuner_common/aver_remote.h"
 #include "tests/integration/menu_under_remote.h"
 
 using namespace menu_under_remote;
@@ -27,13 +28,22 @@ std::string CallLog(const AverStandInScript& script) {
   return text;
 }
 
+// The card's button that posts code: the menu's buttons are stored by index.
+int IndexOfCode(int32_t code) {
+  for (int32_t i = 0; i < kAverButtons.Count; ++i) {
+    if (ButtonOrder(kAverButtons, i) == code) return i;
+  }
+  return -1;
+}
+
 }  // namespace
 
 TEST(KestrumWithStudio307Link, RawWordsFromTheCardShowMoveAndHideTheMenu) {
   // Made before Kestrum starts: the child inherits the stand-in's script folder.
   ReadyStudio307LinkStandIn ready;
   KestrumFolder folder;
-  UseShippedPlugin(folder, "Studio307Link.dll", "AverTV Studio 307_305");
+  UseShippedPlugin(folder, "Studio307Link.dll", "AverTV Studio 307_305",
+                   {IndexOfCode(35), IndexOfCode(33), IndexOfCode(34), IndexOfCode(28)});
   DuMessageCollector posted;
 
   KestrumProcess kestrum(folder);

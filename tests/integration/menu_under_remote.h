@@ -29,11 +29,18 @@ inline std::string MenuFile() {
          "[Photos]\r\nExeFileName=C:\\nothing.exe\r\nVisible=1\r\n";
 }
 
+// The buttons, by index, that steer the menu: up, down, select, hide/show.
+struct MenuButtons {
+  int Up, Down, Select, HideShow;
+};
+
 // A Kestrum folder whose only receiver is the shipped plug-in, with the menu
-// file in the folder of the plug-in's driver name.
-inline void UseShippedPlugin(const KestrumFolder& folder, const std::string& dll, const std::string& driverName) {
+// file and the menu's buttons in the folder of the plug-in's driver name.
+inline void UseShippedPlugin(const KestrumFolder& folder, const std::string& dll, const std::string& driverName,
+                             const MenuButtons& buttons) {
   std::filesystem::copy_file(StageDir() + "\\Drivers\\" + dll, folder.Path("Drivers\\" + dll));
   folder.Write("Drivers\\" + driverName + "\\DuMenu.ini", MenuFile());
+  folder.StoreMenuButtons(driverName, buttons.Up, buttons.Down, buttons.Select, buttons.HideShow);
 }
 
 // The menu window once start-up has built it (hidden) on its first three

@@ -1,0 +1,28 @@
+#pragma once
+// The named colours a colour box lists: the standard sixteen, the extended
+// four, the system colours (stored as 0x80000000 + their index, so
+// negative), and "None" and "Default" where a box offers them.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct NamedColour {
+  std::string Name;
+  int32_t Value;
+};
+
+struct ColourBoxStyle {
+  bool NoneAndDefault = false;  // lists "None" and "Default"
+  bool ClPrefix = false;        // names shown as "clNavy" rather than "Navy"
+};
+
+// "Custom..." is not among them: a colour box puts it first itself.
+std::vector<NamedColour> ColourBoxColours(const ColourBoxStyle& style);
+// The place of value among colours, or -1 when it is none of them (it is
+// then the box's custom colour).
+int FindColour(const std::vector<NamedColour>& colours, int32_t value);
+
+// The slider position (0 to 100) gives the poll interval: 0 is the slowest,
+// 200 ms, and 100 the fastest, 100 ms.
+int32_t PollIntervalForSpeed(int32_t position);
+int32_t ClampSpeed(int32_t position);

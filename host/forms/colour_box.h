@@ -1,0 +1,37 @@
+#pragma once
+// A drop-down list of colours: "Custom..." first (it opens the system's
+// colour dialog), then the named colours, each drawn as a swatch beside its
+// name. A colour it does not name becomes its custom colour.
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "host/colour_table.h"
+#include "host/forms/control.h"
+
+class ColourBox : public Control {
+ public:
+  // defaultSwatch: how the "Default" entry is drawn.
+  ColourBox(std::string name, Control* parent, Bounds96 bounds, int id, const ColourBoxStyle& style,
+            COLORREF defaultSwatch);
+
+  // The user chose a colour (and, for "Custom...", confirmed it).
+  std::function<void()> OnChange;
+
+  int32_t Colour() const;
+  // Selects value, from code: no OnChange.
+  void SetColour(int32_t value);
+
+  // For the parent's WM_COMMAND and WM_DRAWITEM of this control.
+  void HandleCommand(WORD code);
+  void Draw(const DRAWITEMSTRUCT& item) const;
+
+ private:
+  int32_t ValueAt(int index) const;
+  COLORREF SwatchOf(int32_t value) const;
+
+  COLORREF defaultSwatch_;
+  int32_t custom_ = 0;
+  int selected_ = -1;
+  std::vector<NamedColour> colours_;
+};

@@ -1,0 +1,38 @@
+#pragma once
+// What a captured key press becomes: the text the hot-key grid shows and the
+// key list the menu file stores, without any window.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+struct HeldModifiers {
+  bool Shift = false;
+  bool Alt = false;
+  bool Ctrl = false;
+  bool Win = false;  // either Windows key
+};
+
+struct CapturedKeys {
+  std::wstring Text;
+  std::string List;
+};
+
+// The twelve navigation keys share their scan codes with keypad keys; the
+// extended-key flag tells the dedicated keys apart. A navigation code
+// without that flag is the keypad key, whatever the Num Lock state.
+bool IsNavigationCode(int32_t code);
+int32_t ToKeypadKey(int32_t code, bool extended);
+
+// A key-down while capture is armed. messageKey is the message's own
+// virtual key; scanKey the key the system maps its scan code to; keyName the
+// system's name for it. A modifier alone gives only the prefixes ("Ctrl+",
+// "17,"); prefixes go Ctrl, Alt, Shift outward with WinKey first.
+CapturedKeys CaptureKey(int32_t messageKey, int32_t scanKey, bool extended, const std::wstring& keyName,
+                        const HeldModifiers& held);
+
+// A stored list's codes as the grid shows them: "WinKey" for either Windows
+// key, otherwise nameOf(code, extended), extended exactly for navigation
+// codes (so Home reads as Home, not as keypad 7); joined with "+".
+std::wstring KeyListText(const std::vector<int32_t>& codes,
+                         const std::function<std::wstring(int32_t code, bool extended)>& nameOf);

@@ -1,0 +1,235 @@
+// The settings window's "Additional" page on a running Kestrum.exe: colours,
+// the buttons that steer the menu, rows and speed, stored and sent to the
+// on-screen menu, which is read back off the screen.
+#include <algorithm>
+
+#include "host/tests/settings_fixture.h"
+
+namespace {
+
+using namespace settings_ids;
+
+constexpr COLORREF kNavy = RGB(0, 0, 0x80);
+
+std::string Menu(int entries) {
+  const char* names[] = {"Player", "Viewer", "Radio", "Games"};
+  std::string text;
+  for (int i = 0; i < entries; ++i) text += std::string("[") + names[i] + "]\r\nExeFileName=C:\\Programs\\" + names[i] + ".exe\r\n";
+  return text;
+}
+
+class AppearanceTest : public SettingsWindowTest {
+ protected:
+  int IndexOf(HWND combo, const std::wstring& text) {
+    const std::vector<std::wstring> items = ComboItems(combo);
+    const auto found = std::find(items.begin(), items.end(), text);
+    return found == items.end() ? -1 : static_cast<int>(found - items.begin());
+  }
+  int Selection(int id) { return static_cast<int>(SendMessageW(Control(id), CB_GETCURSEL, 0, 0)); }
+  std::wstring SelectedText(int id) {
+    const int index = Selection(id);
+    return index < 0 ? L"" : ComboItems(Control(id))[static_cast<size_t>(index)];
+  }
+  std::string Stored(const std::string& file, const std::string& key) {
+    const std::string text = folder.Read(file);
+    const size_t at = text.find("\n" + key + "=");
+    if (at == std::string::npos) return "(none)";
+    const size_t start = at + key.size() + 2;
+    return text.substr(start, text.find_first_of("\r\n", start) - start);
+  }
+  // The menu shown by the remote, with the setting window out of the way.
+  std::vector<MenuRowView> ShowMenu() {
+    TakeForeground();
+    PressButton(kHideShowCode);
+    WaitForVisible(menu, true, kSettingsWait);
+    return kestrum->MenuRows();
+  }
+  int RowInColour(COLORREF colour, int expected) {
+    return Eventually([&] { return RowShowingColour(kestrum->MenuRows(), colour); }, expected);
+  }
+  // The median time between the next polls of the receiver's plug-in.
+  int PollInterval(const std::string& receiver) {
+    const std::string file = "Drivers\\" + PluginFile(receiver) + ".polls";
+    const auto times = [&] {
+      std::vector<long long> values;
+      std::string text = folder.Read(file);
+      for (size_t at = 0; at < text.size();) {
+        const size_t end = text.find("\r\n", at);
+        if (end == std::string::npos) break;
+        values.push_back(std::stoll(text.substr(at, end - at)));
+        at = end + 2;
+      }
+      return values;
+    };
+    const size_t before = times().size();
+    WaitUntil([&] { return times().size() >= before + 10; }, kSettingsWait);
+    std::vector<long long> now = times();
+    std::vector<long long> gaps;
+    for (size_t i = before + 1; i < now.size(); ++i) gaps.push_back(now[i] - now[i - 1]);
+    if (gaps.empty()) return -1;
+    std::nth_element(gaps.begin(), gaps.begin() + gaps.size() / 2, gaps.end());
+    return static_cast<int>(gaps[gaps.size() / 2]);
+  }
+  // Which of the intervals the settings can give the measured one is.
+  static int Nearest(int measured) {
+    int best = 100;
+    for (int candidate : {100, 130, 200}) {
+      if (std::abs(measured - candidate) < std::abs(measured - best)) best = candidate;
+    }
+    return best;
+  }
+};
+
+}  // namespace
+
+TEST_F(AppearanceTest, PickedColoursRecolourTheMenuAndAreStoredAsSignedDecimals) {
+  folder.Write("Drivers\\ThirtySix\\DuMenu.ini", Menu(3));
+  ASSERT_NO_FATAL_FAILURE(Start({"plugin_thirtysix"}, "ThirtySix"));
+  ASSERT_NO_FATAL_FAILURE(OpenSettings(kAdditionalTab));
+  EXPECT_EQ(SelectedText(kActiveBox), L"clNavy");
+  EXPECT_EQ(SelectedText(kPassiveBox), L"SkyBlue");
+  EXPECT_EQ(SelectedText(kBackgroundBox), L"Cream");
+  EXPECT_EQ(ComboItems(Control(kActiveBox)).front(), L"Custom...");
+
+  PickComboItem(Control(kActiveBox), IndexOf(Control(kActiveBox), L"clRed"));
+  PickComboItem(Control(kPassiveBox), IndexOf(Control(kPassiveBox), L"Lime"));
+  PickComboItem(Control(kBackgroundBox), IndexOf(Control(kBackgroundBox), L"BtnFace"));
+  Settle();
+  EXPECT_EQ(Stored("Preferences.ini", "ActiveMenuItem"), "255");
+  EXPECT_EQ(Stored("Preferences.ini", "PassiveMenuItem"), "65280");
+  EXPECT_EQ(Stored("Preferences.ini", "Background"), "-2147483633");
+  ShowMenu();
+  EXPECT_EQ(RowInColour(RGB(0xFF, 0, 0), 0), 0) << "the highlighted row";
+  EXPECT_EQ(RowInColour(RGB(0, 0xFF, 0), 1), 1) << "the next row";
+  EXPECT_EQ(RowInColour(kNavy, -1), -1);
+}
+
+TEST_F(AppearanceTest, StoredColoursComeBackAndAnUnlistedOneIsTheCustomColour) {
+  folder.Write("Drivers\\ThirtySix\\DuMenu.ini", Menu(3));
+  ASSERT_NO_FATAL_FAILURE(Start({"plugin_thirtysix"}, "ThirtySix",
+                                "[ColorScheme]\r\nActiveMenuItem=-2147483624\r\nPassiveMenuItem=1193046\r\n"
+                                "Background=16777215\r\n"));
+  ASSERT_NO_FATAL_FAILURE(OpenSettings(kAdditionalTab));
+  EXPECT_EQ(SelectedText(kActiveBox), L"clInfoBk") << "the tooltip colour";
+  EXPECT_EQ(Selection(kPassiveBox), 0) << "0x123456 has no name: the custom entry";
+  EXPECT_EQ(SelectedText(kBackgroundBox), L"White");
+  ShowMenu();
+  EXPECT_EQ(RowInColour(RGB(0x56, 0x34, 0x12), 1), 1) << "the custom colour reaches the menu";
+  EXPECT_EQ(RowInColour(GetSysColor(COLOR_INFOBK), 0), 0);
+}
+
+TEST_F(AppearanceTest, MissingKeysLeaveTheMenusOwnLookAndSendNothing) {
+  folder.Write("Drivers\\ThirtySix\\DuMenu.ini", Menu(4));
+  ASSERT_NO_FATAL_FAILURE(Start({"plugin_thirtysix"}, "ThirtySix"));
+  const std::vector<MenuRowView> rows = ShowMenu();
+  EXPECT_EQ(rows.size(), 3u) << "the menu's own row count";
+  EXPECT_EQ(RowInColour(kNavy, 0), 0) << "the menu's own colours";
+  EXPECT_EQ(folder.Read("Preferences.ini").find("ColorScheme"), std::string::npos) << "nothing written";
+  EXPECT_EQ(folder.Read("Preferences.ini").find("Others"), std::string::npos);
+}
+
+TEST_F(AppearanceTest, AStoredRowCountOutsideOneToFourIsStoredAndSentAsZero) {
+  folder.Write("Drivers\\ThirtySix\\DuMenu.ini", Menu(4));
+  ASSERT_NO_FATAL_FAILURE(
+      Start({"plugin_thirtysix"}, "ThirtySix", "[Others]\r\nMenuLabelsCount=7\r\nDuSpeed=70\r\n"));
+  ASSERT_NO_FATAL_FAILURE(OpenSettings(kAdditionalTab));
+  EXPECT_EQ(Selection(kRowCountList), -1);
+  EXPECT_EQ(Stored("Preferences.ini", "MenuLabelsCount"), "0");
+  EXPECT_EQ(ShowMenu().size(), 1u) << "no row count chosen: one row still shows";
+}
+
+TEST_F(AppearanceTest, StoredSpeedAndRowsComeBackAndTheSliderSetsThePollInterval) {
+  folder.Write("Drivers\\ThirtySix\\DuMenu.ini", Menu(4));
+  ASSERT_NO_FATAL_FAILURE(
+      Start({"plugin_thirtysix"}, "ThirtySix", "[Others]\r\nMenuLabelsCount=2\r\nDuSpeed=70\r\n"));
+  EXPECT_EQ(ShowMenu().size(), 2u);
+  PressButton(kHideShowCode);
+  EXPECT_EQ(Nearest(PollInterval("ThirtySix")), 130);
+
+  ASSERT_NO_FATAL_FAILURE(OpenSettings(kAdditionalTab));
+  EXPECT_EQ(SelectedText(kRowCountList), L"2");
+  PressKey(Control(kSpeedSlider), VK_HOME);  // the slowest
+  Settle();
+  EXPECT_EQ(Stored("Preferences.ini", "DuSpeed"), "0");
+  EXPECT_EQ(Nearest(PollInterval("ThirtySix")), 200);
+  PressKey(Control(kSpeedSlider), VK_END);  // the fastest
+  Settle();
+  EXPECT_EQ(Stored("Preferences.ini", "DuSpeed"), "100");
+  EXPECT_EQ(Nearest(PollInterval("ThirtySix")), 100);
+}
+
+TEST_F(AppearanceTest, EachReceiverSteersTheMenuWithItsOwnStoredButtons) {
+  folder.Write("Drivers\\ThirtySix\\DuMenu.ini", Menu(3));
+  folder.Write("Drivers\\Thirty\\DuMenu.ini", Menu(2));
+  ASSERT_NO_FATAL_FAILURE(Start({"plugin_thirtysix", "plugin_thirty"}, "ThirtySix"));
+  // Up and select on one button; Thirty has none stored.
+  folder.StoreMenuButtons("ThirtySix", 5, 6, 5, 7);
+  folder.Write("Drivers\\Thirty\\Preferences.ini", "");
+  ASSERT_NO_FATAL_FAILURE(OpenSettings(kLocalizationTab));
+  HWND receivers = Control(kReceiverList);
+  const int thirty = ComboItems(receivers)[0] == L"Thirty" ? 0 : 1;
+  PickComboItem(receivers, thirty);
+  Settle();
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(Selection(kControlListFirst + i), -1) << i;
+  EXPECT_EQ(Stored("Drivers\\Thirty\\Preferences.ini", "Up"), "-1");
+  EXPECT_EQ(Stored("Drivers\\Thirty\\Preferences.ini", "HideShow"), "-1");
+  TakeForeground();
+  PressButton(28);
+  PressButton(7);
+  EXPECT_FALSE(WaitForVisible(menu, true, 1000)) << "no button steers the menu";
+
+  PickComboItem(receivers, 1 - thirty);
+  Settle();
+  EXPECT_EQ(Selection(kControlListFirst + 0), 5);
+  EXPECT_EQ(Selection(kControlListFirst + 1), 6);
+  EXPECT_EQ(Selection(kControlListFirst + 2), 5);
+  EXPECT_EQ(Selection(kControlListFirst + 3), 7);
+  TakeForeground();
+  PressButton(7);
+  ASSERT_TRUE(WaitForVisible(menu, true, kSettingsWait));
+  PressButton(6);
+  EXPECT_EQ(RowInColour(kNavy, 1), 1);
+  // Button 5 moves up and selects: the highlighted entry, Player, is started.
+  PressButton(5);
+  EXPECT_EQ(AnswerBox("Attention!"), "It`s imposible to run ' C:\\Programs\\Player.exe '");
+}
+
+TEST_F(AppearanceTest, APressTeachesTheFocusedMenuButtonList) {
+  folder.Write("Drivers\\ThirtySix\\DuMenu.ini", Menu(3));
+  ASSERT_NO_FATAL_FAILURE(Start({"plugin_thirtysix"}, "ThirtySix"));
+  ASSERT_NO_FATAL_FAILURE(OpenSettings(kAdditionalTab));
+  FocusControl(Control(kControlListFirst + 0));  // "Cursor up:"
+  PressButton(28);  // hide/show, but the settings window is in front
+  Settle();
+  EXPECT_EQ(Selection(kControlListFirst + 0), 28);
+  EXPECT_EQ(Stored("Drivers\\ThirtySix\\Preferences.ini", "Up"), "28");
+  EXPECT_FALSE(IsWindowVisible(menu)) << "the press was the settings window's";
+
+  FocusControl(Control(kControlListFirst + 0));
+  PressButton(12);
+  Settle();
+  EXPECT_EQ(Selection(kControlListFirst + 0), 12);
+  TakeForeground();
+  PressButton(28);
+  ASSERT_TRUE(WaitForVisible(menu, true, kSettingsWait));
+  PressButton(33);
+  EXPECT_EQ(RowInColour(kNavy, 1), 1);
+  PressButton(12);
+  EXPECT_EQ(RowInColour(kNavy, 0), 0) << "the learned button moves up";
+}
+
+TEST_F(AppearanceTest, ControlMessagesFromAnotherProcessAreIgnored) {
+  folder.Write("Drivers\\ThirtySix\\DuMenu.ini", Menu(3));
+  ASSERT_NO_FATAL_FAILURE(Start({"plugin_thirtysix"}, "ThirtySix"));
+  const int32_t record[4] = {1, 2, 3, 4};  // an address that means nothing to Kestrum
+  for (UINT message : {UM_SETCOLOURS, UM_SETCONTROLBUTTONS, UM_SETSPEEDANDROWS}) {
+    PostMessageW(menu, message, 0, 0x10);
+    DWORD_PTR ignored = 0;
+    SendMessageTimeoutW(menu, message, 0, reinterpret_cast<LPARAM>(record), SMTO_ABORTIFHUNG, 5000, &ignored);
+  }
+  Sleep(500);
+  ASSERT_TRUE(kestrum->Running());
+  const std::vector<MenuRowView> rows = ShowMenu();
+  EXPECT_EQ(rows.size(), 3u);
+  EXPECT_EQ(RowInColour(kNavy, 0), 0) << "colours, buttons and rows are as they were";
+}

@@ -1,0 +1,178 @@
+// The hot-key editor of a running Kestrum.exe, fed with real keyboard input:
+// SendInput with scan codes and the extended flag, as a keyboard makes them.
+#include <algorithm>
+
+#include "host/tests/settings_fixture.h"
+
+namespace {
+
+using namespace settings_ids;
+
+struct Stroke {
+  WORD key;
+  WORD scan;
+  bool extended;
+  bool up;
+};
+Stroke Down(WORD key, WORD scan, bool extended = false) { return {key, scan, extended, false}; }
+Stroke Up(WORD key, WORD scan, bool extended = false) { return {key, scan, extended, true}; }
+
+void Send(const std::vector<Stroke>& strokes) {
+  std::vector<INPUT> inputs;
+  for (const Stroke& s : strokes) {
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = s.key;
+    input.ki.wScan = s.scan;
+    input.ki.dwFlags = (s.extended ? KEYEVENTF_EXTENDEDKEY : 0) | (s.up ? KEYEVENTF_KEYUP : 0);
+    inputs.push_back(input);
+  }
+  SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+// A press and release of one key.
+std::vector<Stroke> Tap(WORD key, WORD scan, bool extended = false) {
+  return {Down(key, scan, extended), Up(key, scan, extended)};
+}
+
+class HotKeyTest : public SettingsWindowTest {
+ protected:
+  HWND Grid() { return Control(kHotKeyGrid); }
+  // The keys column of button index's row.
+  std::wstring Cell(int index) {
+    const std::vector<std::wstring> rows = ListBoxLines(Grid());
+    if (index >= static_cast<int>(rows.size())) return L"(no row)";
+    const size_t tab = rows[static_cast<size_t>(index)].find(L'\t');
+    return tab == std::wstring::npos ? L"(no tab)" : rows[static_cast<size_t>(index)].substr(tab + 1);
+  }
+  // Clicks the row of button index and types the strokes into Kestrum.
+  void Capture(int index, const std::vector<Stroke>& strokes) {
+    ClickLine(Grid(), index);
+    Settle();
+    FocusControl(Grid());
+    Send(strokes);
+    Settle();
+  }
+  std::string MenuFileText() { return folder.Read("Drivers\\ThirtySix\\DuMenu.ini"); }
+};
+
+}  // namespace
+
+TEST_F(HotKeyTest, KeysPressedInTheGridBecomeKeyLists) {
+  folder.Write("Drivers\\ThirtySix\\DuMenu.ini", "[Player]\r\nExeFileName=C:\\p.exe\r\n8=91,17,18,16,65\r\n");
+  ASSERT_NO_FATAL_FAILURE(Start({"plugin_thirtysix"}, "ThirtySix"));
+  ASSERT_NO_FATAL_FAILURE(OpenSettings(kGeneralTab));
+  const std::wstring stored = Cell(8);
+  EXPECT_EQ(stored.substr(0, 7), L"WinKey+") << "a stored list shows in full";
+  EXPECT_EQ(std::count(stored.begin(), stored.end(), L'+'), 4);
+  EXPECT_FALSE(IsWindowEnabled(Control(kSaveButton)));
+
+  const struct {
+    int row;
+    std::vector<Stroke> strokes;
+    const char* list;
+  } cases[] = {
+      {1, Tap(VK_NUMPAD7, 0x47), "103"},          // keypad 7, Num Lock on
+      {2, Tap(VK_HOME, 0x47), "103"},             // keypad 7, Num Lock off
+      {3, Tap(VK_HOME, 0x47, true), "36"},        // the dedicated Home key
+      {4, Tap(VK_CONTROL, 0x1D, true), "17,"},    // right Ctrl
+      {5, Tap(VK_RWIN, 0x5C, true), "91,"},       // the right Windows key
+      {6, {Down(VK_SHIFT, 0x2A), Down(VK_MENU, 0x38), Up(VK_MENU, 0x38), Up(VK_SHIFT, 0x2A)}, "18,16,"},
+      {7,
+       {Down(VK_CONTROL, 0x1D), Down(VK_MENU, 0x38), Down(VK_SHIFT, 0x2A), Down('A', 0x1E), Up('A', 0x1E),
+        Up(VK_SHIFT, 0x2A), Up(VK_MENU, 0x38), Up(VK_CONTROL, 0x1D)},
+       "17,18,16,65"},
+  };
+  for (const auto& c : cases) Capture(c.row, c.strokes);
+  EXPECT_EQ(Cell(6), L"Alt+Shift+");
+  EXPECT_EQ(Cell(7), L"Ctrl+Alt+Shift+A");
+  EXPECT_TRUE(IsWindowEnabled(Control(kSaveButton)));
+  Click(Control(kSaveButton));
+  Settle();
+  EXPECT_FALSE(IsWindowEnabled(Control(kSaveButton)));
+  const std::string file = MenuFileText();
+  for (const auto& c : cases) {
+    EXPECT_NE(file.find("\r\n" + std::to_string(c.row) + "=" + c.list + "\r\n"), std::string::npos)
+        << "row " << c.row << " " << c.list << "\n" << file;
+  }
+  Click(Control(kDefaultButton));  // the table as the file holds it
+  Settle();
+  EXPECT_EQ(Cell(3), L"Home");
+  const std::wstring reloaded = Cell(7);
+  EXPECT_EQ(reloaded.substr(reloaded.size() < 2 ? 0 : reloaded.size() - 2), L"+A");
+}
+
+TEST_F(HotKeyTest, SaveClearAllDefaultAndAMalformedList) {
+  folder.Write("Drivers\\ThirtySix\\DuMenu.ini",
+               "[Player]\r\nExeFileName=C:\\p.exe\r\n2=65\r\n5=66\r\n"
+               "[Broken]\r\nExeFileName=C:\\b.exe\r\n1=67\r\n3=17,x\r\n6=68\r\n");
+  ASSERT_NO_FATAL_FAILURE(Start({"plugin_thirtysix"}, "ThirtySix"));
+  ASSERT_NO_FATAL_FAILURE(OpenSettings(kGeneralTab));
+  EXPECT_EQ(Cell(2), L"A");
+  EXPECT_EQ(Cell(5), L"B");
+
+  // Default after capturing: the saved table again, and nothing to save.
+  Capture(2, Tap('Z', 0x2C));
+  EXPECT_EQ(Cell(2), L"Z");
+  Click(Control(kDefaultButton));
+  Settle();
+  EXPECT_EQ(Cell(2), L"A");
+  EXPECT_FALSE(IsWindowEnabled(Control(kSaveButton)));
+
+  // Clear all, then Save: no button key of the entry is left in the file.
+  Click(Control(kClearAllButton));
+  Settle();
+  EXPECT_EQ(Cell(5), L"");
+  EXPECT_TRUE(IsWindowEnabled(Control(kSaveButton)));
+  Click(Control(kSaveButton));
+  Settle();
+  const std::string file = MenuFileText();
+  EXPECT_EQ(file.substr(0, file.find("[Broken]")), "[Player]\r\nExeFileName=C:\\p.exe\r\n");
+
+  // A malformed list: the box, and the rows before it.
+  ClickLine(entryList, 1);
+  EXPECT_EQ(AnswerBox("Error"), "'x' is not a valid integer value");
+  Settle();
+  EXPECT_EQ(Cell(1), L"C");
+  EXPECT_EQ(Cell(3), L"");
+  EXPECT_EQ(Cell(6), L"") << "the rows after it stay empty";
+}
+
+TEST_F(HotKeyTest, AKeyAssignedInTheEditorIsReplayedAtTheLaunchedProgram) {
+  const std::string logger = folder.AddProgram("key_logger", "apps\\logger.exe");
+  folder.Write("Drivers\\ThirtySix\\DuMenu.ini", "[Logger]\r\nExeFileName=" + logger + "\r\n");
+  ASSERT_NO_FATAL_FAILURE(Start({"plugin_thirtysix"}, "ThirtySix"));
+  ASSERT_NO_FATAL_FAILURE(OpenSettings(kGeneralTab));
+  Capture(5, Tap('B', 0x30));
+  Click(Control(kSaveButton));
+  Settle();
+  ASSERT_NE(MenuFileText().find("\r\n5=66\r\n"), std::string::npos);
+
+  TakeForeground();
+  PressButton(kHideShowCode);
+  ASSERT_TRUE(WaitForVisible(menu, true, kSettingsWait));
+  PressButton(34);  // select
+  HWND loggerWindow = nullptr;
+  ASSERT_TRUE(WaitUntil([&] { return (loggerWindow = FindWindowA("KestrumTestKeyLogger", nullptr)) != nullptr; },
+                        kSettingsWait));
+  SetForegroundWindow(loggerWindow);
+  PressButton(5);
+  EXPECT_TRUE(WaitUntil([&] { return folder.Read("apps\\logger.exe.log").find("down 66") != std::string::npos; },
+                        kSettingsWait));
+  PostMessageA(loggerWindow, WM_CLOSE, 0, 0);
+}
+
+TEST_F(HotKeyTest, ARemotePressPicksItsRowAndTheNextKeysAreItsAssignment) {
+  folder.Write("Drivers\\ThirtySix\\DuMenu.ini", "[Player]\r\nExeFileName=C:\\p.exe\r\n");
+  ASSERT_NO_FATAL_FAILURE(Start({"plugin_thirtysix"}, "ThirtySix"));
+  ASSERT_NO_FATAL_FAILURE(OpenSettings(kGeneralTab));
+  FocusControl(entryList);
+  PressButton(kHideShowCode);  // the menu's hide/show button, but the settings window is in front
+  Settle();
+  EXPECT_EQ(SendMessageW(Grid(), LB_GETCURSEL, 0, 0), 28);
+  EXPECT_FALSE(IsWindowVisible(menu)) << "the press was the settings window's";
+  FocusControl(Grid());
+  Send(Tap('C', 0x2E));
+  Settle();
+  EXPECT_EQ(Cell(28), L"C");
+}
