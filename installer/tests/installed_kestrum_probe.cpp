@@ -7,6 +7,8 @@
 //       given path (default <installation folder>\Drivers\VexloRC_API.dll)
 //   installed_kestrum_probe <installation folder> close
 //       asks it to close, and waits until it has ended
+//   installed_kestrum_probe <installation folder> close-if-running
+//       the same without waiting for it to show up
 // Every wait is bounded; each failed check prints one line.
 #include <windows.h>
 #include <tlhelp32.h>
@@ -57,13 +59,13 @@ BOOL CALLBACK MatchMenuWindow(HWND window, LPARAM param) {
 }
 
 // The menu window of the Kestrum that runs <folder>\Kestrum.exe.
-Search FindKestrum(const std::string& folder) {
+Search FindKestrum(const std::string& folder, DWORD waitMs) {
   Search search;
   search.image = folder + "\\Kestrum.exe";
   const DWORD start = GetTickCount();
-  while (GetTickCount() - start < kWaitMs) {
+  for (;;) {
     EnumWindows(MatchMenuWindow, reinterpret_cast<LPARAM>(&search));
-    if (search.found) break;
+    if (search.found || GetTickCount() - start >= waitMs) break;
     Sleep(100);
   }
   return search;
@@ -89,12 +91,14 @@ int main(int argc, char** argv) {
   }
   const std::string folder = argv[1];
   const std::string action = argv[2];
-  const Search kestrum = FindKestrum(folder);
+  const bool ifRunning = action == "close-if-running";
+  const Search kestrum = FindKestrum(folder, ifRunning ? 0 : kWaitMs);
+  if (!kestrum.found && ifRunning) return 0;
   if (!kestrum.found) {
     std::printf("no menu window of %s\\Kestrum.exe\n", folder.c_str());
     return 1;
   }
-  if (action == "close") {
+  if (action == "close" || ifRunning) {
     Handle process(OpenProcess(SYNCHRONIZE, FALSE, kestrum.process));
     PostMessageA(kestrum.found, WM_CLOSE, 0, 0);
     if (process && WaitForSingleObject(process.get(), kWaitMs) != WAIT_OBJECT_0) {

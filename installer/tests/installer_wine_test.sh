@@ -44,7 +44,7 @@ wineserver -p
 in_prefix() {  # true while a process of this prefix matches the pattern
   local pid
   for pid in $(pgrep -f "$1"); do
-    tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX" && return 0
+    { tr '\0' '\n' <"/proc/$pid/environ"; } 2>/dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX" && return 0
   done
   return 1
 }
@@ -101,6 +101,10 @@ check "uninstall.exe" test -f "$install/uninstall.exe"
 [ "$(reg_value "$uninstall_key" UninstallString)" = "\"$install_win\\uninstall.exe\"" ] || fail "uninstall entry: UninstallString"
 check "Start-menu shortcut" test -f "$programs/Kestrum.lnk"
 check "Startup shortcut" startup_link
+# As a user who unticks "Start Kestrum with Windows" would have it; and
+# Wine may already have started Kestrum from the shortcut.
+find "$programs" -ipath '*/startup/kestrum.lnk' -delete
+"$wine" "$(to_windows "$probe")" "$install_win" close-if-running || fail "closing a Kestrum started from Startup"
 
 echo "== Kestrum from the installed folder"
 printf '[Current Driver]\r\nCurrent Driver=Vexlo TV\r\n' >"$install/Preferences.ini"
@@ -120,6 +124,7 @@ kestrum_pid=""
 check "program files replaced" same_as_stage
 check "the edited menu file kept" cmp -s "$work/menu.before" "$install/Drivers/Vexlo TV/DuMenu.ini"
 check "Preferences.ini kept" cmp -s "$work/preferences.before" "$install/Preferences.ini"
+startup_link && fail "the update started Kestrum with Windows again, unasked"
 
 echo "== Install_Dir naming another folder"
 mkdir -p "$WINEPREFIX/drive_c/Elsewhere/Drivers"
