@@ -109,7 +109,12 @@ int main(int argc, char** argv) {
   }
 
   int failures = 0;
-  if (!TrayIconExists(kestrum.found)) {
+  // The icon comes once the window exists, and again when the notification
+  // area (a fresh prefix starts it on demand) announces itself.
+  const DWORD trayStart = GetTickCount();
+  bool tray = false;
+  while (!(tray = TrayIconExists(kestrum.found)) && GetTickCount() - trayStart < kWaitMs) Sleep(200);
+  if (!tray) {
     std::printf("no tray icon\n");
     ++failures;
   }
