@@ -87,11 +87,16 @@ function(kestrum_fuzz_target name)
   if(WIN32 OR NOT KESTRUM_FUZZ OR NOT KESTRUM_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(F "" "CORPUS" "SOURCES;LIBS" ${ARGN})
+  # MAX_LEN: the largest input libFuzzer makes (its default is 4096).
+  cmake_parse_arguments(F "" "CORPUS;MAX_LEN" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${F_SOURCES})
   target_link_libraries(${name} PRIVATE ${F_LIBS})
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
-  set_property(GLOBAL APPEND PROPERTY KESTRUM_FUZZERS "$<TARGET_FILE:${name}>|${CMAKE_CURRENT_SOURCE_DIR}/${F_CORPUS}")
+  set(options "")
+  if(F_MAX_LEN)
+    set(options "-max_len=${F_MAX_LEN}")
+  endif()
+  set_property(GLOBAL APPEND PROPERTY KESTRUM_FUZZERS "$<TARGET_FILE:${name}>|${CMAKE_CURRENT_SOURCE_DIR}/${F_CORPUS}|${options}")
 endfunction()
 
 # A Windows GoogleTest binary run under Wine: one CTest test per binary,

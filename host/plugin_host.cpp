@@ -22,14 +22,24 @@ bool Resolve(HMODULE module, const char* name, Fn& entry) {
   return entry != nullptr;
 }
 
-// No "bad image" or "missing DLL" box may interrupt the scan: a file that does
-// not load is simply dropped.
+// No system error box ("bad image", "missing DLL", "no disk in the drive")
+// may stop the host while a plug-in loads or starts its receiver: whatever
+// fails is the plug-in's own expected failure. Held around every call into
+// a plug-in.
+class QuietErrorMode {
+ public:
+  QuietErrorMode() { SetThreadErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX, &previous_); }
+  ~QuietErrorMode() { SetThreadErrorMode(previous_, nullptr); }
+  QuietErrorMode(const QuietErrorMode&) = delete;
+  QuietErrorMode& operator=(const QuietErrorMode&) = delete;
+
+ private:
+  DWORD previous_ = 0;
+};
+
 HMODULE LoadQuietly(const std::string& path) {
-  DWORD previous = 0;
-  SetThreadErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX, &previous);
-  HMODULE module = LoadLibraryExA(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
-  SetThreadErrorMode(previous, nullptr);
-  return module;
+  QuietErrorMode quiet;
+  return LoadLibraryExA(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
 }
 
 }  // namespace
@@ -43,7 +53,10 @@ PluginHost::PluginHost(std::string folder) : PluginFolder(std::move(folder)) {
   while (i < Files.size()) {
     if (LoadDriver(i)) {
       CountedName name;
-      entry_.driverName(&name);
+      {
+        QuietErrorMode quiet;
+        entry_.driverName(&name);
+      }
       driverNames_.push_back(CountedNameText(name));
       ++i;
     } else {
@@ -55,8 +68,13 @@ PluginHost::PluginHost(std::string folder) : PluginFolder(std::move(folder)) {
 PluginHost::~PluginHost() { UnloadLibrary(); }
 
 void PluginHost::UnloadLibrary() {
-  // Forget the entry points first: nothing may call into a library we no
-  // longer hold.
+  // The plug-in stops its receiver here rather than under the loader lock
+  // of FreeLibrary. Then forget the entry points: nothing may call into a
+  // library we no longer hold.
+  if (library_ && entry_.shutdownDriver) {
+    QuietErrorMode quiet;
+    entry_.shutdownDriver();
+  }
   entry_ = EntryPoints{};
   library_.reset();
 }
@@ -74,6 +92,8 @@ bool PluginHost::LoadDriver(size_t index) {
       !Resolve(module.get(), kDriverNameExport, entry.driverName)) {
     return false;
   }
+  // Optional: a plug-in without it stops its receiver when it is unloaded.
+  Resolve(module.get(), kShutdownDriverExport, entry.shutdownDriver);
   library_ = std::move(module);
   entry_ = entry;
   return true;
@@ -84,6 +104,7 @@ bool PluginHost::ActivateDriver(size_t index) {
   cachedNames_.clear();
   cachedCodes_.clear();
   if (!LoadDriver(index)) return false;
+  QuietErrorMode quiet;
   int32_t count = 0;
   entry_.getButtonsCount(&count);
   if (count < 0) count = 0;
@@ -96,6 +117,7 @@ bool PluginHost::ActivateDriver(size_t index) {
 
 bool PluginHost::PollDriver() {
   if (!library_ || !entry_.initCatchDu) return false;
+  QuietErrorMode quiet;
   return (entry_.initCatchDu() & 0xFF) != 0;
 }
 

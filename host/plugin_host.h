@@ -54,6 +54,7 @@ class PluginHost : public PluginFolder {
     GetButtonNamesFn getButtonNames = nullptr;
     GetButtonOrdersFn getButtonOrders = nullptr;
     DriverNameFn driverName = nullptr;
+    ShutdownDriverFn shutdownDriver = nullptr;  // optional
   };
 
   void UnloadLibrary();

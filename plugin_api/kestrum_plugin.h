@@ -3,6 +3,7 @@
 //
 // A plug-in is a DLL in Kestrum's Drivers\ folder that exports the five
 // functions below by their plain names (no decoration), all __stdcall.
+// A sixth, ShutdownDriver, is optional: a plug-in without it is accepted.
 // Further exports are allowed and ignored.
 //
 // Lifecycle, in the order the host drives it:
@@ -21,10 +22,22 @@
 //   4. Presses. For each button press the plug-in POSTS (never sends) the
 //      registered message "DU_Message" to HWND_BROADCAST, wParam = the
 //      button's code, lParam = 0.
-//   5. Unload. The host unloads the library after polling has stopped.
+//   5. Unload. After polling has stopped, and at the end of every load of
+//      the scan, the host calls ShutdownDriver when the plug-in exports it,
+//      then unloads the library. ShutdownDriver is where a plug-in stops its
+//      receiver: closes sockets and windows, ends Winsock and COM, calls its
+//      vendor's free function and frees the vendor's library. No export is
+//      called after it. A plug-in does that work in DllMain only when
+//      ShutdownDriver was never called (an older host), and none at all
+//      when the process is ending.
 //
-// Do no heavy work in DllMain (no Winsock, COM or further LoadLibrary):
-// defer it to the first export call.
+// Windows holds the loader lock during DllMain: a vendor library that waits
+// for a thread of its own there, a FreeLibrary, Winsock or COM can deadlock
+// the host. So do no such work in DllMain: start the receiver at the first
+// export call and stop it in ShutdownDriver.
+//
+// The host calls every export with the thread's error mode set so that no
+// system error box (a missing disk, a bad image) appears.
 //
 // Button index and code: a plug-in lists n buttons; the index 0..n-1 is a
 // button's place in the list (what configuration files store); the code is
@@ -55,12 +68,15 @@ using GetButtonOrdersFn = int32_t(KESTRUM_CALL*)(int32_t index);
 // Writes the driver's display name; it names the driver's folder too, so it
 // must be a valid folder name.
 using DriverNameFn = void(KESTRUM_CALL*)(CountedName* name);
+// Optional: stops the receiver, outside the loader lock; see Unload above.
+using ShutdownDriverFn = void(KESTRUM_CALL*)();
 
 inline constexpr char kInitCatchDuExport[] = "InitCatchDu";
 inline constexpr char kGetButtonsCountExport[] = "GetButtonsCount";
 inline constexpr char kGetButtonNamesExport[] = "GetButtonNames";
 inline constexpr char kGetButtonOrdersExport[] = "GetButtonOrders";
 inline constexpr char kDriverNameExport[] = "DriverName";
+inline constexpr char kShutdownDriverExport[] = "ShutdownDriver";
 
 // Registered with RegisterWindowMessage: the same number in every process.
 inline constexpr char kDuMessageName[] = "DU_Message";

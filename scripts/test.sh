@@ -55,8 +55,8 @@ configure() { "$root/scripts/configure-tree.sh" "$@"; }
 # Each fuzz target in turn, for a bounded time; crash files go to
 # <native tree>/fuzz-artifacts. Prints "passed failed" last.
 run_fuzzers() {
-  local ok=0 bad=0 fuzzer corpus name work artifacts
-  while IFS='|' read -r fuzzer corpus; do
+  local ok=0 bad=0 fuzzer corpus options name work artifacts
+  while IFS='|' read -r fuzzer corpus options; do
     [ -n "$fuzzer" ] || continue
     name=$(basename "$fuzzer")
     [ -n "${KESTRUM_TEST_FILTER:-}" ] && ! grep -qE "$KESTRUM_TEST_FILTER" <<<"$name" && continue
@@ -64,7 +64,8 @@ run_fuzzers() {
     artifacts="$build/native/fuzz-artifacts/$name"
     mkdir -p "$work" "$artifacts"
     [ -d "$corpus" ] && cp -n "$corpus"/* "$work"/ 2>/dev/null
-    if (cd "$artifacts" && "$fuzzer" -max_total_time="$fuzz_seconds" -print_final_stats=0 \
+    # shellcheck disable=SC2086 # options are separate words
+    if (cd "$artifacts" && "$fuzzer" -max_total_time="$fuzz_seconds" -print_final_stats=0 ${options:-} \
           -artifact_prefix="$artifacts/" "$work") >"$build/native/$name.log" 2>&1; then
       echo "fuzz $name: clean"; ok=$((ok + 1))
     else

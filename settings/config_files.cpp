@@ -19,7 +19,17 @@ bool IsEntryKey(const std::string& key) {
   return EqualsIgnoreCase(key, kExeFileNameKey) || EqualsIgnoreCase(key, kVisibleKey);
 }
 
-bool VisibleIn(const IniDocument& doc, const std::string& entry) {
+// The button index a key of an entry names: what LoadHotKeys reads it as
+// ("5", but also "05", "+5" or " 5"); nothing for ExeFileName, Visible and
+// anything that is no decimal number.
+std::optional<int64_t> HotKeySlotOfKey(const std::string& key) {
+  if (IsEntryKey(key)) return std::nullopt;
+  const auto index = ParseStrictInt(key);
+  if (!index) return std::nullopt;
+  return *index;
+}
+
+bool VisibleIn(const IniFile& doc, const std::string& entry) {
   const auto value = doc.Value(entry, kVisibleKey);
   return !value || ParseIniBool(*value).value_or(true);
 }
@@ -73,7 +83,7 @@ void DeleteIniKey(const std::string& file, const std::string& section, const std
 }
 
 std::vector<std::string> ReadMenuEntries(const std::string& menuFile, bool all) {
-  const IniDocument doc = ReadIniDocument(FullPath(menuFile));
+  const IniFile doc = ReadIniDocument(FullPath(menuFile));
   std::vector<std::string> entries = doc.SectionNames();
   if (!all) {
     entries.erase(std::remove_if(entries.begin(), entries.end(),
@@ -93,7 +103,7 @@ bool CreateMenuEntry(const std::string& menuFile, const std::string& name,
   }
   if (!IniDocument::IsStorableValue(exePath)) throw UserError(UnableToWriteMessage(path));
   bool created = false;
-  EditIniFile(path, [&](IniDocument& doc) {
+  EditIniFile(path, [&](IniFile& doc) {
     if (doc.HasSection(name)) return false;
     // A header left without keys would keep the new entry in its place.
     doc.EraseSection(name);
@@ -112,11 +122,10 @@ void EraseMenuEntry(const std::string& menuFile, const std::string& name) {
 void LoadHotKeys(const std::string& menuFile, const std::string& name,
                  std::vector<std::string>& table, bool byCode,
                  const std::vector<int32_t>& buttonCodes) {
-  const IniDocument doc = ReadIniDocument(FullPath(menuFile));
+  const IniFile doc = ReadIniDocument(FullPath(menuFile));
   const auto count = static_cast<int64_t>(buttonCodes.size());
   for (const std::string& key : doc.KeyNames(name)) {
-    if (IsEntryKey(key)) continue;
-    const auto index = ParseStrictInt(key);
+    const auto index = HotKeySlotOfKey(key);
     if (!index || *index < 0 || *index >= count) continue;
     int64_t slot = *index;
     if (byCode) {
@@ -135,8 +144,16 @@ void SaveHotKeys(const std::string& menuFile, const std::string& name,
       !std::all_of(table.begin(), table.end(), IniDocument::IsStorableValue)) {
     throw UserError(UnableToWriteMessage(path));
   }
-  EditIniFile(path, [&](IniDocument& doc) {
+  EditIniFile(path, [&](IniFile& doc) {
     bool changed = false;
+    // Every other spelling that loads as a slot ("05", "+5") goes, or it
+    // would bring back a cleared hot key, or override the one saved.
+    for (const std::string& key : doc.KeyNames(name)) {
+      const auto slot = HotKeySlotOfKey(key);
+      if (!slot || *slot < 0 || *slot >= static_cast<int64_t>(table.size())) continue;
+      if (key == std::to_string(*slot)) continue;
+      while (doc.DeleteKey(name, key)) changed = true;
+    }
     for (size_t i = 0; i < table.size(); ++i) {
       const std::string key = std::to_string(i);
       if (!table[i].empty()) {

@@ -67,7 +67,9 @@ void LoadHotKeys(const std::string& menuFile, const std::string& name,
                  std::vector<std::string>& table, bool byCode,
                  const std::vector<int32_t>& buttonCodes);
 // table is indexed by button index: writes every non-empty slot, deletes the
-// key of every empty one; keys beyond the table are left alone. The whole
+// key of every empty one, and deletes every other spelling of a slot's key
+// that LoadHotKeys reads as that slot ("05", "+5"); keys beyond the table
+// are left alone. The whole
 // table is one replacement of the file: it is saved whole or not at all.
 void SaveHotKeys(const std::string& menuFile, const std::string& name,
                  const std::vector<std::string>& table);

@@ -1,14 +1,29 @@
 #pragma once
 // The file-system step of the configuration files, one small file per
 // platform: read a whole file, or replace it whole.
-#include <optional>
 #include <string>
 
-// The file's bytes; nothing when it is missing or cannot be read.
-std::optional<std::string> ReadWholeFile(const std::string& path);
+struct FileContents {
+  enum class Status {
+    kRead,
+    kMissing,  // no such file (or folder on its path)
+    kFailed,   // it exists but could not be read: never to be taken for empty
+  };
+  Status State = Status::kMissing;
+  std::string Bytes;
+};
 
-// Writes bytes to a temporary file in the same folder, flushes it to disk
-// and swaps it in for path in one step, so a reader sees the old file or
-// the new one, never a part. False, with the old file untouched and the
-// temporary file gone, when any step fails.
+// The file's bytes. Another program holding the file without sharing it (an
+// indexer, a virus scanner) is waited for briefly before the read fails.
+FileContents ReadWholeFile(const std::string& path);
+
+// Writes bytes to a temporary file beside path (path + kTemporarySuffix),
+// flushes it to disk and swaps it in for path in one step, so a reader sees
+// the old file or the new one, never a part. An existing file keeps what
+// belongs to it (on Windows its attributes, access rights and other
+// streams). False, with the old file untouched and the temporary file gone,
+// when any step fails. A temporary file left by a crash is overwritten and
+// so gone after the next write.
 bool ReplaceFileAtomically(const std::string& path, const std::string& bytes);
+
+inline constexpr char kTemporarySuffix[] = ".kestrum-new";

@@ -1,13 +1,10 @@
 #include "settings/file_store.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
-#include <fstream>
-#include <sstream>
-#include <vector>
 
 namespace {
 class FileDescriptor {
@@ -47,23 +44,38 @@ std::string FolderOf(const std::string& path) {
 }
 }  // namespace
 
-std::optional<std::string> ReadWholeFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  if (in.bad()) return std::nullopt;
-  return bytes.str();
+FileContents ReadWholeFile(const std::string& path) {
+  FileContents contents;
+  FileDescriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (file.Get() < 0) {
+    contents.State = errno == ENOENT || errno == ENOTDIR ? FileContents::Status::kMissing
+                                                          : FileContents::Status::kFailed;
+    return contents;
+  }
+  char buffer[65536];
+  for (;;) {
+    const ssize_t n = read(file.Get(), buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      contents.State = FileContents::Status::kFailed;
+      contents.Bytes.clear();
+      return contents;
+    }
+    if (n == 0) break;
+    contents.Bytes.append(buffer, static_cast<size_t>(n));
+  }
+  contents.State = FileContents::Status::kRead;
+  return contents;
 }
 
 bool ReplaceFileAtomically(const std::string& path, const std::string& bytes) {
-  std::string temp = path + ".XXXXXX";
-  std::vector<char> name(temp.begin(), temp.end());
-  name.push_back('\0');
-  FileDescriptor file(mkstemp(name.data()));
+  const std::string temp = path + kTemporarySuffix;
+  // The replaced file's permissions go over to its successor.
+  struct stat existing {};
+  const mode_t mode = stat(path.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : 0644;
+  FileDescriptor file(open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode));
   if (file.Get() < 0) return false;
-  temp = name.data();
-  const bool written = WriteAll(file.Get(), bytes) && fsync(file.Get()) == 0;
+  const bool written = fchmod(file.Get(), mode) == 0 && WriteAll(file.Get(), bytes) && fsync(file.Get()) == 0;
   if (!file.Close() || !written || rename(temp.c_str(), path.c_str()) != 0) {
     unlink(temp.c_str());
     return false;

@@ -15,9 +15,21 @@ UniqueHandle Own(HANDLE handle) {
   return UniqueHandle(handle == INVALID_HANDLE_VALUE ? nullptr : handle);
 }
 
-std::string FolderOf(const std::string& path) {
-  const size_t separator = path.find_last_of("\\/");
-  return separator == std::string::npos ? "." : path.substr(0, separator);
+// Another program that holds the file without sharing it (an indexer, a
+// virus scanner, a backup) usually lets go within moments: try again a few
+// times before giving up.
+template <class Attempt>
+auto RetryWhileShared(const Attempt& attempt) {
+  constexpr int kAttempts = 10;
+  constexpr DWORD kPauseMs = 50;
+  for (int i = 1;; ++i) {
+    auto result = attempt();
+    if (result || i == kAttempts) return result;
+    const DWORD error = GetLastError();
+    if (error != ERROR_SHARING_VIOLATION && error != ERROR_LOCK_VIOLATION) return result;
+    Sleep(kPauseMs);
+    SetLastError(error);
+  }
 }
 
 bool WriteAll(HANDLE file, const std::string& bytes) {
@@ -34,44 +46,69 @@ bool WriteAll(HANDLE file, const std::string& bytes) {
 }
 }  // namespace
 
-std::optional<std::string> ReadWholeFile(const std::string& path) {
+FileContents ReadWholeFile(const std::string& path) {
+  FileContents contents;
   // Shared with writers and deleters: another reader or our own swap must
   // never make a read fail.
-  UniqueHandle file = Own(CreateFileA(path.c_str(), GENERIC_READ,
-                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file) return std::nullopt;
-  std::string bytes;
+  UniqueHandle file = RetryWhileShared([&] {
+    return Own(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                           nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  });
+  if (!file) {
+    const DWORD error = GetLastError();
+    contents.State = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? FileContents::Status::kMissing
+                                                                                     : FileContents::Status::kFailed;
+    return contents;
+  }
   char buffer[65536];
   for (;;) {
     DWORD read = 0;
-    if (!ReadFile(file.get(), buffer, sizeof buffer, &read, nullptr)) return std::nullopt;
+    if (!ReadFile(file.get(), buffer, sizeof buffer, &read, nullptr)) {
+      contents.State = FileContents::Status::kFailed;
+      contents.Bytes.clear();
+      return contents;
+    }
     if (read == 0) break;
-    bytes.append(buffer, read);
+    contents.Bytes.append(buffer, read);
   }
-  return bytes;
+  contents.State = FileContents::Status::kRead;
+  return contents;
 }
 
 bool ReplaceFileAtomically(const std::string& path, const std::string& bytes) {
   // A read-only file is one the user does not want changed; Windows would
   // refuse to replace it, and so do we wherever this runs.
   const DWORD attributes = GetFileAttributesA(path.c_str());
-  if (attributes != INVALID_FILE_ATTRIBUTES &&
-      (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY))) {
-    return false;
-  }
-  char temp[MAX_PATH];
-  // Creates the empty temporary file, so its name is ours.
-  if (GetTempFileNameA(FolderOf(path).c_str(), "kes", 0, temp) == 0) return false;
+  const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
+  if (exists && (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY))) return false;
+  // One name per file, so that what a crash left behind is overwritten, and
+  // then gone, at the next write.
+  const std::string temp = path + kTemporarySuffix;
+  SetFileAttributesA(temp.c_str(), FILE_ATTRIBUTE_NORMAL);
   bool written = false;
   {
-    UniqueHandle file = Own(CreateFileA(temp, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                        FILE_ATTRIBUTE_NORMAL, nullptr));
+    UniqueHandle file = RetryWhileShared([&] {
+      return Own(CreateFileA(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    });
     written = file && WriteAll(file.get(), bytes) && FlushFileBuffers(file.get());
   }
-  if (!written ||
-      !MoveFileExA(temp, path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-    DeleteFileA(temp);
+  bool swapped = false;
+  if (written && exists) {
+    // Hidden, system and the like are the user's choice for the file; the
+    // temporary file takes them over, as ReplaceFile does not everywhere.
+    constexpr DWORD kKept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
+                            FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+    if (attributes & kKept) SetFileAttributesA(temp.c_str(), attributes & kKept);
+    // ReplaceFile keeps the replaced file's attributes, access rights and
+    // other streams; a rename would put the temporary file's in their place.
+    swapped = RetryWhileShared([&] {
+      return ReplaceFileA(path.c_str(), temp.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr) != 0;
+    });
+  } else if (written) {
+    swapped = MoveFileExA(temp.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+  }
+  if (!swapped) {
+    DeleteFileA(temp.c_str());
     return false;
   }
   return true;

@@ -5,12 +5,45 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "settings/file_encoding.h"
 #include "settings/ini_document.h"
 
-// A missing or unreadable file reads as an empty one.
-IniDocument ReadIniDocument(const std::string& path);
+// One file's document with the encoding it is stored in. Names and values
+// go in and come out in the API's own text (see api_text.h); a file with a
+// byte-order mark is held as UTF-8, so that the lines an edit does not touch
+// keep every character.
+class IniFile {
+ public:
+  IniFile() = default;
+  IniFile(IniDocument document, FileEncoding encoding) : doc_(std::move(document)), encoding_(encoding) {}
+
+  std::optional<std::string> Value(std::string_view section, std::string_view key) const;
+  std::string ValueOr(std::string_view section, std::string_view key, std::string_view defaultValue) const;
+  std::vector<std::string> SectionNames() const;
+  std::vector<std::string> KeyNames(std::string_view section) const;
+  bool HasSection(std::string_view section) const;
+  bool Set(std::string_view section, std::string_view key, std::string_view value);
+  bool DeleteKey(std::string_view section, std::string_view key);
+  bool EraseSection(std::string_view section);
+
+  FileEncoding Encoding() const { return encoding_; }
+  // The file's bytes, in its own encoding.
+  std::string Serialize() const;
+
+ private:
+  std::string In(std::string_view text) const;
+  std::string Out(std::string_view text) const;
+
+  IniDocument doc_;
+  FileEncoding encoding_ = FileEncoding::kAnsi;
+};
+
+// A missing file reads as an empty one; so, for reading, does one that
+// cannot be read, which EditIniFile refuses to write over.
+IniFile ReadIniDocument(const std::string& path);
 
 std::string IniReadString(const std::string& path, const std::string& section,
                           const std::string& key, const std::string& defaultValue);
@@ -18,9 +51,11 @@ std::vector<std::string> IniSectionNames(const std::string& path);
 std::vector<std::string> IniKeyNames(const std::string& path, const std::string& section);
 
 // Applies edit to the file's document and, when edit reports a change,
-// writes the file back. Throws UserError("Unable to write to <path>") when
-// the write fails; the file on disk is then the old one, whole.
-void EditIniFile(const std::string& path, const std::function<bool(IniDocument&)>& edit);
+// writes the file back in its encoding. Throws UserError("Unable to write
+// to <path>") when the file exists but cannot be read (it is then never
+// taken for empty), cannot be written back as it was read, or the write
+// fails; the file on disk is then the old one, whole.
+void EditIniFile(const std::string& path, const std::function<bool(IniFile&)>& edit);
 
 // Throws UserError("Unable to write to <path>") also for a name or value
 // that could not be read back as written (a line break, a ']' in a section

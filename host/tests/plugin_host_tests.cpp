@@ -7,6 +7,9 @@
 #include <fstream>
 #include <sstream>
 
+#include <cstdio>
+
+#include "host/dll_search.h"
 #include "host/plugin_host.h"
 #include "testsupport/build_paths.h"
 #include "testsupport/temp_dir.h"
@@ -145,4 +148,110 @@ TEST(PluginHost, AnEmptyOrMissingFolderListsNothing) {
   EXPECT_FALSE(empty.PollDriver());
   PluginHost missing(drivers.Folder() + "no such folder\\");
   EXPECT_TRUE(missing.Files.empty());
+}
+
+TEST(PluginHost, TheOptionalShutdownIsCalledBeforeEveryUnloadAndIsNotNeeded) {
+  DriverFolder drivers;
+  drivers.Add("plugin_alpha");  // has ShutdownDriver
+  drivers.Add("plugin_zero");   // has not
+  {
+    PluginHost host(drivers.Folder());
+    EXPECT_EQ(host.DriverNames(), (std::vector<std::string>{"Alpha", "Zero"}));
+    ASSERT_TRUE(host.ActivateDriver(0));
+    ASSERT_TRUE(host.ActivateDriver(1));
+    EXPECT_TRUE(host.PollDriver());
+    ASSERT_TRUE(host.ActivateDriver(0));
+  }
+  // Alpha: the scan's load, two activations; each ends with ShutdownDriver
+  // and then the unload, and nothing is called in between.
+  const auto alpha = drivers.Log("plugin_alpha.dll");
+  EXPECT_EQ(Count(alpha, "shutdown"), 3);
+  EXPECT_EQ(Count(alpha, "unload"), 3);
+  for (size_t i = 0; i < alpha.size(); ++i) {
+    if (alpha[i] == "unload") {
+      ASSERT_GT(i, 0u);
+      EXPECT_EQ(alpha[i - 1], "shutdown") << "line " << i;
+    }
+  }
+  const auto zero = drivers.Log("plugin_zero.dll");
+  EXPECT_EQ(Count(zero, "shutdown"), 0);
+  EXPECT_EQ(Count(zero, "unload"), 2);
+  EXPECT_EQ(Count(zero, "poll"), 1);
+}
+
+namespace {
+// HKLM\Software\AVerMedia TECHNOLOGIES, Inc. "Application Path" for the life
+// of the object.
+class AverApplicationPath {
+ public:
+  explicit AverApplicationPath(const std::string& folder) {
+    HKEY key = nullptr;
+    if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, kKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr) ==
+        ERROR_SUCCESS) {
+      RegSetValueExA(key, "Application Path", 0, REG_SZ, reinterpret_cast<const BYTE*>(folder.c_str()),
+                     static_cast<DWORD>(folder.size() + 1));
+      RegCloseKey(key);
+    }
+  }
+  ~AverApplicationPath() { RegDeleteKeyA(HKEY_LOCAL_MACHINE, kKey); }
+  AverApplicationPath(const AverApplicationPath&) = delete;
+  AverApplicationPath& operator=(const AverApplicationPath&) = delete;
+
+ private:
+  static constexpr char kKey[] = "Software\\AVerMedia TECHNOLOGIES, Inc.";
+};
+
+struct ScanAndSwitch {
+  std::string folder;
+  bool readyAtStart = false;
+  bool readyAgain = false;
+};
+
+DWORD WINAPI RunScanAndSwitch(void* argument) {
+  auto* run = static_cast<ScanAndSwitch*>(argument);
+  PluginHost host(run->folder);
+  const auto& names = host.DriverNames();
+  const size_t studio = static_cast<size_t>(std::find(names.begin(), names.end(), "AverTV Studio 203") - names.begin());
+  const size_t other = studio == 0 ? 1 : 0;
+  if (studio >= names.size() || names.size() != 2) return 1;
+  host.ActivateDriver(studio);
+  run->readyAtStart = host.PollDriver();
+  host.ActivateDriver(other);
+  host.ActivateDriver(studio);
+  run->readyAgain = host.PollDriver();
+  return 0;
+}
+}  // namespace
+
+// Start-up scans every plug-in (load, unload), activates one, and a change of
+// receiver unloads it again: with the vendor library's wait inside DllMain,
+// each of these unloads would hang the host for good.
+TEST(PluginHost, AVendorLibraryThatWaitsForItsThreadWhenFreedDoesNotHangTheHost) {
+  RestrictDllSearch();  // as Kestrum does first thing
+  TempDir vendor;
+  fs::copy_file(TestPluginDir() + "\\vendor_waits_for_thread.dll", vendor.Path() / "AverTV2K.dll");
+  fs::copy_file(TestPluginDir() + "\\kestrum_vendor_helper.dll", vendor.Path() / "kestrum_vendor_helper.dll");
+  AverApplicationPath applicationPath(vendor.Path().string());
+  DriverFolder drivers;
+  drivers.Add("plugin_zero");
+  fs::copy_file(StageDir() + "\\Drivers\\Studio203Link.dll", fs::path(drivers.Folder()) / "Studio203Link.dll");
+
+  ScanAndSwitch run{drivers.Folder()};
+  HANDLE thread = CreateThread(nullptr, 0, RunScanAndSwitch, &run, 0, nullptr);
+  ASSERT_NE(thread, nullptr);
+  if (WaitForSingleObject(thread, 30000) != WAIT_OBJECT_0) {
+    // The thread holds the loader lock for good: not even an orderly exit
+    // is possible now.
+    std::fprintf(stderr, "FAILED: the host hung unloading a plug-in whose vendor library waits for its thread\n");
+    std::fflush(stderr);
+    TerminateProcess(GetCurrentProcess(), 3);
+  }
+  DWORD result = 1;
+  GetExitCodeThread(thread, &result);
+  CloseHandle(thread);
+  EXPECT_EQ(result, 0u) << "both plug-ins are listed";
+  // Ready means the vendor library loaded with the helper beside it, which
+  // the restricted search alone does not look for.
+  EXPECT_TRUE(run.readyAtStart);
+  EXPECT_TRUE(run.readyAgain);
 }

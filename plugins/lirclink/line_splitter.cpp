@@ -1,6 +1,6 @@
 #include "plugins/lirclink/line_splitter.h"
 
-void TLineSplitter::Feed(std::string_view bytes, const std::function<void(std::string_view)>& onLine) {
+void LineSplitter::Feed(std::string_view bytes, const std::function<void(std::string_view)>& onLine) {
   while (!bytes.empty()) {
     const size_t end = bytes.find('\n');
     const std::string_view piece = bytes.substr(0, end);

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-class TLineSplitter {
+class LineSplitter {
  public:
   // A line longer than this (without its end) is dropped whole, so that a peer
   // that never ends a line cannot make the kept tail grow without limit.
@@ -17,6 +17,11 @@ class TLineSplitter {
   void Feed(std::string_view bytes, const std::function<void(std::string_view line)>& onLine);
 
   size_t TailSize() const { return tail_.size(); }
+  // Forgets the unfinished tail.
+  void Reset() {
+    tail_.clear();
+    discarding_ = false;
+  }
 
  private:
   std::string tail_;

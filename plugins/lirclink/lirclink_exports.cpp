@@ -3,11 +3,14 @@
 #include <windows.h>
 
 #include "plugin_api/kestrum_plugin.h"
-#include "plugins/lirclink/winlirc_unit_kol.h"
+#include "plugins/lirclink/winlirc_client.h"
 
 namespace {
 constexpr char kDriverName[] = "WinLirc";
 constexpr char kNoDevice[] = "no device";
+// Set once the host has called ShutdownDriver: DllMain then has nothing left
+// to do.
+bool ShutDownByHost = false;
 
 // The table as the host may see it: empty unless the start-up completed.
 int32_t VisibleButtonCount() { return IsReady() ? Description().ButtonCount : 0; }
@@ -17,8 +20,9 @@ BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved) {
   if (reason == DLL_PROCESS_ATTACH) {
     SetModuleInstance(instance);
     DisableThreadLibraryCalls(instance);
-  } else if (reason == DLL_PROCESS_DETACH) {
-    // reserved is non-null when the whole process is ending.
+  } else if (reason == DLL_PROCESS_DETACH && !ShutDownByHost) {
+    // Only for a host that never called ShutdownDriver. reserved is
+    // non-null when the whole process is ending.
     ShutDown(reserved != nullptr);
   }
   return TRUE;
@@ -68,6 +72,16 @@ KESTRUM_EXPORT uint8_t KESTRUM_CALL InitCatchDu() {
   } catch (...) {
   }
   return 0;
+}
+
+// The socket, Winsock and the hidden window end here, outside the loader
+// lock, when the host is about to unload the plug-in.
+KESTRUM_EXPORT void KESTRUM_CALL ShutdownDriver() {
+  ShutDownByHost = true;
+  try {
+    ShutDown(false);
+  } catch (...) {
+  }
 }
 
 // Not part of the host's contract: the remote's name, for whoever asks.

@@ -10,6 +10,9 @@
 namespace {
 constexpr size_t kMaxNameLength = 255;
 constexpr std::string_view kNoName = "no name";
+// What separates a name from the rest of its line; descriptions written by
+// hand often line the codes up with tabs.
+constexpr char kSeparators[] = " \t";
 
 // Reads lines until one holds marker; false at the end of the lines.
 bool FindMarker(const LineSource& next, std::string_view marker, std::string& line) {
@@ -75,22 +78,22 @@ class FileLines {
 
 std::string ParseRemoteName(std::string_view line) {
   std::string_view name = TrimControls(line);
-  const size_t space = name.find(' ');
+  const size_t space = name.find_first_of(kSeparators);
   if (space != std::string_view::npos) name.remove_prefix(space + 1);
   name = TrimLeftControls(name);
   return name.empty() ? std::string(kNoName) : std::string(name);
 }
 
-void AddButton(std::string_view line, TRemoteDescription& description) {
+void AddButton(std::string_view line, RemoteDescription& description) {
   line = TrimLeftControls(line);
   if (line.empty()) return;
-  // Only a space ends the name: a line without one names an empty button.
-  const size_t space = line.find(' ');
+  // A space or a tab ends the name: a line without one names an empty button.
+  const size_t space = line.find_first_of(kSeparators);
   std::string_view name = space == std::string_view::npos ? std::string_view() : line.substr(0, space);
   description.ButtonNames.emplace_back(name.substr(0, kMaxNameLength));
 }
 
-bool ReadDescriptionLines(const LineSource& next, TRemoteDescription& description) {
+bool ReadDescriptionLines(const LineSource& next, RemoteDescription& description) {
   std::string line;
   if (!FindMarker(next, "begin remote", line)) return false;
   if (!FindMarker(next, "name", line)) return false;
@@ -109,12 +112,12 @@ bool ReadDescriptionLines(const LineSource& next, TRemoteDescription& descriptio
   return FindMarker(next, "end remote", line);
 }
 
-bool ReadDescriptionText(std::string_view text, TRemoteDescription& description) {
+bool ReadDescriptionText(std::string_view text, RemoteDescription& description) {
   TextLines lines(text);
   return ReadDescriptionLines([&lines](std::string& line) { return lines.Next(line); }, description);
 }
 
-bool ReadDescription(const std::string& path, TRemoteDescription& description) {
+bool ReadDescription(const std::string& path, RemoteDescription& description) {
   if (path.empty()) return false;
   struct stat info {};
   if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
@@ -126,7 +129,7 @@ bool ReadDescription(const std::string& path, TRemoteDescription& description) {
   return loaded && !lines.Failed();
 }
 
-int32_t LookupButton(const TRemoteDescription& description, std::string_view name) {
+int32_t LookupButton(const RemoteDescription& description, std::string_view name) {
   for (size_t i = 0; i < description.ButtonNames.size(); ++i) {
     if (description.ButtonNames[i] == name) return static_cast<int32_t>(i);
   }

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-struct TRemoteDescription {
+struct RemoteDescription {
   // One entry per code line, in file order, each cut to 255 characters.
   // Empty and repeated names are kept: positions are the codes.
   std::vector<std::string> ButtonNames;
@@ -25,20 +25,20 @@ using LineSource = std::function<bool(std::string& line)>;
 
 // Reads a description from its lines. True when all five markers were found
 // in order; the table is filled as far as the reading got either way.
-bool ReadDescriptionLines(const LineSource& next, TRemoteDescription& description);
+bool ReadDescriptionLines(const LineSource& next, RemoteDescription& description);
 
 // Reads the description file at path (ANSI). An empty path, a missing file or
 // a folder loads nothing; a read error counts as not loaded.
-bool ReadDescription(const std::string& path, TRemoteDescription& description);
+bool ReadDescription(const std::string& path, RemoteDescription& description);
 
 // Same, from text held in memory (lines end with LF or CR LF).
-bool ReadDescriptionText(std::string_view text, TRemoteDescription& description);
+bool ReadDescriptionText(std::string_view text, RemoteDescription& description);
 
 // The remote's name from the line that holds "name".
 std::string ParseRemoteName(std::string_view line);
 
 // One line of the codes section; blank lines add nothing.
-void AddButton(std::string_view line, TRemoteDescription& description);
+void AddButton(std::string_view line, RemoteDescription& description);
 
 // The code of the first entry exactly equal to name, or -1.
-int32_t LookupButton(const TRemoteDescription& description, std::string_view name);
+int32_t LookupButton(const RemoteDescription& description, std::string_view name);

@@ -20,10 +20,10 @@ int HexDigit(char c) {
 }
 }  // namespace
 
-TWinLircLine SplitWinLircLine(std::string_view line) {
+WinLircLineFields SplitWinLircLine(std::string_view line) {
   std::string_view rest = line;
   TakeField(rest);  // the code
-  TWinLircLine parsed;
+  WinLircLineFields parsed;
   parsed.RepeatCount = ParseRepeatCount(TakeField(rest));
   parsed.ButtonName = TakeField(rest);
   return parsed;

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-struct TWinLircLine {
+struct WinLircLineFields {
   std::string_view ButtonName;
   // Frames since the button went down: 0 for the first, counting up while
   // it is held.
@@ -13,7 +13,7 @@ struct TWinLircLine {
 
 // Takes the first three fields; a field that has no space after it is empty,
 // and so are all fields after it. The code and the remote's name are unused.
-TWinLircLine SplitWinLircLine(std::string_view line);
+WinLircLineFields SplitWinLircLine(std::string_view line);
 
 // Leading hexadecimal digits; none counts as 0. Saturates instead of
 // wrapping, so an absurdly long count still reads as a held button.

@@ -1,7 +1,7 @@
 #pragma once
 // What makes one tuner-card plug-in different from the others. The shared
-// part (tuner_exports.cpp, du_catcher.cpp) provides the five exports, the
-// single TDUCatcher and the posting of "DU_Message"; each plug-in defines
+// part (tuner_exports.cpp, du_press_receiver.cpp) provides the five exports, the
+// single ReceiverSession and the posting of "DU_Message"; each plug-in defines
 // exactly one TunerReceiver named kTunerReceiver.
 //
 // Lifecycle, driven by the shared part:

@@ -16,6 +16,12 @@ struct ModuleFreer {
 };
 using ModuleHandle = std::unique_ptr<std::remove_pointer_t<HMODULE>, ModuleFreer>;
 
+// Loads a vendor's library. A full path is loaded with the search that also
+// finds the libraries beside it, which the vendor's own dependencies need:
+// the host's restricted search leaves that folder out. A bare name goes to
+// the system's library search.
+HMODULE LoadVendorLibrary(const std::string& path);
+
 // The entry point name of module as a function of type Fn; null when the
 // library does not export it.
 template <class Fn>

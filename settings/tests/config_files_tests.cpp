@@ -4,7 +4,9 @@
 
 #include <filesystem>
 
+#include "settings/api_text.h"
 #include "settings/config_files.h"
+#include "settings/file_encoding.h"
 #include "testsupport/temp_dir.h"
 
 namespace {
@@ -189,6 +191,102 @@ TEST_F(ConfigFiles, SaveHotKeysKeepsKeysBeyondTheTable) {
   std::vector<std::string> wide(41);
   LoadHotKeys(kMenu, "e", wide, false, std::vector<int32_t>(41, 0));
   EXPECT_EQ(wide[40], "17,65");
+}
+
+// LoadHotKeys reads "05", "+5" and " 5" as slot 5 too: saving deletes or
+// replaces every such spelling, so a cleared hot key stays cleared.
+TEST_F(ConfigFiles, SaveHotKeysRemovesEverySpellingOfASlot) {
+  WriteMenu("[e]\r\nExeFileName=e.exe\r\nVisible=1\r\n05=17,70\r\n+5=9\r\n5=13\r\n+3=32\r\n003=33\r\n"
+            "40=17,65\r\n040=18\r\nname=x\r\n");
+  std::vector<std::string> table(36);
+  LoadHotKeys(kMenu, "e", table, false, std::vector<int32_t>(36, 0));
+  ASSERT_EQ(table[5], "13");
+  ASSERT_EQ(table[3], "33");
+  table[5].clear();
+  table[3] = "39";
+  SaveHotKeys(kMenu, "e", table);
+  EXPECT_EQ(Menu(), "[e]\r\nExeFileName=e.exe\r\nVisible=1\r\n40=17,65\r\n040=18\r\nname=x\r\n3=39\r\n");
+  std::vector<std::string> again(36);
+  LoadHotKeys(kMenu, "e", again, false, std::vector<int32_t>(36, 0));
+  EXPECT_EQ(again[5], "");
+  EXPECT_EQ(again[3], "39");
+}
+
+// A file that exists but cannot be read is never taken for an empty one:
+// writing to it would replace it with one key.
+TEST_F(ConfigFiles, AFileThatCannotBeReadIsNotWrittenOver) {
+  // A folder of that name: it exists, and reading it fails.
+  fs::create_directories(FullPath(kMenu));
+  EXPECT_TRUE(ReadMenuEntries(kMenu, true).empty());
+  try {
+    WriteIniBool(kMenu, "e", "Visible", true);
+    ADD_FAILURE() << "no error";
+  } catch (const UserError& error) {
+    EXPECT_EQ(std::string(error.what()), "Unable to write to " + FullPath(kMenu));
+  }
+  EXPECT_THROW(CreateMenuEntry(kMenu, "e", "e.exe"), UserError);
+  EXPECT_THROW(SaveHotKeys(kMenu, "e", {"17"}), UserError);
+  EXPECT_TRUE(fs::is_directory(FullPath(kMenu)));
+  EXPECT_TRUE(fs::is_empty(FullPath(kMenu)));
+}
+
+TEST_F(ConfigFiles, ALeftoverTemporaryFileIsGoneAfterTheNextWrite) {
+  WriteMenu(kMediaPlayer);
+  dir_.WriteFile(MenuRelative() + ".kestrum-new", "half a file from a crash");
+  WriteIniBool(kMenu, "Media player", "Visible", false);
+  EXPECT_EQ(FilesInMenuFolder(), Names{"DuMenu.ini"});
+  EXPECT_FALSE(ReadIniBool(kMenu, "Media player", "Visible"));
+}
+
+// Files with a byte-order mark stay in their encoding, and the lines that a
+// write does not touch keep every byte, also characters that the API's own
+// text (the ANSI code page on Windows) cannot hold.
+TEST_F(ConfigFiles, UnicodeFilesAreWrittenBackInTheirOwnEncoding) {
+  // In UTF-8: "Café", "Видео" and a character beyond the 16-bit plane.
+  const std::string cafe = "Caf\xC3\xA9";
+  const std::string video = "\xD0\x92\xD0\xB8\xD0\xB4\xD0\xB5\xD0\xBE";
+  const std::string clef = "\xF0\x9D\x84\x9E";
+  const std::string text = "; " + video + "\r\n[" + cafe + "]\r\nExeFileName=C:\\" + cafe + ".exe\r\nVisible=1\r\n" +
+                           "note=" + clef + video + "\r\n";
+  const std::string apiCafe = Utf8ToApiText(cafe);
+  for (FileEncoding encoding : {FileEncoding::kUtf16Le, FileEncoding::kUtf16Be, FileEncoding::kUtf8}) {
+    SCOPED_TRACE(static_cast<int>(encoding));
+    WriteMenu(EncodeFile(encoding, text));
+    EXPECT_EQ(ReadMenuEntries(kMenu, false), Names{apiCafe});
+    EXPECT_EQ(ReadIniString(kMenu, apiCafe, "ExeFileName", ""), "C:\\" + apiCafe + ".exe");
+    WriteIniBool(kMenu, apiCafe, "Visible", false);
+    ASSERT_TRUE(CreateMenuEntry(kMenu, "Player", "p.exe"));
+    EXPECT_EQ(Menu(), EncodeFile(encoding, "; " + video + "\r\n[" + cafe + "]\r\nExeFileName=C:\\" + cafe +
+                                               ".exe\r\nVisible=0\r\nnote=" + clef + video +
+                                               "\r\n[Player]\r\nExeFileName=p.exe\r\nVisible=0\r\n"));
+  }
+}
+
+TEST_F(ConfigFiles, AUnicodeFileThatWouldNotComeBackWholeIsNotWritten) {
+  // UTF-16 with a stray last byte.
+  const std::string odd = EncodeFile(FileEncoding::kUtf16Le, "[e]\r\nVisible=1\r\n") + "x";
+  WriteMenu(odd);
+  EXPECT_TRUE(ReadIniBool(kMenu, "e", "Visible"));
+  EXPECT_THROW(WriteIniBool(kMenu, "e", "Visible", false), UserError);
+  EXPECT_EQ(Menu(), odd);
+}
+
+TEST(FileEncoding, EveryUtf16FileDecodesAndEncodesBackToItsBytes) {
+  const std::string cases[] = {
+      std::string("\xFF\xFE", 2),
+      std::string("\xFF\xFEk\0=\0v\0", 8),
+      std::string("\xFF\xFE\x00\xD8\x41\x00", 6),         // a lone high surrogate
+      std::string("\xFF\xFE\x00\xDC\x00\xD8", 6),         // a low one, then a high one at the end
+      std::string("\xFE\xFF\xD8\x34\xDD\x1E\x00\x0A", 8),  // big-endian, a pair
+  };
+  for (const std::string& bytes : cases) {
+    const DecodedFile decoded = DecodeFile(bytes);
+    EXPECT_TRUE(decoded.Faithful);
+    EXPECT_EQ(EncodeFile(decoded.Encoding, decoded.Text), bytes);
+  }
+  EXPECT_EQ(DecodeFile("plain [ansi]\xE9").Encoding, FileEncoding::kAnsi);
+  EXPECT_EQ(DecodeFile("plain [ansi]\xE9").Text, "plain [ansi]\xE9");
+  EXPECT_EQ(DecodeFile("\xEF\xBB\xBF[s]").Text, "[s]");
 }
 
 TEST_F(ConfigFiles, DamagedFileStillReadsAndWritesKeepItsOtherLines) {

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "settings/config_files.h"
+#include "settings/file_encoding.h"
 #include "testsupport/temp_dir.h"
 
 namespace {
@@ -49,6 +50,18 @@ class MenuFileUnderWindows : public testing::Test {
     return lines;
   }
   std::string FileBytes() const { return dir_.ReadFile("Drivers/Remote/DuMenu.ini"); }
+  // Each kind of write to the menu file fails with the message.
+  void ExpectEveryWriteRefused() const {
+    try {
+      WriteIniBool(kMenu, "Player", "Visible", false);
+      ADD_FAILURE() << "no error";
+    } catch (const UserError& error) {
+      EXPECT_EQ(std::string(error.what()), "Unable to write to " + path_);
+    }
+    EXPECT_THROW(CreateMenuEntry(kMenu, "New", "n.exe"), UserError);
+    EXPECT_THROW(SaveHotKeys(kMenu, "Player", {"", "13"}), UserError);
+    EXPECT_THROW(EraseMenuEntry(kMenu, "Player"), UserError);
+  }
 
   TempDir dir_;
   std::string path_;
@@ -112,15 +125,7 @@ TEST_F(MenuFileUnderWindows, UnwritableFileGivesTheMessageAndKeepsTheOldFile) {
   const std::string before = FileBytes();
   ASSERT_TRUE(SetFileAttributesA(path_.c_str(), FILE_ATTRIBUTE_READONLY));
 
-  try {
-    WriteIniBool(kMenu, "Player", "Visible", false);
-    ADD_FAILURE() << "no error";
-  } catch (const UserError& error) {
-    EXPECT_EQ(std::string(error.what()), "Unable to write to " + path_);
-  }
-  EXPECT_THROW(CreateMenuEntry(kMenu, "New", "n.exe"), UserError);
-  EXPECT_THROW(SaveHotKeys(kMenu, "Player", {"32"}), UserError);
-  EXPECT_THROW(EraseMenuEntry(kMenu, "Player"), UserError);
+  ExpectEveryWriteRefused();
   EXPECT_EQ(FileBytes(), before);
   EXPECT_EQ(WindowsRead("Player", "Visible"), "1");
   // No temporary file is left behind in the folder.
@@ -130,6 +135,92 @@ TEST_F(MenuFileUnderWindows, UnwritableFileGivesTheMessageAndKeepsTheOldFile) {
     ++files;
   }
   EXPECT_EQ(files, 1u);
+}
+
+namespace {
+// Holds a file open without sharing it, as an indexer or a virus scanner
+// may, for periodMs or until the object goes.
+class ExclusiveHolder {
+ public:
+  ExclusiveHolder(const std::string& path, DWORD periodMs)
+      : file_(CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr)), period_(periodMs) {
+    thread_ = CreateThread(nullptr, 0, Release, this, 0, nullptr);
+  }
+  ~ExclusiveHolder() {
+    WaitForSingleObject(thread_, INFINITE);
+    CloseHandle(thread_);
+  }
+  ExclusiveHolder(const ExclusiveHolder&) = delete;
+  ExclusiveHolder& operator=(const ExclusiveHolder&) = delete;
+  bool Holding() const { return file_ != INVALID_HANDLE_VALUE; }
+
+ private:
+  static DWORD WINAPI Release(void* self) {
+    auto* holder = static_cast<ExclusiveHolder*>(self);
+    Sleep(holder->period_);
+    CloseHandle(holder->file_);
+    return 0;
+  }
+  HANDLE file_;
+  DWORD period_;
+  HANDLE thread_ = nullptr;
+};
+}  // namespace
+
+TEST_F(MenuFileUnderWindows, AFileHeldByAnotherProgramIsNeverWrittenOver) {
+  WindowsWrite("Player", "ExeFileName", "p.exe");
+  WindowsWrite("Player", "Visible", "1");
+  WindowsWrite("Player", "0", "32");
+  WindowsWrite("Viewer", "ExeFileName", "v.exe");
+  const std::string before = FileBytes();
+  {
+    // Longer than any wait for it: every write fails, and says so.
+    ExclusiveHolder holder(path_, 3000);
+    ASSERT_TRUE(holder.Holding());
+    ExpectEveryWriteRefused();
+  }
+  EXPECT_EQ(FileBytes(), before);
+  EXPECT_EQ(WindowsSections(), (Names{"Player", "Viewer"}));
+  {
+    // Let go within moments: the write waits for it and succeeds.
+    ExclusiveHolder holder(path_, 150);
+    ASSERT_TRUE(holder.Holding());
+    WriteIniBool(kMenu, "Player", "Visible", false);
+  }
+  EXPECT_EQ(WindowsSection("Player"), (Names{"ExeFileName=p.exe", "Visible=0", "0=32"}));
+}
+
+// Notepad's "Unicode" and "UTF-8 with BOM": each stays in its encoding, and
+// Windows' own reader reads what we wrote.
+TEST_F(MenuFileUnderWindows, UnicodeMenuFilesRoundTripInTheirOwnEncoding) {
+  const std::string video = "\xD0\x92\xD0\xB8\xD0\xB4\xD0\xB5\xD0\xBE";  // "Видео", kept as it is
+  const std::string text = "[Caf\xC3\xA9]\r\nExeFileName=C:\\caf\xC3\xA9.exe\r\nVisible=1\r\n" + std::string("; ") +
+                           video + "\r\n";
+  for (FileEncoding encoding : {FileEncoding::kUtf16Le, FileEncoding::kUtf8}) {
+    SCOPED_TRACE(static_cast<int>(encoding));
+    dir_.WriteFile("Drivers/Remote/DuMenu.ini", EncodeFile(encoding, text));
+    // "Café" in the ANSI code page.
+    EXPECT_EQ(ReadMenuEntries(kMenu, false), Names{"Caf\xE9"});
+    EXPECT_EQ(ReadIniString(kMenu, "Caf\xE9", "ExeFileName", ""), "C:\\caf\xE9.exe");
+    ASSERT_TRUE(CreateMenuEntry(kMenu, "R\xE9sum\xE9", "r.exe"));
+    SaveHotKeys(kMenu, "Caf\xE9", {"17,70"});
+    EXPECT_EQ(FileBytes(), EncodeFile(encoding, text + "0=17,70\r\n[R\xC3\xA9sum\xC3\xA9]\r\nExeFileName=r.exe\r\n"
+                                                    "Visible=0\r\n"));
+    EXPECT_EQ(WindowsSections(), (Names{"Caf\xE9", "R\xE9sum\xE9"}));
+    EXPECT_EQ(WindowsRead("Caf\xE9", "0"), "17,70");
+    EXPECT_EQ(WindowsRead("Caf\xE9", "ExeFileName"), "C:\\caf\xE9.exe");
+  }
+}
+
+TEST_F(MenuFileUnderWindows, ALeftoverTemporaryFileIsGoneAndTheFileKeepsItsAttributes) {
+  WindowsWrite("Player", "ExeFileName", "p.exe");
+  dir_.WriteFile("Drivers/Remote/DuMenu.ini.kestrum-new", "half a file from a crash");
+  ASSERT_TRUE(SetFileAttributesA(path_.c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE));
+  WriteIniBool(kMenu, "Player", "Visible", true);
+  EXPECT_EQ(WindowsRead("Player", "Visible"), "1");
+  EXPECT_FALSE(fs::exists(dir_.Path() / "Drivers" / "Remote" / "DuMenu.ini.kestrum-new"));
+  const DWORD attributes = GetFileAttributesA(path_.c_str());
+  EXPECT_NE(attributes & FILE_ATTRIBUTE_HIDDEN, 0u) << "the replaced file's attributes are kept";
 }
 
 TEST_F(MenuFileUnderWindows, MissingFolderGivesTheMessage) {

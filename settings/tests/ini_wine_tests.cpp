@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <random>
 
 #include "settings/config_files.h"
+#include "settings/file_encoding.h"
 #include "settings/ini_file.h"
 #include "testsupport/temp_dir.h"
 
@@ -176,6 +178,39 @@ TEST(IniAgainstWindows, ScriptedEditsOnEverySeed) {
     twins.ExpectSameReads(sectionProbes, keyProbes, context + " after erases");
     twins.Write("beta", "k", "back");
     twins.ExpectSameReads(sectionProbes, keyProbes, context + " after rewrite");
+  }
+}
+
+// Notepad's "Unicode": UTF-16 with a byte-order mark. Text beyond ASCII
+// reads through the ANSI functions as the code page has it, on both sides.
+TEST(IniAgainstWindows, ScriptedEditsOnUtf16Seeds) {
+  TempDir dir;
+  const Names sectionProbes = {"Alpha", "alpha", "BETA", "gamma", "Media player", "caf\xE9", "missing"};
+  const Names keyProbes = {"k", "K", "key 1", "q", "x", "0", "5", "ExeFileName", "Visible", "missing"};
+  std::vector<std::string> seeds(std::begin(kSeeds), std::end(kSeeds));
+  // NUL bytes end a UTF-16 line differently; those seeds stay ANSI-only.
+  seeds.erase(std::remove_if(seeds.begin(), seeds.end(),
+                             [](const std::string& seed) { return seed.find('\0') != std::string::npos; }),
+              seeds.end());
+  // "café" and "Видео" in UTF-8, which the UTF-16 file holds.
+  seeds.push_back("[caf\xC3\xA9]\r\nk=\xD0\x92\xD0\xB8\xD0\xB4\xD0\xB5\xD0\xBE\r\nx=caf\xC3\xA9\r\n");
+  int n = 0;
+  for (const std::string& seed : seeds) {
+    const std::string context = "utf-16 seed " + std::to_string(n);
+    const std::string name = "utf16-" + std::to_string(n++);
+    Twins twins(dir, name, EncodeFile(FileEncoding::kUtf16Le, seed));
+    twins.ExpectSameReads(sectionProbes, keyProbes, context + " as read");
+    twins.Write("alpha", "K", "  new value  ");
+    twins.Write("beta", "x", "caf\xE9");
+    twins.Write("Media player", "Visible", "0");
+    twins.Write("caf\xE9", "0", "17,65");
+    twins.ExpectSameReads(sectionProbes, keyProbes, context + " after writes");
+    twins.Delete("ALPHA", "k");
+    twins.Erase("BETA");
+    twins.ExpectSameReads(sectionProbes, keyProbes, context + " after deletes and erases");
+    const std::string ours = dir.ReadFile(name + "-ours.ini");
+    EXPECT_EQ(DecodeFile(ours).Encoding, FileEncoding::kUtf16Le) << context;
+    EXPECT_EQ(DecodeFile(dir.ReadFile(name + "-windows.ini")).Encoding, FileEncoding::kUtf16Le) << context;
   }
 }
 

@@ -8,7 +8,7 @@
 #include "plugins/lirclink/remote_description.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  TRemoteDescription description;
+  RemoteDescription description;
   const bool loaded = ReadDescriptionText(std::string_view(reinterpret_cast<const char*>(data), size), description);
   if (description.ButtonCount < 0 || static_cast<size_t>(description.ButtonCount) > description.ButtonNames.size())
     std::abort();

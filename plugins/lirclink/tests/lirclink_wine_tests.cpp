@@ -167,21 +167,18 @@ class Presser {
 
   // Queues the lines; returns the file that appears when all were sent.
   std::string Press(const std::vector<std::string>& lines) {
-    // Numbered for the whole process: the folder outlives each test.
-    static int requests = 0;
-    char number[32];
-    std::snprintf(number, sizeof number, "%08lx-%06d", GetCurrentProcessId(), ++requests);
-    const std::string base = folder_ + "\\" + number;
     std::string text;
     for (const std::string& line : lines) text += line + "\n";
-    // Written aside and renamed, so the loop never reads half a request.
-    {
-      std::ofstream file(base + ".tmp", std::ios::binary);
-      file << text;
-      if (!file.flush()) return {};
-    }
-    if (!MoveFileA((base + ".tmp").c_str(), (base + ".req").c_str())) return {};
-    return base + ".done";
+    return Request(text, ".req");
+  }
+
+  // Stops or starts lircd ("stop", "start"), or has it reread its
+  // configuration ("hup"); dispatches messages until that is done.
+  bool Control(const std::string& word) {
+    const std::string done = Request(word, ".ctl");
+    return !done.empty() &&
+           PumpMessagesUntil([&done] { return GetFileAttributesA(done.c_str()) != INVALID_FILE_ATTRIBUTES; },
+                             20000);
   }
 
   // Waits without dispatching messages, so that what the server sends piles
@@ -196,8 +193,30 @@ class Presser {
   }
 
  private:
+  std::string Request(const std::string& text, const char* extension) {
+    // Numbered for the whole process: the folder outlives each test.
+    static int requests = 0;
+    char number[32];
+    std::snprintf(number, sizeof number, "%08lx-%06d", GetCurrentProcessId(), ++requests);
+    const std::string base = folder_ + "\\" + number;
+    // Written aside and renamed, so the loop never reads half a request.
+    {
+      std::ofstream file(base + ".tmp", std::ios::binary);
+      file << text;
+      if (!file.flush()) return {};
+    }
+    if (!MoveFileA((base + ".tmp").c_str(), (base + extension).c_str())) return {};
+    return base + ".done";
+  }
+
   std::string folder_;
 };
+
+// LircLink retries a failed or lost connection after 1 s, then 2 s, 4 s and
+// so on; a press sent within one such interval after lircd is back must
+// arrive. The tests below stop lircd for less than 3 s, so the interval
+// then pending is at most 4 s.
+constexpr unsigned kOneRetryIntervalMs = 4000 + 1000;
 
 class LircLinkWithServer : public testing::Test {
  protected:
@@ -246,6 +265,22 @@ class LircLinkWithServer : public testing::Test {
   Plugin plugin_;
 };
 
+// The plug-in starts while lircd is not running, as Kestrum often does at
+// log-on.
+class LircLinkWithServerLater : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(presser_.Available()) << "run through with_lircd.sh";
+    ASSERT_TRUE(receiver_.Ready());
+    ASSERT_TRUE(presser_.Control("stop"));
+  }
+  void TearDown() override { presser_.Control("start"); }
+
+  ConfValue conf_{REG_SZ, kDemoConf};
+  DuReceiver receiver_;
+  Presser presser_;
+};
+
 class LircLinkWithoutServer : public testing::Test {
  protected:
   void SetUp() override { ConfValue::Remove(); }
@@ -285,6 +320,43 @@ TEST_F(LircLinkWithServer, NotificationsComeToAWindowOfTheFirstCallersThread) {
   EXPECT_EQ(GetWindowThreadProcessId(window, nullptr), GetCurrentThreadId());
   EXPECT_FALSE(IsWindowVisible(window));
   EXPECT_EQ(plugin_.InitCatchDu(), 0);
+}
+
+// One press each, no probing: a plug-in that does not reconnect gets none.
+TEST_F(LircLinkWithServer, PressesArriveAgainAfterTheServerRestarts) {
+  ASSERT_TRUE(presser_.Control("stop"));
+  PumpMessagesFor(1500);  // the plug-in sees the connection close
+  ASSERT_TRUE(presser_.Control("start"));
+  PumpMessagesFor(kOneRetryIntervalMs);
+  EXPECT_EQ(PostedFor({WinLircLine("KEY_UP", "00")}), (Codes{Code("KEY_UP")}));
+  // And again after a second restart.
+  ASSERT_TRUE(presser_.Control("stop"));
+  ASSERT_TRUE(presser_.Control("start"));
+  PumpMessagesFor(kOneRetryIntervalMs);
+  EXPECT_EQ(PostedFor({WinLircLine("KEY_DOWN", "00")}), (Codes{Code("KEY_DOWN")}));
+}
+
+// lircd answers a SIGHUP with a BEGIN / SIGHUP / END block to every client.
+TEST_F(LircLinkWithServer, TheServerRereadingItsConfigurationPostsNothing) {
+  ASSERT_TRUE(presser_.Control("hup"));
+  PumpMessagesFor(500);
+  EXPECT_EQ(receiver_.codes, Codes{});
+  EXPECT_EQ(PostedFor({WinLircLine("KEY_OK", "00")}), (Codes{Code("KEY_OK")}));
+}
+
+TEST_F(LircLinkWithServerLater, TheFirstPressAfterTheServerComesUpArrives) {
+  Plugin plugin;
+  ASSERT_TRUE(plugin.Loaded());
+  // The first call starts the plug-in; its connection attempt fails.
+  ASSERT_EQ(plugin.ButtonsCount(), static_cast<int32_t>(kDemoButtons.size()));
+  EXPECT_EQ(plugin.DeviceName(), "kestrum-demo");
+  PumpMessagesFor(2500);
+  ASSERT_TRUE(presser_.Control("start"));
+  PumpMessagesFor(kOneRetryIntervalMs);
+  ASSERT_FALSE(presser_.Press({WinLircLine("KEY_MENU", "00")}).empty());
+  EXPECT_TRUE(PumpMessagesUntil([this] { return receiver_.Got(Code("KEY_MENU")); }, kArrivalTimeoutMs));
+  EXPECT_EQ(receiver_.codes, Codes{Code("KEY_MENU")});
+  EXPECT_EQ(plugin.InitCatchDu(), 0);
 }
 
 TEST_F(LircLinkWithoutServer, TableAndRemoteNameComeFromTheRegisteredDescription) {

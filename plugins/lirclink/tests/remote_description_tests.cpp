@@ -11,7 +11,7 @@ using Names = std::vector<std::string>;
 
 struct Loaded {
   bool ok;
-  TRemoteDescription description;
+  RemoteDescription description;
 };
 
 Loaded Read(const std::string& text) {
@@ -53,7 +53,8 @@ TEST(ReadDescription, CodeLineShapes) {
       {"blank and blank-looking lines add nothing", "\n   \n\t\t\n \t \r\nKEY_OK 0x1\n\n", {"KEY_OK"}},
       {"a remark after # and a space names the button #", "# remark here\n", {"#"}},
       {"#volume has no space: an empty name", "#volume\n", {""}},
-      {"tabs do not separate", "\tKEY_MUTE\t0x0005\n", {""}},
+      {"tabs separate as spaces do", "\tKEY_MUTE\t0x0005\n\tKEY_OK\t\t0x0006 # ok\n", {"KEY_MUTE", "KEY_OK"}},
+      {"a tab before a space", "KEY_A\t 0x1\nKEY_B \t0x2\n", {"KEY_A", "KEY_B"}},
       {"a lone name without a code is an empty name", "   KEY_POWER\n", {""}},
       {"repeated names are all kept", "KEY_A 1\nKEY_B 2\nKEY_A 3\n", {"KEY_A", "KEY_B", "KEY_A"}},
       {"CR LF line ends", "KEY_A 1\r\nKEY_B 2\r\n", {"KEY_A", "KEY_B"}},
@@ -136,7 +137,8 @@ TEST(ParseRemoteName, Table) {
       {"name two words", "two words"},
       {"name", "name"},
       {"name  ", "name"},
-      {"\tname\tx\r", "name\tx"},
+      {"\tname\tx\r", "x"},
+      {"name\t\tliving room", "living room"},
   };
   for (const Case& c : cases) EXPECT_EQ(ParseRemoteName(c.line), c.name) << c.line;
 }
@@ -146,13 +148,13 @@ TEST(ReadDescriptionFile, ReadsARealFileAndRefusesWhatIsNoFile) {
   const std::string file =
       dir.WriteFile("remote.conf", "begin remote\r\n  name tv\r\n  begin codes\r\n    KEY_A 1\r\n  end codes\r\nend remote")
           .string();
-  TRemoteDescription description;
+  RemoteDescription description;
   EXPECT_TRUE(ReadDescription(file, description));
   EXPECT_EQ(description.RemoteName, "tv");
   EXPECT_EQ(description.ButtonNames, (Names{"KEY_A"}));
 
   for (const std::string& path : {std::string(), dir.Path().string(), (dir.Path() / "missing.conf").string()}) {
-    TRemoteDescription nothing;
+    RemoteDescription nothing;
     EXPECT_FALSE(ReadDescription(path, nothing)) << path;
     EXPECT_TRUE(nothing.RemoteName.empty()) << path;
   }

@@ -131,7 +131,7 @@ TEST_F(VexlorTest, StartUpOpensTheFirstCardThatOpens) {
     EXPECT_EQ(Calls(), "UnInit;");
   }
   for (const SeenMessageBox& box : boxes_.Seen()) {
-    EXPECT_EQ(box.Text, "FDllLoaded := True;");
+    EXPECT_EQ(box.Text, "Ready := True;");
     EXPECT_EQ(box.Title, "Error") << "the system's default title";
     EXPECT_FALSE(box.HasOwner);
   }

@@ -18,9 +18,9 @@ using AverHwInitFn = int32_t(__stdcall*)(IBaseFilter* filter, const char* videoD
 using AverFreeFn = int32_t(__stdcall*)();
 
 ModuleHandle VendorLibrary;
-AverGetRemoteDataFn AVER_GetRemoteData = nullptr;
-AverHwInitFn AVER_HWInit = nullptr;
-AverFreeFn AVER_Free = nullptr;
+AverGetRemoteDataFn VendorGetRemoteData = nullptr;
+AverHwInitFn VendorHwInit = nullptr;
+AverFreeFn VendorFree = nullptr;
 std::string VideoDeviceName;
 ComRef<IBaseFilter> CaptureFilter;
 // The vendor library writes into this word at each poll; it is never
@@ -64,29 +64,29 @@ bool StartUp() {
   VideoDeviceName = ReadSetting(settings, "VideoDeviceName");
   // "Path" names the folder with its trailing backslash. Empty, the bare name
   // goes to the system's library search, which the host restricts.
-  VendorLibrary.reset(LoadLibraryA((path + "averapi.dll").c_str()));
+  VendorLibrary.reset(LoadVendorLibrary(path + "averapi.dll"));
   if (!VendorLibrary) return false;
-  AVER_GetRemoteData = ResolveEntry<AverGetRemoteDataFn>(VendorLibrary.get(), "AVER_GetRemoteData");
-  if (!AVER_GetRemoteData) return false;
-  AVER_HWInit = ResolveEntry<AverHwInitFn>(VendorLibrary.get(), "AVER_HWInit");
-  if (!AVER_HWInit) return false;
-  AVER_Free = ResolveEntry<AverFreeFn>(VendorLibrary.get(), "AVER_Free");
-  if (!AVER_Free) return false;
+  VendorGetRemoteData = ResolveEntry<AverGetRemoteDataFn>(VendorLibrary.get(), "AVER_GetRemoteData");
+  if (!VendorGetRemoteData) return false;
+  VendorHwInit = ResolveEntry<AverHwInitFn>(VendorLibrary.get(), "AVER_HWInit");
+  if (!VendorHwInit) return false;
+  VendorFree = ResolveEntry<AverFreeFn>(VendorLibrary.get(), "AVER_Free");
+  if (!VendorFree) return false;
   CaptureFilter = FindCaptureFilter(VideoDeviceName);
   if (!CaptureFilter) return false;
-  return AVER_HWInit(CaptureFilter.Get(), VideoDeviceName.c_str(), 0) == 0;
+  return VendorHwInit(CaptureFilter.Get(), VideoDeviceName.c_str(), 0) == 0;
 }
 
 std::optional<int32_t> ReadButton() {
-  AVER_GetRemoteData(&RawRemoteData);
+  VendorGetRemoteData(&RawRemoteData);
   return AverButtonFromRawWord(RawRemoteData);
 }
 
 void ShutDown() {
-  if (VendorLibrary && AVER_Free) AVER_Free();
-  AVER_Free = nullptr;
-  AVER_HWInit = nullptr;
-  AVER_GetRemoteData = nullptr;
+  if (VendorLibrary && VendorFree) VendorFree();
+  VendorFree = nullptr;
+  VendorHwInit = nullptr;
+  VendorGetRemoteData = nullptr;
   VendorLibrary.reset();
   // Released after the library is gone and before COM is uninitialised.
   CaptureFilter.Reset();

@@ -11,13 +11,15 @@
 // Winsock may not be started from DllMain, so the loader never runs this.
 void StartUpOnce();
 
-// Undoes what the start-up did; called when the library is unloaded. When
-// the process is ending, everything is left to the system instead.
+// Undoes what the start-up did; called from ShutdownDriver, or from DllMain
+// at unload when the host never called that. When the process is ending,
+// everything is left to the system instead.
 void ShutDown(bool processTerminating);
 
-// True when the connection attempt is under way and the description loaded.
+// True when the description loaded and Winsock and the hidden window are
+// there: connected or not, the plug-in then keeps (re)connecting.
 bool IsReady();
-const TRemoteDescription& Description();
+const RemoteDescription& Description();
 
 // Set by DllMain: the module that owns the hidden window's class.
 void SetModuleInstance(void* instance);

@@ -5,21 +5,21 @@
 
 #include <memory>
 
-class TDUCatcher {
+class ReceiverSession {
  public:
-  TDUCatcher();
-  virtual ~TDUCatcher();
-  TDUCatcher(const TDUCatcher&) = delete;
-  TDUCatcher& operator=(const TDUCatcher&) = delete;
+  ReceiverSession();
+  virtual ~ReceiverSession();
+  ReceiverSession(const ReceiverSession&) = delete;
+  ReceiverSession& operator=(const ReceiverSession&) = delete;
 
   // One reading of the receiver; a reported button is posted.
   void Poll();
 
-  bool FDllLoaded = false;
+  bool Ready = false;
 };
 
-// The plug-in's one catcher: made at the first export call of a load, gone
+// The plug-in's one receiver session: made at the first export call of a load, gone
 // at unload.
-extern std::unique_ptr<TDUCatcher> Catcher;
+extern std::unique_ptr<ReceiverSession> Session;
 // "DU_Message", registered by a start-up that succeeded.
 extern UINT DuMessageId;

@@ -1,11 +1,11 @@
-#include "plugins/tuner_common/du_catcher.h"
+#include "plugins/tuner_common/receiver_session.h"
 
 #include <objbase.h>
 
 #include "plugin_api/kestrum_plugin.h"
 #include "plugins/tuner_common/tuner_receiver.h"
 
-std::unique_ptr<TDUCatcher> Catcher;
+std::unique_ptr<ReceiverSession> Session;
 UINT DuMessageId = 0;
 
 namespace {
@@ -15,7 +15,7 @@ namespace {
 bool ComStarted = false;
 }  // namespace
 
-TDUCatcher::TDUCatcher() {
+ReceiverSession::ReceiverSession() {
   if (kTunerReceiver.UsesCom) ComStarted = SUCCEEDED(CoInitialize(nullptr));
   bool ready = false;
   try {
@@ -25,17 +25,17 @@ TDUCatcher::TDUCatcher() {
   }
   if (ready) {
     DuMessageId = RegisterWindowMessageA(kDuMessageName);
-    FDllLoaded = true;
+    Ready = true;
   }
 }
 
-TDUCatcher::~TDUCatcher() {
+ReceiverSession::~ReceiverSession() {
   kTunerReceiver.ShutDown();
   if (ComStarted) CoUninitialize();
   ComStarted = false;
 }
 
-void TDUCatcher::Poll() {
+void ReceiverSession::Poll() {
   if (const std::optional<int32_t> code = kTunerReceiver.ReadButton()) {
     // Posted, never sent: the host's windows may be busy, and a plug-in must
     // not wait for them. The code travels as its 32-bit pattern.

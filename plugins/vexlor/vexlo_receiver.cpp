@@ -47,7 +47,7 @@ std::string PluginFolder() {
 bool LoadCardLibrary() {
   const std::string install = ReadRegistryFolder(HKEY_LOCAL_MACHINE, "Software\\Kestrum", "Install_Dir");
   for (const std::string& candidate : CardLibraryCandidates(install, PluginFolder())) {
-    CardApiLibrary.reset(LoadLibraryA(candidate.c_str()));
+    CardApiLibrary.reset(LoadVendorLibrary(candidate));
     if (CardApiLibrary) return true;
   }
   return false;
@@ -73,7 +73,7 @@ bool StartUp() {
   }
   // Also a card that is itself called "no name" stops here.
   if (CardName == kNoName) return false;
-  MessageBoxA(nullptr, "FDllLoaded := True;", nullptr, MB_OK | MB_SETFOREGROUND);
+  MessageBoxA(nullptr, "Ready := True;", nullptr, MB_OK | MB_SETFOREGROUND);
   return true;
 }
 

@@ -1,4 +1,4 @@
-#include "plugins/lirclink/winlirc_unit_kol.h"
+#include "plugins/lirclink/winlirc_client.h"
 
 #include <winsock2.h>
 #include <windows.h>
@@ -7,8 +7,9 @@
 #include <memory>
 
 #include "plugin_api/kestrum_plugin.h"
-#include "plugins/lirclink/catcher.h"
+#include "plugins/lirclink/press_receiver.h"
 #include "plugins/lirclink/description_file.h"
+#include "plugins/lirclink/reconnect_backoff.h"
 
 namespace {
 // The socket notification message of the hidden window.
@@ -19,6 +20,8 @@ constexpr char kServerAddress[] = "127.0.0.1";
 constexpr char kWindowClass[] = "KestrumLircLinkSocketWindow";
 // Largest single read: a burst beyond it arrives with the next notification.
 constexpr u_long kMaxRead = 64 * 1024;
+// The hidden window's timer that brings the next connection attempt.
+constexpr UINT_PTR kRetryTimer = 1;
 
 HINSTANCE ModuleInstance = nullptr;
 
@@ -81,25 +84,20 @@ class HiddenWindow {
 };
 
 // The receiver on a real connection.
-class TSocketCatcher : public TCatcher {
+class SocketPressReceiver : public PressReceiver {
  public:
-  TSocketCatcher(const TRemoteDescription& description, const UINT& duMessageId)
-      : TCatcher(description, [&duMessageId](int32_t code) {
+  SocketPressReceiver(const RemoteDescription& description, const UINT& duMessageId)
+      : PressReceiver(description, [&duMessageId](int32_t code) {
           if (duMessageId != 0)
             PostMessageA(HWND_BROADCAST, duMessageId, static_cast<WPARAM>(static_cast<INT_PTR>(code)), 0);
         }) {}
 
+  // The connected socket; INVALID_SOCKET while there is none.
   SOCKET Socket = INVALID_SOCKET;
-  bool Connected = false;
-
-  void SocketNotified(LPARAM event) {
-    if (WSAGETSELECTEVENT(event) == FD_READ) DataArrived();
-    // A refused or closed connection stays as it is until the next load.
-  }
 
  protected:
   std::string ReceiveText() override {
-    if (!Connected) return {};
+    if (Socket == INVALID_SOCKET) return {};
     u_long waiting = 0;
     if (ioctlsocket(Socket, FIONREAD, &waiting) != 0 || waiting == 0) return {};
     std::string text(std::min(waiting, kMaxRead), '\0');
@@ -110,14 +108,99 @@ class TSocketCatcher : public TCatcher {
   }
 };
 
+LRESULT CALLBACK SocketWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Declared so that destruction closes the socket, then ends Winsock, then
+// removes the window (and its retry timer), as shutdown must.
+struct LircLinkSession {
+  RemoteDescription Description;
+  UINT DuMessageId = 0;
+  bool Ready = false;
+  std::unique_ptr<SocketPressReceiver> Receiver;
+  std::unique_ptr<HiddenWindow> Window;
+  std::unique_ptr<WinsockSession> Winsock;
+  std::unique_ptr<UniqueSocket> Socket;
+  ReconnectBackoff Backoff;
+
+  void StartUp() {
+    Receiver = std::make_unique<SocketPressReceiver>(Description, DuMessageId);
+    Winsock = std::make_unique<WinsockSession>();
+    if (!Winsock->Started()) return;
+    Window = std::make_unique<HiddenWindow>(SocketWindowProc, this);
+    if (!Window->Get()) return;
+    if (!ReadDescription(FindDescriptionFile(), Description)) return;
+    DuMessageId = RegisterWindowMessageA(kDuMessageName);
+    Ready = true;
+    Connect();
+  }
+
+  // Starts one connection attempt; its outcome arrives as FD_CONNECT. The
+  // socket is non-blocking from WSAAsyncSelect on, so the host's thread
+  // never waits for the server.
+  void Connect() {
+    DropConnection();
+    Socket = std::make_unique<UniqueSocket>(socket(AF_INET, SOCK_STREAM, 0));
+    if (Socket->Get() == INVALID_SOCKET) return RetryLater();
+    sockaddr_in server = {};
+    server.sin_family = AF_INET;
+    server.sin_port = htons(kServerPort);
+    server.sin_addr.s_addr = inet_addr(kServerAddress);
+    if (WSAAsyncSelect(Socket->Get(), Window->Get(), kSocketMessage, kSocketEvents) != 0) return RetryLater();
+    if (connect(Socket->Get(), reinterpret_cast<const sockaddr*>(&server), sizeof server) != 0 &&
+        WSAGetLastError() != WSAEWOULDBLOCK)
+      return RetryLater();
+  }
+
+  void DropConnection() {
+    Receiver->Socket = INVALID_SOCKET;
+    Socket.reset();
+  }
+
+  void RetryLater() {
+    DropConnection();
+    SetTimer(Window->Get(), kRetryTimer, Backoff.NextDelayMs(), nullptr);
+  }
+
+  void SocketNotified(WPARAM socket, LPARAM event) {
+    // A notification still queued for a socket already closed is stale.
+    if (!Socket || static_cast<SOCKET>(socket) != Socket->Get()) return;
+    const int error = WSAGETSELECTERROR(event);
+    switch (WSAGETSELECTEVENT(event)) {
+      case FD_CONNECT:
+        if (error != 0) return RetryLater();
+        Backoff.Reset();
+        Receiver->Socket = Socket->Get();
+        Receiver->ConnectionStarted();
+        break;
+      case FD_READ:
+        Receiver->DataArrived();
+        break;
+      case FD_CLOSE:
+        // The server went away (restarted, or the PC slept): what it sent
+        // last is still waiting, then try again soon.
+        if (error == 0) Receiver->DataArrived();
+        RetryLater();
+        break;
+      default:
+        break;
+    }
+  }
+
+  void RetryTimerFired() {
+    KillTimer(Window->Get(), kRetryTimer);
+    Connect();
+  }
+};
+
 LRESULT CALLBACK SocketWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_NCCREATE) {
     const auto* create = reinterpret_cast<const CREATESTRUCTA*>(lParam);
     SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-  } else if (message == kSocketMessage) {
-    auto* catcher = reinterpret_cast<TSocketCatcher*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+  } else if (message == kSocketMessage || (message == WM_TIMER && wParam == kRetryTimer)) {
+    auto* session = reinterpret_cast<LircLinkSession*>(GetWindowLongPtrA(window, GWLP_USERDATA));
     try {
-      if (catcher) catcher->SocketNotified(lParam);
+      if (session && message == kSocketMessage) session->SocketNotified(wParam, lParam);
+      if (session && message == WM_TIMER) session->RetryTimerFired();
     } catch (...) {
       // Out of memory for one read: that read is lost, the host goes on.
     }
@@ -126,46 +209,10 @@ LRESULT CALLBACK SocketWindowProc(HWND window, UINT message, WPARAM wParam, LPAR
   return DefWindowProcA(window, message, wParam, lParam);
 }
 
-// Declared in the order of start-up, so that destruction closes the socket,
-// then ends Winsock, then removes the window, as shutdown must.
-struct TLircLink {
-  TRemoteDescription Description;
-  UINT DuMessageId = 0;
-  bool Ready = false;
-  std::unique_ptr<TSocketCatcher> Catcher;
-  std::unique_ptr<HiddenWindow> Window;
-  std::unique_ptr<WinsockSession> Winsock;
-  std::unique_ptr<UniqueSocket> Socket;
-
-  void StartUp() {
-    Catcher = std::make_unique<TSocketCatcher>(Description, DuMessageId);
-    Winsock = std::make_unique<WinsockSession>();
-    if (!Winsock->Started()) return;
-    Socket = std::make_unique<UniqueSocket>(socket(AF_INET, SOCK_STREAM, 0));
-    if (Socket->Get() == INVALID_SOCKET) return;
-    Catcher->Socket = Socket->Get();
-    sockaddr_in server = {};
-    server.sin_family = AF_INET;
-    server.sin_port = htons(kServerPort);
-    server.sin_addr.s_addr = inet_addr(kServerAddress);
-    Window = std::make_unique<HiddenWindow>(SocketWindowProc, Catcher.get());
-    WSAAsyncSelect(Socket->Get(), Window->Get(), kSocketMessage, kSocketEvents);
-    // A non-blocking connect normally reports that it would block; one that
-    // completes at once is just as good a start.
-    if (connect(Socket->Get(), reinterpret_cast<const sockaddr*>(&server), sizeof server) != 0 &&
-        WSAGetLastError() != WSAEWOULDBLOCK)
-      return;
-    Catcher->Connected = true;
-    if (!ReadDescription(FindDescriptionFile(), Description)) return;
-    DuMessageId = RegisterWindowMessageA(kDuMessageName);
-    Ready = true;
-  }
-};
-
 // One load's state. ShutDown frees it on unload, or lets it go unfreed when
 // the process ends, so the static destructor that runs after DllMain finds
 // nothing left to do.
-std::unique_ptr<TLircLink> Link;
+std::unique_ptr<LircLinkSession> Link;
 bool StartUpDone = false;
 }  // namespace
 
@@ -176,7 +223,7 @@ void StartUpOnce() {
   if (StartUpDone) return;
   StartUpDone = true;
   try {
-    Link = std::make_unique<TLircLink>();
+    Link = std::make_unique<LircLinkSession>();
     Link->StartUp();
   } catch (...) {
     // Out of memory during start-up: the plug-in reports no buttons.
@@ -192,7 +239,7 @@ void ShutDown(bool processTerminating) {
   }
   StartUpDone = false;
   if (!Link) return;
-  Link->Socket.reset();
+  Link->DropConnection();
   Link->Winsock.reset();
   Link->Window.reset();
   Link.reset();
@@ -200,7 +247,7 @@ void ShutDown(bool processTerminating) {
 
 bool IsReady() { return Link != nullptr && Link->Ready; }
 
-const TRemoteDescription& Description() {
-  static const TRemoteDescription kEmpty;
+const RemoteDescription& Description() {
+  static const RemoteDescription kEmpty;
   return Link ? Link->Description : kEmpty;
 }

@@ -20,24 +20,24 @@ constexpr char kAverKey[] = "Software\\AVerMedia TECHNOLOGIES, Inc.";
 constexpr char kAppPathValue[] = "Application Path";
 
 ModuleHandle VendorLibrary;
-AverGetRemoteDataFn AVER_GetRemoteData = nullptr;
-AverGetRemoteFlagFn AVER_GetRemoteFlag = nullptr;
-AverSetRemoteFlagFn AVER_SetRemoteFlag = nullptr;
-AverHwInitFn AVER_HWInit = nullptr;
-AverFreeFn AVER_Free = nullptr;
+AverGetRemoteDataFn VendorGetRemoteData = nullptr;
+AverGetRemoteFlagFn VendorGetRemoteFlag = nullptr;
+AverSetRemoteFlagFn VendorSetRemoteFlag = nullptr;
+AverHwInitFn VendorHwInit = nullptr;
+AverFreeFn VendorFree = nullptr;
 
 std::string GetAppPath(HKEY root) { return ReadRegistryFolder(root, kAverKey, kAppPathValue); }
 
 // The machine's installation first, then the user's; an empty path leaves
 // the bare name to the system's library search, which the host restricts.
-HMODULE LoadVendorLibrary() {
+HMODULE LoadAverLibrary() {
   const std::string machinePath = GetAppPath(HKEY_LOCAL_MACHINE);
   for (const char* name : {"AverTV2K.dll", "Avertv32.dll"}) {
-    if (HMODULE module = LoadLibraryA((machinePath + name).c_str())) return module;
+    if (HMODULE module = LoadVendorLibrary(machinePath + name)) return module;
   }
   const std::string userPath = GetAppPath(HKEY_CURRENT_USER);
   for (const char* name : {"AverTV2K.dll", "Avertv32.dll"}) {
-    if (HMODULE module = LoadLibraryA((userPath + name).c_str())) return module;
+    if (HMODULE module = LoadVendorLibrary(userPath + name)) return module;
   }
   return nullptr;
 }
@@ -49,27 +49,27 @@ bool Resolve(Fn& entry, const char* name) {
 }
 
 bool StartUp() {
-  VendorLibrary.reset(LoadVendorLibrary());
+  VendorLibrary.reset(LoadAverLibrary());
   if (!VendorLibrary) return false;
-  if (!Resolve(AVER_GetRemoteData, "AVER_GetRemoteData") || !Resolve(AVER_GetRemoteFlag, "AVER_GetRemoteFlag") ||
-      !Resolve(AVER_SetRemoteFlag, "AVER_SetRemoteFlag") || !Resolve(AVER_HWInit, "AVER_HWInit") ||
-      !Resolve(AVER_Free, "AVER_Free")) {
+  if (!Resolve(VendorGetRemoteData, "AVER_GetRemoteData") || !Resolve(VendorGetRemoteFlag, "AVER_GetRemoteFlag") ||
+      !Resolve(VendorSetRemoteFlag, "AVER_SetRemoteFlag") || !Resolve(VendorHwInit, "AVER_HWInit") ||
+      !Resolve(VendorFree, "AVER_Free")) {
     return false;
   }
-  return AVER_HWInit() != 0;
+  return VendorHwInit() != 0;
 }
 
 std::optional<int32_t> ReadButton() {
-  const uint32_t raw = AVER_GetRemoteData();
+  const uint32_t raw = VendorGetRemoteData();
   // Every poll sets bit 0 of the library's remote flags, button or not.
-  const int32_t flags = AVER_GetRemoteFlag(0);
-  AVER_SetRemoteFlag(flags | 1, 0);
+  const int32_t flags = VendorGetRemoteFlag(0);
+  VendorSetRemoteFlag(flags | 1, 0);
   return AverButtonFromRawWord(raw);
 }
 
 void ShutDown() {
-  if (VendorLibrary && AVER_Free) AVER_Free();
-  AVER_Free = nullptr;
+  if (VendorLibrary && VendorFree) VendorFree();
+  VendorFree = nullptr;
   VendorLibrary.reset();
 }
 }  // namespace

@@ -10,21 +10,26 @@
 #include "plugins/lirclink/line_splitter.h"
 #include "plugins/lirclink/remote_description.h"
 
-class TCatcher {
+class PressReceiver {
  public:
   // Receives the code of each accepted press (-1 for a name not in the table).
   using PostFn = std::function<void(int32_t code)>;
 
-  TCatcher(const TRemoteDescription& description, PostFn post);
-  virtual ~TCatcher() = default;
-  TCatcher(const TCatcher&) = delete;
-  TCatcher& operator=(const TCatcher&) = delete;
+  PressReceiver(const RemoteDescription& description, PostFn post);
+  virtual ~PressReceiver() = default;
+  PressReceiver(const PressReceiver&) = delete;
+  PressReceiver& operator=(const PressReceiver&) = delete;
 
   // One data notification: reads what is waiting and handles every line it
   // completes. A read that brings nothing posts nothing.
   void DataArrived();
-  // One complete line, without its line end.
+  // One complete line, without its line end. Blank lines and the lines of
+  // a server's reply block (BEGIN ... END, as lircd sends after rereading
+  // its configuration) are no presses.
   void HandleLine(std::string_view line);
+  // A new connection: a line or reply block the old one left unfinished
+  // is dropped.
+  void ConnectionStarted();
 
   // The code of the last line handled; -1 before any.
   int32_t LastCode = -1;
@@ -35,7 +40,8 @@ class TCatcher {
   virtual std::string ReceiveText() = 0;
 
  private:
-  const TRemoteDescription& description_;
+  const RemoteDescription& description_;
   PostFn post_;
-  TLineSplitter splitter_;
+  LineSplitter splitter_;
+  bool inReplyBlock_ = false;
 };

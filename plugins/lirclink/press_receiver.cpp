@@ -1,0 +1,42 @@
+#include "plugins/lirclink/press_receiver.h"
+
+#include <utility>
+
+#include "common/text.h"
+#include "plugins/lirclink/winlirc_line.h"
+
+namespace {
+// A server's answer to a command, or its own notice, arrives framed by
+// these two lines; a button event never consists of a single field.
+constexpr std::string_view kReplyBegin = "BEGIN";
+constexpr std::string_view kReplyEnd = "END";
+}  // namespace
+
+PressReceiver::PressReceiver(const RemoteDescription& description, PostFn post)
+    : description_(description), post_(std::move(post)) {}
+
+void PressReceiver::DataArrived() {
+  const std::string text = ReceiveText();
+  splitter_.Feed(text, [this](std::string_view line) { HandleLine(line); });
+}
+
+void PressReceiver::ConnectionStarted() {
+  splitter_.Reset();
+  inReplyBlock_ = false;
+}
+
+void PressReceiver::HandleLine(std::string_view line) {
+  const std::string_view content = TrimControls(line);
+  if (content.empty()) return;
+  if (inReplyBlock_) {
+    if (content == kReplyEnd) inReplyBlock_ = false;
+    return;
+  }
+  if (content == kReplyBegin) {
+    inReplyBlock_ = true;
+    return;
+  }
+  const WinLircLineFields parsed = SplitWinLircLine(line);
+  LastCode = LookupButton(description_, parsed.ButtonName);
+  if (RepeatCountPosts(parsed.RepeatCount) && post_) post_(LastCode);
+}
