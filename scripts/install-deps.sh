@@ -12,6 +12,10 @@ have() { command -v "$1" >/dev/null 2>&1; }
 have i686-w64-mingw32-g++-posix   || need+=(g++-mingw-w64-i686 binutils-mingw-w64-i686 mingw-w64-tools)
 have x86_64-w64-mingw32-g++-posix || need+=(g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64)
 have cmake   || need+=(cmake)
+have ninja   || need+=(ninja-build)
+# The installer: NSIS makes it, 7-Zip reads it back for the static check.
+have makensis || need+=(nsis)
+have 7zz     || need+=(7zip)
 have clang++ || need+=(clang)
 have Xvfb    || need+=(xvfb)
 have xwd     || need+=(x11-apps)

@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the README's test command.
-#   1. native (clang): platform-free unit tests under ASan/UBSan, then each
-#      fuzz target for a bounded time;
-#   2. i686 (the shipped build): checks every shipped binary, and the host's
-#      test plug-ins, are PE32 images that need no DLL outside Windows, and
-#      that every plug-in and card-library export is __stdcall;
+#   1. native (clang): platform-free unit tests under ASan/UBSan;
+#   2. i686 (the shipped build, only what ships and the plug-ins the host's
+#      checks load): checks every shipped binary, and the host's test
+#      plug-ins, are PE32 images that need no DLL outside Windows, that every
+#      plug-in and card-library export is __stdcall, and that the shipped
+#      installer holds them;
 #   3. x86-64 Windows: the Windows tests under wine64, one Xvfb display and
-#      one Wine prefix for the run.
+#      one Wine prefix for the run; meanwhile each fuzz target of the native
+#      tree runs for a bounded time (they share nothing with Wine).
+# Every tree is built with Ninja; the test trees without debug information.
 # Environment: KESTRUM_BUILD_DIR (default ./build), FUZZ_SECONDS (default 20
 # per target), KESTRUM_TEST_FILTER (a ctest -R regex, for a quick run).
 set -uo pipefail
@@ -26,8 +29,9 @@ fail_step() { echo "FAILED: $1" >&2; failed=$((failed + 1)); }
 # Adds a ctest run's counts to the totals.
 run_ctest() {
   local dir=$1 log
+  shift
   log=$(mktemp)
-  ctest --test-dir "$dir" --output-on-failure "${filter[@]}" 2>&1 | tee "$log"
+  ctest --test-dir "$dir" --output-on-failure "${filter[@]}" "$@" 2>&1 | tee "$log"
   local line total bad
   line=$(grep -E 'tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" | tail -1)
   if [ -z "$line" ]; then
@@ -41,59 +45,75 @@ run_ctest() {
   rm -f "$log"
 }
 
-configure_and_build() {
-  local dir=$1; shift
-  cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null &&
-    cmake --build "$dir" -j "$jobs"
+run_check() {
+  local name=$1; shift
+  if "$@"; then passed=$((passed + 1)); else fail_step "$name"; fi
 }
 
-echo "== native build and tests"
-if configure_and_build "$build/native" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++; then
-  run_ctest "$build/native"
-  echo "== fuzzing, ${fuzz_seconds}s per target"
+configure() { "$root/scripts/configure-tree.sh" "$@"; }
+
+# Each fuzz target in turn, for a bounded time; crash files go to
+# <native tree>/fuzz-artifacts. Prints "passed failed" last.
+run_fuzzers() {
+  local ok=0 bad=0 fuzzer corpus options name work artifacts
   while IFS='|' read -r fuzzer corpus options; do
     [ -n "$fuzzer" ] || continue
     name=$(basename "$fuzzer")
     [ -n "${KESTRUM_TEST_FILTER:-}" ] && ! grep -qE "$KESTRUM_TEST_FILTER" <<<"$name" && continue
     work="$build/native/fuzz-corpus/$name"
-    mkdir -p "$work"
+    artifacts="$build/native/fuzz-artifacts/$name"
+    mkdir -p "$work" "$artifacts"
     [ -d "$corpus" ] && cp -n "$corpus"/* "$work"/ 2>/dev/null
     # shellcheck disable=SC2086 # options are separate words
-    if "$fuzzer" -max_total_time="$fuzz_seconds" -print_final_stats=0 ${options:-} "$work" >"$build/native/$name.log" 2>&1; then
-      echo "fuzz $name: clean"; passed=$((passed + 1))
+    if (cd "$artifacts" && "$fuzzer" -max_total_time="$fuzz_seconds" -print_final_stats=0 ${options:-} \
+          -artifact_prefix="$artifacts/" "$work") >"$build/native/$name.log" 2>&1; then
+      echo "fuzz $name: clean"; ok=$((ok + 1))
     else
-      tail -40 "$build/native/$name.log"; fail_step "fuzz target $name"
+      tail -40 "$build/native/$name.log"; echo "FAILED: fuzz target $name (crash files in $artifacts)"; bad=$((bad + 1))
     fi
   done <"$build/native/fuzzers.txt"
+  echo "$ok $bad"
+}
+
+echo "== native build and tests"
+fuzz_ready=""
+if configure "$build/native" -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ &&
+   cmake --build "$build/native" -j "$jobs"; then
+  run_ctest "$build/native" -j "$jobs"
+  fuzz_ready=1
 else
   fail_step "native build"
 fi
 
-echo "== i686 build (shipped binaries and the host's test plug-ins)"
-# Only what ships and the plug-ins the host is tested with: the tests
-# themselves run from the x86-64 tree.
-if cmake -S "$root" -B "$build/win32" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-     -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw-i686.cmake" >/dev/null &&
-   cmake --build "$build/win32" -j "$jobs" --target shipped host_test_plugins; then
-  if "$root/scripts/check-binaries.sh" "$build/win32/stage" "$build/win32/testplugins"; then
-    passed=$((passed + 1))
-  else
-    fail_step "shipped binaries"
-  fi
-  if "$root/scripts/check-stdcall.sh" "$build/win32/defs"; then
-    passed=$((passed + 1))
-  else
-    fail_step "stdcall exports"
-  fi
+echo "== i686 build (shipped binaries, the host's test plug-ins, the installer)"
+# Only what ships and the plug-ins the checks load: the tests themselves run
+# from the x86-64 tree. Built with debug information, which the build moves
+# out of the binaries into win32/debug.
+if configure "$build/win32" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+     -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw-i686.cmake" &&
+   cmake --build "$build/win32" -j "$jobs" --target shipped host_test_plugins installer; then
+  setup=$(find "$build/win32/installer" -maxdepth 1 -name 'Kestrum-Setup-*.exe' | head -1)
+  run_check "shipped binaries" "$root/scripts/check-binaries.sh" --stripped "$build/win32/stage"
+  run_check "test plug-ins" "$root/scripts/check-binaries.sh" "$build/win32/testplugins"
+  run_check "stdcall exports" "$root/scripts/check-stdcall.sh" "$build/win32/defs"
+  run_check "shipped installer" "$root/scripts/check-installer.sh" "$setup" "$build/win32/stage"
 else
   fail_step "i686 build"
 fi
 
-echo "== x86-64 Windows build and tests under Wine"
-if configure_and_build "$build/win64" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw-x86_64.cmake"; then
+echo "== x86-64 Windows build and tests under Wine, fuzzing meanwhile"
+if configure "$build/win64" -DCMAKE_BUILD_TYPE=Release \
+     -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw-x86_64.cmake" &&
+   cmake --build "$build/win64" -j "$jobs"; then
+  fuzz_log=$(mktemp)
+  fuzz_pid=""
+  if [ -n "$fuzz_ready" ]; then
+    run_fuzzers >"$fuzz_log" 2>&1 &
+    fuzz_pid=$!
+  fi
   # shellcheck source=wine-session.sh
   . "$root/scripts/wine-session.sh"
-  trap wine_session_stop EXIT
+  trap 'wine_session_stop; [ -n "$fuzz_pid" ] && kill "$fuzz_pid" 2>/dev/null' EXIT
   if wine_session_start "$build/win64"; then
     run_ctest "$build/win64"
   else
@@ -102,7 +122,21 @@ if configure_and_build "$build/win64" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolch
   wine_session_stop
 else
   fail_step "x86-64 Windows build"
+  fuzz_log=$(mktemp)
+  fuzz_pid=""
+  [ -n "$fuzz_ready" ] && { run_fuzzers >"$fuzz_log" 2>&1 & fuzz_pid=$!; }
 fi
+if [ -n "$fuzz_pid" ]; then
+  echo "== fuzzing, ${fuzz_seconds}s per target"
+  wait "$fuzz_pid"
+  fuzz_pid=""
+  sed '$d' "$fuzz_log"
+  read -r ok bad < <(tail -1 "$fuzz_log")
+  passed=$((passed + ${ok:-0}))
+  failed=$((failed + ${bad:-0}))
+  [ -n "${ok:-}" ] || fail_step "fuzzing"
+fi
+rm -f "$fuzz_log"
 
 echo "tests: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]

@@ -43,6 +43,11 @@ wine_session_start() {
   export WINEPREFIX="$build/wineprefix"
   rm -rf "$WINEPREFIX"
   cp -a "$template" "$WINEPREFIX"
+  # Wine finds a prefix's server by the folder's device and inode numbers. A
+  # persistent server left behind by a prefix since deleted may hold the
+  # numbers this fresh copy was given, and would take its processes (with
+  # another display): end such a server before starting ours.
+  wineserver -k >/dev/null 2>&1 && wineserver -w >/dev/null 2>&1
   wineserver -p
   # Let the prefix's first process settle before the tests time anything.
   "$KESTRUM_WINE" cmd /c exit >/dev/null 2>&1 || true

@@ -17,6 +17,7 @@
 #include "testsupport/build_paths.h"
 #include "testsupport/message_pump.h"
 #include "testsupport/temp_dir.h"
+#include "testsupport/tray_probe.h"
 
 namespace fs = std::filesystem;
 
@@ -145,20 +146,6 @@ TEST_F(MenuWindowTest, AMenuFileWithoutVisibleEntriesMeansNoMenu) {
   Press(28);
   EXPECT_FALSE(IsWindowVisible(Menu())) << "every button is ignored without a menu";
 }
-
-namespace {
-// Whether the notification area holds the menu window's icon: only an
-// existing icon can be modified.
-bool TrayIconExists(HWND owner) {
-  NOTIFYICONDATAA data{};
-  data.cbSize = NOTIFYICONDATAA_V1_SIZE;
-  data.hWnd = owner;
-  data.uID = 0;
-  data.uFlags = NIF_TIP;
-  lstrcpyA(data.szTip, "probe");
-  return Shell_NotifyIconA(NIM_MODIFY, &data) != FALSE;
-}
-}  // namespace
 
 TEST_F(MenuWindowTest, TheTrayIconComesBackWhenExplorerRestarts) {
   ASSERT_TRUE(TrayIconExists(Menu()));

@@ -1,0 +1,141 @@
+# What every shipped binary gets, and the installer that lays them down.
+#
+#   kestrum_shipped(<target>)  in the folder that defines the target: a
+#       version resource (and, for the program, the icon), the debug
+#       information moved out of the binary into <build>/debug, and a place
+#       in the `shipped` target and in the installer.
+#   kestrum_installer()        once, after every folder: the `installer`
+#       target, Kestrum-Setup-<version>.exe made by makensis from
+#       installer/kestrum.nsi over the stage folder.
+
+set(KESTRUM_PUBLISHER "The Kestrum developers")
+set(KESTRUM_ICON ${CMAKE_BINARY_DIR}/kestrum.ico)
+set(KESTRUM_DEBUG_DIR ${CMAKE_BINARY_DIR}/debug)
+
+# The icon is drawn by a script of ours, once per tree.
+if(WIN32 AND NOT TARGET kestrum_icon)
+  add_custom_command(OUTPUT ${KESTRUM_ICON}
+    COMMAND bash ${PROJECT_SOURCE_DIR}/installer/make-icon.sh ${KESTRUM_ICON}
+    DEPENDS ${PROJECT_SOURCE_DIR}/installer/make-icon.sh
+    COMMENT "Drawing kestrum.ico")
+  add_custom_target(kestrum_icon DEPENDS ${KESTRUM_ICON})
+endif()
+
+function(_kestrum_description file_name out)
+  set(descriptions
+    "Kestrum.exe=Kestrum remote console"
+    "LircLink.dll=Kestrum receiver plug-in for a WinLIRC server"
+    "Studio307Link.dll=Kestrum receiver plug-in for AVerTV Studio 307 and 305 cards"
+    "Studio203Link.dll=Kestrum receiver plug-in for AVerTV Studio 203 cards"
+    "Vexlor.dll=Kestrum receiver plug-in for Vexlo TV cards"
+    "VexloRC_API.dll=Vexlo TV card remote-control library")
+  set(text "Kestrum component")
+  foreach(entry IN LISTS descriptions)
+    string(FIND "${entry}" "=" eq)
+    string(SUBSTRING "${entry}" 0 ${eq} key)
+    if(key STREQUAL file_name)
+      math(EXPR eq "${eq} + 1")
+      string(SUBSTRING "${entry}" ${eq} -1 text)
+    endif()
+  endforeach()
+  set(${out} "${text}" PARENT_SCOPE)
+endfunction()
+
+function(kestrum_shipped target)
+  add_dependencies(shipped ${target})
+  set_property(GLOBAL APPEND PROPERTY KESTRUM_SHIPPED_TARGETS ${target})
+  if(NOT WIN32)
+    return()
+  endif()
+
+  get_target_property(type ${target} TYPE)
+  get_target_property(name ${target} OUTPUT_NAME)
+  if(NOT name)
+    set(name ${target})
+  endif()
+  if(type STREQUAL "EXECUTABLE")
+    set(KESTRUM_RC_FILE ${name}.exe)
+    set(KESTRUM_RC_TYPE VFT_APP)
+    # The first icon of an executable is the one Explorer and shortcuts show.
+    set(KESTRUM_RC_ICON "1 ICON \"${KESTRUM_ICON}\"")
+  else()
+    set(KESTRUM_RC_FILE ${name}.dll)
+    set(KESTRUM_RC_TYPE VFT_DLL)
+    set(KESTRUM_RC_ICON "")
+  endif()
+  set(KESTRUM_RC_NAME ${name})
+  _kestrum_description(${KESTRUM_RC_FILE} KESTRUM_RC_DESCRIPTION)
+  set(rc ${CMAKE_BINARY_DIR}/version/${target}.rc)
+  configure_file(${PROJECT_SOURCE_DIR}/cmake/version.rc.in ${rc} @ONLY)
+  target_sources(${target} PRIVATE ${rc})
+  if(type STREQUAL "EXECUTABLE")
+    set_source_files_properties(${rc} PROPERTIES OBJECT_DEPENDS ${KESTRUM_ICON})
+    add_dependencies(${target} kestrum_icon)
+  endif()
+
+  # A build with debug information ships without it: the sections move to
+  # <build>/debug/<file>.debug, and the binary keeps a link to that file for
+  # a debugger that is given the folder.
+  if(CMAKE_BUILD_TYPE MATCHES "^(RelWithDebInfo|Debug)$")
+    set(debug_file ${KESTRUM_DEBUG_DIR}/${KESTRUM_RC_FILE}.debug)
+    add_custom_command(TARGET ${target} POST_BUILD
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${KESTRUM_DEBUG_DIR}
+      COMMAND ${CMAKE_OBJCOPY} --only-keep-debug $<TARGET_FILE:${target}> ${debug_file}
+      COMMAND ${CMAKE_OBJCOPY} --strip-debug --add-gnu-debuglink=${debug_file} $<TARGET_FILE:${target}>
+      VERBATIM)
+  endif()
+endfunction()
+
+function(kestrum_installer)
+  if(NOT WIN32)
+    return()
+  endif()
+  find_program(KESTRUM_MAKENSIS makensis)
+  if(NOT KESTRUM_MAKENSIS)
+    message(STATUS "makensis not found: no installer target")
+    return()
+  endif()
+  if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+    set(arch x86)
+    set(setup Kestrum-Setup-${PROJECT_VERSION}.exe)
+  else()
+    # The x86-64 twin exists for the tests under wine64 only.
+    set(arch amd64)
+    set(setup Kestrum-Setup-${PROJECT_VERSION}-x64-test.exe)
+  endif()
+
+  # The program files, for the install and uninstall sections: one line per
+  # shipped binary, with its folder below the installation folder.
+  get_property(targets GLOBAL PROPERTY KESTRUM_SHIPPED_TARGETS)
+  set(lines "")
+  set(files "")
+  foreach(target IN LISTS targets)
+    get_target_property(dir ${target} RUNTIME_OUTPUT_DIRECTORY)
+    file(RELATIVE_PATH subdir ${KESTRUM_STAGE_DIR} ${dir})
+    string(REPLACE "/" "\\" subdir "${subdir}")
+    string(APPEND lines "  !insertmacro \${OP} \"${subdir}\" \"$<TARGET_FILE_NAME:${target}>\"\n")
+    list(APPEND files $<TARGET_FILE:${target}>)
+  endforeach()
+  set(list_file ${CMAKE_BINARY_DIR}/installer/program-files.nsh)
+  file(GENERATE OUTPUT ${list_file}
+       CONTENT "; Generated by cmake/Shipping.cmake: the shipped binaries.\n!macro KestrumProgramFiles OP\n${lines}!macroend\n")
+
+  set(output ${CMAKE_BINARY_DIR}/installer/${setup})
+  add_custom_command(OUTPUT ${output}
+    COMMAND ${KESTRUM_MAKENSIS} -V2 -NOCD
+            -DARCH=${arch} -DVERSION=${PROJECT_VERSION} "-DPUBLISHER=${KESTRUM_PUBLISHER}"
+            -DSTAGE=${KESTRUM_STAGE_DIR} -DICON=${KESTRUM_ICON} -DPROGRAM_FILES=${list_file}
+            -DOUTFILE=${output}
+            ${PROJECT_SOURCE_DIR}/installer/kestrum.nsi
+    DEPENDS ${PROJECT_SOURCE_DIR}/installer/kestrum.nsi ${list_file} ${KESTRUM_ICON} ${files} ${targets}
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
+    COMMENT "makensis: ${setup}"
+    VERBATIM)
+  set(all "")
+  if(arch STREQUAL "amd64" AND KESTRUM_BUILD_TESTS)
+    set(all ALL)  # the installer test runs it
+  endif()
+  add_custom_target(installer ${all} DEPENDS ${output})
+  add_dependencies(installer shipped kestrum_icon)
+  set(KESTRUM_INSTALLER ${output} PARENT_SCOPE)
+endfunction()

@@ -1,0 +1,131 @@
+// Looks at a Kestrum that runs from an installation folder, for the installer
+// test: its menu window, its tray icon, and where it loaded the card library
+// from (the Vexlo plug-in looks first in the Drivers\ folder of the folder
+// that the registry value Install_Dir names).
+//   installed_kestrum_probe <installation folder> check [card library path]
+//       exit 0: menu window, tray icon, and the card library loaded from the
+//       given path (default <installation folder>\Drivers\VexloRC_API.dll)
+//   installed_kestrum_probe <installation folder> close
+//       asks it to close, and waits until it has ended
+//   installed_kestrum_probe <installation folder> close-if-running
+//       the same without waiting for it to show up
+// Every wait is bounded; each failed check prints one line.
+#include <windows.h>
+#include <tlhelp32.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "testsupport/tray_probe.h"
+
+namespace {
+
+struct HandleCloser {
+  void operator()(HANDLE handle) const {
+    if (handle && handle != INVALID_HANDLE_VALUE) CloseHandle(handle);
+  }
+};
+using Handle = std::unique_ptr<void, HandleCloser>;
+
+constexpr DWORD kWaitMs = 20000;
+
+std::string ImageOf(DWORD process) {
+  Handle handle(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, process));
+  if (!handle) return "";
+  char path[MAX_PATH];
+  DWORD size = MAX_PATH;
+  if (!QueryFullProcessImageNameA(handle.get(), 0, path, &size)) return "";
+  return std::string(path, size);
+}
+
+struct Search {
+  std::string image;
+  HWND found = nullptr;
+  DWORD process = 0;
+};
+
+BOOL CALLBACK MatchMenuWindow(HWND window, LPARAM param) {
+  auto& search = *reinterpret_cast<Search*>(param);
+  char name[64] = {};
+  GetClassNameA(window, name, sizeof name);
+  if (lstrcmpA(name, "TForm1") != 0) return TRUE;
+  DWORD process = 0;
+  GetWindowThreadProcessId(window, &process);
+  if (lstrcmpiA(ImageOf(process).c_str(), search.image.c_str()) != 0) return TRUE;
+  search.found = window;
+  search.process = process;
+  return FALSE;
+}
+
+// The menu window of the Kestrum that runs <folder>\Kestrum.exe.
+Search FindKestrum(const std::string& folder, DWORD waitMs) {
+  Search search;
+  search.image = folder + "\\Kestrum.exe";
+  const DWORD start = GetTickCount();
+  for (;;) {
+    EnumWindows(MatchMenuWindow, reinterpret_cast<LPARAM>(&search));
+    if (search.found || GetTickCount() - start >= waitMs) break;
+    Sleep(100);
+  }
+  return search;
+}
+
+bool HasModule(DWORD process, const std::string& path) {
+  Handle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPMODULE, process));
+  if (snapshot.get() == INVALID_HANDLE_VALUE) return false;
+  MODULEENTRY32 entry{};
+  entry.dwSize = sizeof entry;
+  for (BOOL more = Module32First(snapshot.get(), &entry); more; more = Module32Next(snapshot.get(), &entry)) {
+    if (lstrcmpiA(entry.szExePath, path.c_str()) == 0) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3 && argc != 4) {
+    std::fprintf(stderr, "usage: installed_kestrum_probe <installation folder> check [card library]|close\n");
+    return 2;
+  }
+  const std::string folder = argv[1];
+  const std::string action = argv[2];
+  const bool ifRunning = action == "close-if-running";
+  const Search kestrum = FindKestrum(folder, ifRunning ? 0 : kWaitMs);
+  if (!kestrum.found && ifRunning) return 0;
+  if (!kestrum.found) {
+    std::printf("no menu window of %s\\Kestrum.exe\n", folder.c_str());
+    return 1;
+  }
+  if (action == "close" || ifRunning) {
+    Handle process(OpenProcess(SYNCHRONIZE, FALSE, kestrum.process));
+    PostMessageA(kestrum.found, WM_CLOSE, 0, 0);
+    if (process && WaitForSingleObject(process.get(), kWaitMs) != WAIT_OBJECT_0) {
+      std::printf("Kestrum did not end after WM_CLOSE\n");
+      return 1;
+    }
+    return 0;
+  }
+
+  int failures = 0;
+  // The icon comes once the window exists, and again when the notification
+  // area (a fresh prefix starts it on demand) announces itself.
+  const DWORD trayStart = GetTickCount();
+  bool tray = false;
+  while (!(tray = TrayIconExists(kestrum.found)) && GetTickCount() - trayStart < kWaitMs) Sleep(200);
+  if (!tray) {
+    std::printf("no tray icon\n");
+    ++failures;
+  }
+  // The plug-in loads the library while Kestrum starts; give it the same bound.
+  const std::string library = argc == 4 ? argv[3] : folder + "\\Drivers\\VexloRC_API.dll";
+  const DWORD start = GetTickCount();
+  bool loaded = false;
+  while (!(loaded = HasModule(kestrum.process, library)) && GetTickCount() - start < kWaitMs) Sleep(200);
+  if (!loaded) {
+    std::printf("%s is not loaded in Kestrum\n", library.c_str());
+    ++failures;
+  }
+  return failures == 0 ? 0 : 1;
+}
