@@ -5,6 +5,7 @@
 #include "host/colours.h"
 #include "host/control_messages.h"
 #include "host/forms/dpi.h"
+#include "host/forms/system_controls.h"
 #include "host/menu_messages.h"
 #include "host/settings_ids.h"
 #include "settings/config_files.h"
@@ -30,14 +31,6 @@ constexpr ControlListSpec kControlLists[] = {
     {"ComboBox4", "Label15", L"Select:", "Selected", 108},
     {"ComboBox5", "Label16", L"Hide\\Show menu:", "HideShow", 152},
 };
-
-std::unique_ptr<Control> MakeControl(const char* name, ControlKind kind, Control* parent, const wchar_t* windowClass,
-                                     DWORD style, Bounds96 bounds, int id = 0, const wchar_t* caption = L"") {
-  auto control = std::make_unique<Control>(name, kind, parent);
-  control->CreateSystemControl(windowClass, WS_VISIBLE | style, bounds, id);
-  control->SetCaption(caption);
-  return control;
-}
 
 int Selected(const Control& list) { return static_cast<int>(SendMessageW(list.Handle(), CB_GETCURSEL, 0, 0)); }
 
@@ -112,10 +105,9 @@ LRESULT SamplePanel::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 AppearancePage::AppearancePage(Control& page, HWND) {
   Control* p = &page;
   const auto label = [&](const char* name, Bounds96 bounds, const wchar_t* caption) {
-    labels_.push_back(MakeControl(name, ControlKind::Label, p, L"STATIC", SS_LEFT, bounds, 0, caption));
+    labels_.push_back(MakeLabel(name, p, bounds, caption));
   };
-  colourGroup_ = MakeControl("GroupBox3", ControlKind::GroupBox, p, L"BUTTON", BS_GROUPBOX, {4, 2, 380, 202}, 0,
-                             L"Color scheme:");
+  colourGroup_ = MakeGroup("GroupBox3", p, {4, 2, 380, 202}, L"Color scheme:");
   label("Label6", {16, 22, 180, 16}, L"Background:");
   background_ = std::make_unique<ColourBox>("ColorBox1", p, Bounds96{16, 40, 180, 240}, kBackgroundBox,
                                             ColourBoxStyle{true, false}, RGB(0x00, 0xFF, 0xFF));
@@ -134,8 +126,7 @@ AppearancePage::AppearancePage(Control& page, HWND) {
     box->OnChange = [this] { ApplyColours(); };
   }
 
-  controlsGroup_ = MakeControl("GroupBox4", ControlKind::GroupBox, p, L"BUTTON", BS_GROUPBOX, {390, 2, 178, 202},
-                               0, L"Menu controls:");
+  controlsGroup_ = MakeGroup("GroupBox4", p, {390, 2, 178, 202}, L"Menu controls:");
   for (int i = 0; i < 4; ++i) {
     const ControlListSpec& spec = kControlLists[i];
     label(spec.labelName, {400, spec.top, 160, 16}, spec.caption);

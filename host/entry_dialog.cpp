@@ -6,6 +6,7 @@
 #include "host/builtin_texts.h"
 #include "host/forms/dpi.h"
 #include "host/forms/fonts.h"
+#include "host/forms/system_controls.h"
 #include "host/settings_ids.h"
 
 namespace {
@@ -16,14 +17,6 @@ constexpr int kHeight96 = 101;
 constexpr DWORD kStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
 constexpr DWORD kExStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
 
-std::unique_ptr<Control> MakeControl(const char* name, ControlKind kind, Control* parent, const wchar_t* windowClass,
-                                     DWORD style, Bounds96 bounds, int id, const wchar_t* caption,
-                                     DWORD exStyle = 0) {
-  auto control = std::make_unique<Control>(name, kind, parent);
-  control->CreateSystemControl(windowClass, WS_VISIBLE | style, bounds, id, exStyle);
-  control->SetCaption(caption);
-  return control;
-}
 }  // namespace
 
 EntryDialog::EntryDialog() : Window("Formn", ControlKind::Form, nullptr) {

@@ -4,6 +4,7 @@
 #include "host/application.h"
 #include "host/builtin_texts.h"
 #include "host/forms/dpi.h"
+#include "host/forms/system_controls.h"
 #include "host/key_capture.h"
 #include "host/settings_ids.h"
 #include "settings/config_files.h"
@@ -15,14 +16,6 @@ using namespace settings_ids;
 // The grid's two columns at 96 DPI.
 constexpr int kButtonColumn96 = 120;
 constexpr int kKeyColumn96 = 157;
-
-std::unique_ptr<Control> MakeButton(const char* name, Control* parent, Bounds96 bounds, int id,
-                                    const wchar_t* caption) {
-  auto button = std::make_unique<Control>(name, ControlKind::Button, parent);
-  button->CreateSystemControl(L"BUTTON", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, bounds, id);
-  button->SetCaption(caption);
-  return button;
-}
 
 // A grid row: the button's name, a tab, the keys' text.
 std::wstring RowText(const std::wstring& button, const std::wstring& keys) { return L"  " + button + L"\t" + keys; }
@@ -81,9 +74,7 @@ class GridHeading : public Window {
 
 HotKeyEditor::HotKeyEditor(Control& page, std::function<std::string()> currentEntry)
     : currentEntry_(std::move(currentEntry)) {
-  label_ = std::make_unique<Control>("Label4", ControlKind::Label, &page);
-  label_->CreateSystemControl(L"STATIC", WS_VISIBLE | SS_LEFT, {280, 18, 150, 16});
-  label_->SetCaption(L"Hot Keys:");
+  label_ = MakeLabel("Label4", &page, {280, 18, 150, 16}, L"Hot Keys:");
   heading_ = std::make_unique<GridHeading>(&page, Bounds96{276, 36, 289, 17});
   grid_ = std::make_unique<Control>("StringGrid1", ControlKind::ListBox, &page);
   grid_->CreateSystemControl(L"LISTBOX",

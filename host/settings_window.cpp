@@ -13,6 +13,7 @@
 #include "host/entry_names.h"
 #include "host/forms/dpi.h"
 #include "host/forms/fonts.h"
+#include "host/forms/system_controls.h"
 #include "host/menu_messages.h"
 #include "host/settings_ids.h"
 #include "settings/config_files.h"
@@ -40,28 +41,6 @@ constexpr PageSpec kPages[] = {
     {"TabSheet3", L"&Information"},
 };
 constexpr int kFirstPage = kAdditionalPage;
-
-std::unique_ptr<Control> MakeControl(const char* name, ControlKind kind, Control* parent, const wchar_t* windowClass,
-                                     DWORD style, Bounds96 bounds, int id = 0, const wchar_t* caption = L"",
-                                     DWORD exStyle = 0) {
-  auto control = std::make_unique<Control>(name, kind, parent);
-  control->CreateSystemControl(windowClass, WS_VISIBLE | style, bounds, id, exStyle);
-  control->SetCaption(caption);
-  return control;
-}
-
-std::unique_ptr<Control> MakeLabel(const char* name, Control* parent, Bounds96 bounds, const wchar_t* caption) {
-  return MakeControl(name, ControlKind::Label, parent, L"STATIC", SS_LEFT, bounds, 0, caption);
-}
-
-std::unique_ptr<Control> MakeButton(const char* name, Control* parent, Bounds96 bounds, int id,
-                                    const wchar_t* caption) {
-  return MakeControl(name, ControlKind::Button, parent, L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON, bounds, id, caption);
-}
-
-std::unique_ptr<Control> MakeGroup(const char* name, Control* parent, Bounds96 bounds) {
-  return MakeControl(name, ControlKind::GroupBox, parent, L"BUTTON", BS_GROUPBOX, bounds);
-}
 
 }  // namespace
 

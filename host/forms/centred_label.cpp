@@ -1,5 +1,6 @@
 #include "host/forms/centred_label.h"
 
+#include "host/forms/system_controls.h"
 #include "host/menu_model.h"
 
 CentredLabel::CentredLabel(std::string name, Control* parent, HFONT font, COLORREF textColour, int top)
@@ -67,11 +68,7 @@ LRESULT CentredLabel::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
       HDC dc = BeginPaint(Handle(), &paint);
       RECT area;
       GetClientRect(Handle(), &area);
-      // The label's background is its parent's.
-      auto background = reinterpret_cast<HBRUSH>(SendMessageW(GetParent(Handle()), WM_CTLCOLORSTATIC,
-                                                              reinterpret_cast<WPARAM>(dc),
-                                                              reinterpret_cast<LPARAM>(Handle())));
-      FillRect(dc, &area, background ? background : GetSysColorBrush(COLOR_BTNFACE));
+      FillWithParentBackground(Handle(), dc, area);
       HGDIOBJ previous = SelectObject(dc, font_);
       SetBkMode(dc, TRANSPARENT);
       SetTextColor(dc, textColour_);

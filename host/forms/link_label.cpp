@@ -2,6 +2,8 @@
 
 #include <shellapi.h>
 
+#include "host/forms/system_controls.h"
+
 LinkLabel::LinkLabel(std::string name, Control* parent, Bounds96 bounds, std::wstring address)
     : Window(std::move(name), ControlKind::Label, parent), address_(std::move(address)) {
   CreateChildWindow(L"KestrumLink", WS_VISIBLE, bounds);
@@ -24,10 +26,7 @@ void LinkLabel::Paint() {
   HDC dc = BeginPaint(Handle(), &paint);
   RECT area;
   GetClientRect(Handle(), &area);
-  auto background = reinterpret_cast<HBRUSH>(SendMessageW(GetParent(Handle()), WM_CTLCOLORSTATIC,
-                                                          reinterpret_cast<WPARAM>(dc),
-                                                          reinterpret_cast<LPARAM>(Handle())));
-  FillRect(dc, &area, background ? background : GetSysColorBrush(COLOR_BTNFACE));
+  FillWithParentBackground(Handle(), dc, area);
   HGDIOBJ previous = SelectObject(dc, hovered_ ? underlined_ : plain_);
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, RGB(0x00, 0x4E, 0xB8));  // the usual link blue

@@ -155,7 +155,13 @@ TEST_F(HotKeyTest, AKeyAssignedInTheEditorIsReplayedAtTheLaunchedProgram) {
   HWND loggerWindow = nullptr;
   ASSERT_TRUE(WaitUntil([&] { return (loggerWindow = FindWindowA("KestrumTestKeyLogger", nullptr)) != nullptr; },
                         kSettingsWait));
-  SetForegroundWindow(loggerWindow);
+  // The keys go to the foreground window: the logger's, not this test's own.
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        SetForegroundWindow(loggerWindow);
+        return GetForegroundWindow() == loggerWindow;
+      },
+      kSettingsWait));
   PressButton(5);
   EXPECT_TRUE(WaitUntil([&] { return folder.Read("apps\\logger.exe.log").find("down 66") != std::string::npos; },
                         kSettingsWait));
