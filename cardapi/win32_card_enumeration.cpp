@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "plugins/plugin_util/com_ref.h"
+#include "win32/com_ref.h"
 
 namespace {
 

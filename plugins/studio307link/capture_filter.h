@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "plugins/plugin_util/com_ref.h"
+#include "win32/com_ref.h"
 
 // The filter of the first video input device whose "FriendlyName" equals
 // wantedName apart from letter case. The search gives up, with none, at the

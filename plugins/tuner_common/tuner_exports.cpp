@@ -5,7 +5,7 @@
 
 #include "plugin_api/kestrum_plugin.h"
 #include "plugins/tuner_common/receiver_session.h"
-#include "plugins/plugin_util/process_end.h"
+#include "win32/process_end.h"
 #include "plugins/tuner_common/tuner_receiver.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <string>
 #include <type_traits>
 
-#include "plugins/plugin_util/registry_text.h"
-#include "plugins/plugin_util/process_end.h"
+#include "win32/registry_text.h"
+#include "win32/process_end.h"
 
 struct ModuleFreer {
   void operator()(HMODULE module) const {

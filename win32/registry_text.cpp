@@ -1,4 +1,4 @@
-#include "plugins/plugin_util/registry_text.h"
+#include "win32/registry_text.h"
 
 #include <memory>
 #include <type_traits>

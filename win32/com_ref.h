@@ -6,7 +6,7 @@
 
 #include <utility>
 
-#include "plugins/plugin_util/process_end.h"
+#include "win32/process_end.h"
 
 template <class T>
 class ComRef {

@@ -1,4 +1,4 @@
-#include "plugins/plugin_util/process_end.h"
+#include "win32/process_end.h"
 
 namespace {
 bool Ending = false;
