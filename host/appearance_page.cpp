@@ -102,7 +102,7 @@ LRESULT SamplePanel::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   }
 }
 
-AppearancePage::AppearancePage(Control& page, HWND) {
+AppearancePage::AppearancePage(Control& page) {
   Control* p = &page;
   const auto label = [&](const char* name, Bounds96 bounds, const wchar_t* caption) {
     labels_.push_back(MakeLabel(name, p, bounds, caption));
@@ -243,14 +243,12 @@ void AppearancePage::LoadAppearance() {
   LoadOthers();
 }
 
-bool AppearancePage::LearnButton(HWND focused, uint32_t code) {
+bool AppearancePage::LearnButton(HWND focused, int32_t buttonIndex) {
   for (auto& list : controlLists_) {
     if (list->Handle() != focused) continue;
-    for (size_t i = 0; i < receiver_.Codes.size(); ++i) {
-      if (static_cast<int64_t>(receiver_.Codes[i]) != static_cast<int64_t>(code)) continue;
-      SendMessageW(list->Handle(), CB_SETCURSEL, i, 0);
+    if (buttonIndex >= 0) {
+      SendMessageW(list->Handle(), CB_SETCURSEL, buttonIndex, 0);
       ApplyMenuControls();
-      break;
     }
     return true;
   }

@@ -43,7 +43,7 @@ class AppearancePage {
     std::vector<int32_t> Codes;
   };
 
-  AppearancePage(Control& page, HWND settingsWindow);
+  explicit AppearancePage(Control& page);
 
   void SetMenuWindow(HWND menu) { menu_ = menu; }
   void SetDpi(UINT dpi);
@@ -56,9 +56,9 @@ class AppearancePage {
   void LoadAppearance();
 
   // A remote press while the settings window is in front: with one of the
-  // four lists focused, that button is chosen there. False when no list
-  // has the focus.
-  bool LearnButton(HWND focused, uint32_t code);
+  // four lists focused, the pressed button (by index, -1 for none of the
+  // receiver's) is chosen there. False when no list has the focus.
+  bool LearnButton(HWND focused, int32_t buttonIndex);
 
   // WM_COMMAND, WM_HSCROLL and WM_DRAWITEM of the page's controls; true when
   // the message was one of theirs.

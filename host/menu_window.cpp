@@ -7,6 +7,7 @@
 #include "host/app_state.h"
 #include "host/application.h"
 #include "host/builtin_texts.h"
+#include "host/button_codes.h"
 #include "host/control_messages.h"
 #include "host/foreground.h"
 #include "host/forms/dpi.h"
@@ -26,12 +27,6 @@ constexpr UINT kPreferencesCommand = 1002;  // "Preferences..."
 
 // The record of 32-bit integers a control message points to.
 const int32_t* Record(LPARAM lParam) { return reinterpret_cast<const int32_t*>(lParam); }
-
-bool SameCode(uint32_t duCode, int32_t controlCode) {
-  // A posted code is unsigned and a control code signed: -1 ("no button")
-  // never matches a code of all ones.
-  return static_cast<int64_t>(duCode) == static_cast<int64_t>(controlCode);
-}
 
 HFONT MakeRowFont(UINT dpi) {
   return CreateFontW(-MulDiv(40, static_cast<int>(dpi), 72), 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
@@ -64,7 +59,6 @@ MenuWindow::~MenuWindow() {
 }
 
 void MenuWindow::SetDpi(UINT dpi) {
-  dpi_ = dpi;
   rowFont_.reset(MakeRowFont(dpi));
   SetWindowPos(Handle(), nullptr, 0, 0, ScaleForDpi(kWidth96, dpi), ScaleForDpi(kHeight96, dpi),
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);

@@ -74,7 +74,6 @@ class MenuWindow : public Window {
   std::vector<std::unique_ptr<CentredLabel>> rows_;
   Launcher launcher_;
 
-  UINT dpi_ = 96;
   FontHandle rowFont_;
   BrushHandle background_;
   MenuHandle trayMenu_;

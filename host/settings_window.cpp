@@ -10,6 +10,7 @@
 #include "host/app_state.h"
 #include "host/application.h"
 #include "host/builtin_texts.h"
+#include "host/button_codes.h"
 #include "host/entry_names.h"
 #include "host/forms/dpi.h"
 #include "host/forms/fonts.h"
@@ -66,7 +67,7 @@ SettingsWindow::SettingsWindow(Events events)
   CreateGeneralPage();
   CreateLocalizationPage();
   information_ = std::make_unique<InformationPage>(*pages_[kInformationPage]);
-  appearance_ = std::make_unique<AppearancePage>(*pages_[kAdditionalPage], Handle());
+  appearance_ = std::make_unique<AppearancePage>(*pages_[kAdditionalPage]);
 
   ApplyDpi(dpi_);
   RECT frame{0, 0, ScaleForDpi(kWidth96, dpi_), ScaleForDpi(kHeight96, dpi_)};
@@ -179,15 +180,10 @@ void SettingsWindow::ApplyMenuControls() { appearance_->ApplyMenuControls(); }
 
 bool SettingsWindow::TakeRemotePress(uint32_t code) {
   if (GetForegroundWindow() != Handle()) return false;
-  if (appearance_->LearnButton(GetFocus(), code)) return true;
-  // Anywhere else on the window, the press picks that button's row of the
-  // hot-key grid, ready for its keys.
-  for (size_t i = 0; i < buttonCodes_.size(); ++i) {
-    if (static_cast<int64_t>(buttonCodes_[i]) == static_cast<int64_t>(code)) {
-      hotKeys_->LearnButton(static_cast<int32_t>(i));
-      break;
-    }
-  }
+  const int32_t button = ButtonIndexOfCode(buttonCodes_, code);
+  // Anywhere but on a menu-button list, the press picks that button's row
+  // of the hot-key grid, ready for its keys.
+  if (!appearance_->LearnButton(GetFocus(), button)) hotKeys_->LearnButton(button);
   return true;
 }
 
@@ -221,7 +217,6 @@ void SettingsWindow::ReloadReceiverSettings(const PluginHost& plugins) {
   for (int32_t i = 0; i < plugins.ButtonCount(); ++i) buttonNames.push_back(Widen(CountedNameText(plugins.ButtonName(i))));
   hotKeys_->SetReceiver(buttonNames, buttonCodes_.size());
   entryList_->Clear();
-  entryNames_.clear();
   SetPathLabel(L"");
   entryNames_ = ReadMenuEntries(DuMenuPath(), true);
   for (const std::string& name : entryNames_) entryList_->Add(Widen(name), false);
@@ -307,9 +302,7 @@ void SettingsWindow::AddMenuItemButtonClick() {
     Application::ShowMessage(FormatOneArg(CurrentTexts().mesAlreadyExist, name), CurrentTexts().strError, MB_OK);
     return;
   }
-  if (!currentEntry_.empty()) ForgetEntry();
-  hotKeys_->ClearHotKeys();
-  currentEntry_.clear();
+  ForgetEntry();
   entryNames_.push_back(fileName);
   const int index = entryList_->Add(name, false);  // a new entry is hidden
   entryList_->Select(index);

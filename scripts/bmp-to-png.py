@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Turns the 24-bit BMP files of a folder into PNG files in another folder,
+"""Turns the 24- and 32-bit BMP files of a folder into PNG files in another folder,
 with nothing but the standard library."""
 import os
 import struct
@@ -10,16 +10,17 @@ import zlib
 def bmp_rows(data):
     offset, = struct.unpack_from("<I", data, 10)
     width, height, _, bits = struct.unpack_from("<iiHH", data, 18)
-    if bits != 24:
-        raise ValueError("only 24-bit BMP files")
-    stride = (width * 3 + 3) & ~3
+    if bits not in (24, 32):
+        raise ValueError("only 24- and 32-bit BMP files")
+    size = bits // 8
+    stride = (width * size + 3) & ~3
     rows = []
     for y in range(abs(height)):
         source = y if height < 0 else abs(height) - 1 - y
-        row = data[offset + source * stride: offset + source * stride + width * 3]
-        # BMP keeps blue, green, red; PNG wants red, green, blue.
-        rgb = bytearray(len(row))
-        rgb[0::3], rgb[1::3], rgb[2::3] = row[2::3], row[1::3], row[0::3]
+        row = data[offset + source * stride: offset + source * stride + width * size]
+        # BMP keeps blue, green, red (and a spare byte); PNG wants red, green, blue.
+        rgb = bytearray(width * 3)
+        rgb[0::3], rgb[1::3], rgb[2::3] = row[2::size], row[1::size], row[0::size]
         rows.append(bytes(rgb))
     return width, abs(height), rows
 

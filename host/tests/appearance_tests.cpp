@@ -167,7 +167,7 @@ TEST_F(AppearanceTest, EachReceiverSteersTheMenuWithItsOwnStoredButtons) {
   folder.Write("Drivers\\Thirty\\Preferences.ini", "");
   ASSERT_NO_FATAL_FAILURE(OpenSettings(kLocalizationTab));
   HWND receivers = Control(kReceiverList);
-  const int thirty = ComboItems(receivers)[0] == L"Thirty" ? 0 : 1;
+  const int thirty = ReceiverIndex(L"Thirty");
   PickComboItem(receivers, thirty);
   Settle();
   for (int i = 0; i < 4; ++i) EXPECT_EQ(Selection(kControlListFirst + i), -1) << i;

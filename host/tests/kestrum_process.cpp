@@ -162,41 +162,40 @@ bool WaitForVisible(HWND window, bool visible, unsigned timeoutMs) {
   return WaitUntil([&] { return (IsWindowVisible(window) != FALSE) == visible; }, timeoutMs);
 }
 
-int RowShowingColour(const std::vector<MenuRowView>& rows, COLORREF colour) {
+std::vector<uint32_t> ScreenPixels(const RECT& area) {
+  const int width = area.right - area.left;
+  const int height = area.bottom - area.top;
+  if (width <= 0 || height <= 0) return {};
   HDC screen = GetDC(nullptr);
-  int found = -1;
-  for (size_t i = 0; i < rows.size() && found < 0; ++i) {
-    const RECT& r = rows[i].Bounds;
-    const int width = r.right - r.left;
-    const int height = r.bottom - r.top;
-    if (width <= 0 || height <= 0) continue;
-    // Copy the row off the screen and look at its pixels.
-    HDC memory = CreateCompatibleDC(screen);
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ previous = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, width, height, screen, r.left, r.top, SRCCOPY);
-    GdiFlush();
-    const auto* pixels = static_cast<const uint32_t*>(bits);
-    const uint32_t wanted = (GetRValue(colour) << 16) | (GetGValue(colour) << 8) | GetBValue(colour);
-    for (int p = 0; p < width * height; ++p) {
-      if ((pixels[p] & 0xFFFFFF) == wanted) {
-        found = static_cast<int>(i);
-        break;
-      }
-    }
-    SelectObject(memory, previous);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
-  }
+  HDC memory = CreateCompatibleDC(screen);
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;  // top row first
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  void* bits = nullptr;
+  HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HGDIOBJ previous = SelectObject(memory, bitmap);
+  BitBlt(memory, 0, 0, width, height, screen, area.left, area.top, SRCCOPY);
+  GdiFlush();
+  const auto* first = static_cast<const uint32_t*>(bits);
+  std::vector<uint32_t> pixels(first, first + static_cast<size_t>(width) * static_cast<size_t>(height));
+  for (uint32_t& pixel : pixels) pixel &= 0xFFFFFF;
+  SelectObject(memory, previous);
+  DeleteObject(bitmap);
+  DeleteDC(memory);
   ReleaseDC(nullptr, screen);
-  return found;
+  return pixels;
+}
+
+int RowShowingColour(const std::vector<MenuRowView>& rows, COLORREF colour) {
+  const uint32_t wanted = (GetRValue(colour) << 16) | (GetGValue(colour) << 8) | GetBValue(colour);
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const std::vector<uint32_t> pixels = ScreenPixels(rows[i].Bounds);
+    if (std::find(pixels.begin(), pixels.end(), wanted) != pixels.end()) return static_cast<int>(i);
+  }
+  return -1;
 }
 
 int Eventually(const std::function<int()>& probe, int expected, unsigned timeoutMs) {

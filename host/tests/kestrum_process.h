@@ -78,6 +78,8 @@ std::vector<MenuRowView> MenuRowsOf(HWND menu);
 void PressButton(uint32_t code);
 // Waits until the window is shown (or hidden).
 bool WaitForVisible(HWND window, bool visible, unsigned timeoutMs);
+// What the screen shows in area, row by row from the top, as 0x00RRGGBB.
+std::vector<uint32_t> ScreenPixels(const RECT& area);
 // The row whose on-screen pixels include colour, or -1.
 int RowShowingColour(const std::vector<MenuRowView>& rows, COLORREF colour);
 // What probe answers once it answers expected, or its last answer when the

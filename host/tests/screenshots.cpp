@@ -16,7 +16,7 @@ namespace {
 
 constexpr unsigned kWait = 15000;
 
-// The window's client area as it stands on the screen, as a 24-bit BMP
+// The window's client area as it stands on the screen, as a 32-bit BMP
 // file. Only the client area: without a window manager on the virtual
 // display the title bar is not drawn.
 bool SaveWindow(HWND window, const std::string& path) {
@@ -25,34 +25,23 @@ bool SaveWindow(HWND window, const std::string& path) {
   RECT r;
   GetClientRect(window, &r);
   MapWindowPoints(window, HWND_DESKTOP, reinterpret_cast<POINT*>(&r), 2);
-  const int width = r.right - r.left, height = r.bottom - r.top;
-  HDC screen = GetDC(nullptr);
-  HDC memory = CreateCompatibleDC(screen);
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = height;  // bottom-up, as BMP files store rows
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 24;
-  void* bits = nullptr;
-  HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  HGDIOBJ previous = SelectObject(memory, bitmap);
-  BitBlt(memory, 0, 0, width, height, screen, r.left, r.top, SRCCOPY);
-  GdiFlush();
-  const DWORD rowBytes = ((width * 3) + 3) & ~3u;
-  const DWORD imageBytes = rowBytes * height;
+  const std::vector<uint32_t> pixels = ScreenPixels(r);
+  if (pixels.empty()) return false;
+  BITMAPINFOHEADER header{};
+  header.biSize = sizeof header;
+  header.biWidth = r.right - r.left;
+  header.biHeight = -(r.bottom - r.top);  // top row first, as ScreenPixels gives them
+  header.biPlanes = 1;
+  header.biBitCount = 32;
+  const auto imageBytes = static_cast<DWORD>(pixels.size() * sizeof(uint32_t));
   BITMAPFILEHEADER file{};
   file.bfType = 0x4D42;  // "BM"
-  file.bfOffBits = sizeof file + sizeof info.bmiHeader;
+  file.bfOffBits = sizeof file + sizeof header;
   file.bfSize = file.bfOffBits + imageBytes;
   std::ofstream out(path, std::ios::binary);
   out.write(reinterpret_cast<const char*>(&file), sizeof file);
-  out.write(reinterpret_cast<const char*>(&info.bmiHeader), sizeof info.bmiHeader);
-  out.write(static_cast<const char*>(bits), imageBytes);
-  SelectObject(memory, previous);
-  DeleteObject(bitmap);
-  DeleteDC(memory);
-  ReleaseDC(nullptr, screen);
+  out.write(reinterpret_cast<const char*>(&header), sizeof header);
+  out.write(reinterpret_cast<const char*>(pixels.data()), imageBytes);
   return out.good();
 }
 

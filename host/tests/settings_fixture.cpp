@@ -73,6 +73,14 @@ void SettingsWindowTest::OpenSettings(int tab, From from) {
   Settle();
 }
 
+int SettingsWindowTest::ReceiverIndex(const std::wstring& name) {
+  const std::vector<std::wstring> names = ComboItems(Control(settings_ids::kReceiverList));
+  for (size_t i = 0; i < names.size(); ++i) {
+    if (names[i] == name) return static_cast<int>(i);
+  }
+  return -1;
+}
+
 HWND SettingsWindowTest::OpenDialog(int button) {
   Click(Control(button));
   HWND dialog = nullptr;

@@ -36,6 +36,8 @@ class SettingsWindowTest : public testing::Test {
   enum class From { LeftClick, PopupMenu };
   void OpenSettings(int tab, From from = From::LeftClick);
   HWND Control(int id) { return ControlById(settings, id); }
+  // The place of a receiver in the receiver list (the folder's order), or -1.
+  int ReceiverIndex(const std::wstring& name);
 
   // Clicks a button that opens the entry dialog, and waits for the dialog.
   HWND OpenDialog(int button);

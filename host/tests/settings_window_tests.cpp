@@ -173,9 +173,8 @@ TEST_F(SettingsWindowTest, EachReceiverBringsItsOwnEntriesAndMenu) {
   ASSERT_NO_FATAL_FAILURE(Start({"plugin_thirtysix", "plugin_thirty"}, "ThirtySix"));
   ASSERT_NO_FATAL_FAILURE(OpenSettings(kLocalizationTab, From::PopupMenu));
   HWND receivers = Control(kReceiverList);
-  const std::vector<std::wstring> names = ComboItems(receivers);
-  ASSERT_EQ(names.size(), 2u);
-  const int thirty = names[0] == L"Thirty" ? 0 : 1;
+  ASSERT_EQ(ComboItems(receivers).size(), 2u);
+  const int thirty = ReceiverIndex(L"Thirty");
 
   PickComboItem(receivers, thirty);
   Settle();
@@ -204,8 +203,7 @@ TEST_F(SettingsWindowTest, APickWhileAPlugInShowsABoxWaitsForTheActivation) {
   ASSERT_NO_FATAL_FAILURE(Start({"plugin_boxer", "plugin_thirty"}, "Thirty"));
   ASSERT_NO_FATAL_FAILURE(OpenSettings(kLocalizationTab));
   HWND receivers = Control(kReceiverList);
-  const std::vector<std::wstring> names = ComboItems(receivers);
-  const int boxer = names[0] == L"Boxer" ? 0 : 1;
+  const int boxer = ReceiverIndex(L"Boxer");
 
   PickComboItem(receivers, boxer);
   HWND box = kestrum->WaitForMessageBox("Boxer", kWait);
@@ -237,8 +235,7 @@ TEST_F(SettingsWindowTest, APickWhileTheCannotBeLoadedBoxIsOpenWaitsForIt) {
   ASSERT_TRUE(DeleteFileA(folder.Path("Drivers\\plugin_thirtysix.dll").c_str()));
   ASSERT_NO_FATAL_FAILURE(OpenSettings(kLocalizationTab));
   HWND receivers = Control(kReceiverList);
-  const std::vector<std::wstring> names = ComboItems(receivers);
-  const int gone = names[0] == L"ThirtySix" ? 0 : 1;
+  const int gone = ReceiverIndex(L"ThirtySix");
 
   PickComboItem(receivers, gone);
   HWND box = kestrum->WaitForMessageBox("Attention!", kWait);
@@ -299,8 +296,7 @@ TEST_F(SettingsWindowTest, AReceiverChangeEndsTheReplayAndTheNextPressBringsTheM
 
   ASSERT_NO_FATAL_FAILURE(OpenSettings(kLocalizationTab));
   HWND receivers = Control(kReceiverList);
-  const std::vector<std::wstring> names = ComboItems(receivers);
-  PickComboItem(receivers, names[0] == L"Thirty" ? 0 : 1);
+  PickComboItem(receivers, ReceiverIndex(L"Thirty"));
   Settle();
   ASSERT_NE(folder.Read("Preferences.ini").find("Current Driver=Thirty\r\n"), std::string::npos);
 
