@@ -390,10 +390,7 @@ void SettingsWindow::ReceiverListChange() {
 }
 
 void SettingsWindow::HelpButtonClick() {
-  const std::wstring help = Widen(AppDir()) + L"Help\\Kestrum.chm";
-  if (GetFileAttributesW(help.c_str()) != INVALID_FILE_ATTRIBUTES) {
-    ShellExecuteW(Handle(), L"open", help.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
-  }
+  helpViewer_.ShowContents(Handle(), Widen(AppDir()) + L"Help\\Kestrum.chm");
 }
 
 LRESULT SettingsWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {

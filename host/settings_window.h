@@ -16,6 +16,7 @@
 #include "host/forms/check_list_box.h"
 #include "host/forms/tab_page.h"
 #include "host/forms/window.h"
+#include "host/help_viewer.h"
 #include "host/hot_key_editor.h"
 #include "host/information_page.h"
 #include "host/plugin_host.h"
@@ -92,6 +93,7 @@ class SettingsWindow : public Window {
   std::unique_ptr<Control> pageControl_;
   std::vector<std::unique_ptr<TabPage>> pages_;
   std::unique_ptr<Control> helpButton_;
+  HelpViewer helpViewer_;
   std::unique_ptr<Control> closeButton_;
 
   // "General": the menu entries.
