@@ -28,6 +28,8 @@ if(WIN32)
     COMMAND ${CMAKE_COMMAND} -E make_directory ${help_work} ${KESTRUM_STAGE_DIR}/Help
     COMMAND ${CMAKE_COMMAND} -E chdir ${help_work} ${KESTRUM_CHMCMD} ${KESTRUM_HELP_SOURCE}/Kestrum.hhp
     COMMAND ${CMAKE_COMMAND} -E copy ${help_work}/Kestrum.chm ${KESTRUM_HELP_FILE}
+    # What the viewer's contents tree should hold, for the tests.
+    COMMAND ${CMAKE_COMMAND} -E copy ${KESTRUM_HELP_SOURCE}/contents.hhc ${help_work}/contents.hhc
     DEPENDS ${help_sources} ${KESTRUM_HELP_CHECK}
     COMMENT "chmcmd: Help/Kestrum.chm"
     VERBATIM)

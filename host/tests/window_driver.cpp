@@ -130,7 +130,7 @@ void TakeForeground() {
 }
 
 namespace {
-// The start of the process parameters block, up to the current folder.
+// The start of the process parameters block, up to the command line.
 struct ProcessParametersHead {
   ULONG MaximumLength;
   ULONG Length;
@@ -143,10 +143,13 @@ struct ProcessParametersHead {
   HANDLE StandardError;
   UNICODE_STRING CurrentDirectoryPath;
   HANDLE CurrentDirectoryHandle;
+  UNICODE_STRING DllPath;
+  UNICODE_STRING ImagePathName;
+  UNICODE_STRING CommandLine;
 };
-}  // namespace
 
-std::wstring CurrentFolderOf(HANDLE process) {
+// One text of another process's parameters block.
+std::wstring ProcessParameterText(HANDLE process, UNICODE_STRING ProcessParametersHead::*text) {
   PROCESS_BASIC_INFORMATION basic{};
   if (NtQueryInformationProcess(process, ProcessBasicInformation, &basic, sizeof basic, nullptr) != 0) return {};
   PEB peb{};
@@ -154,10 +157,17 @@ std::wstring CurrentFolderOf(HANDLE process) {
   if (!ReadProcessMemory(process, basic.PebBaseAddress, &peb, sizeof peb, &read)) return {};
   ProcessParametersHead parameters{};
   if (!ReadProcessMemory(process, peb.ProcessParameters, &parameters, sizeof parameters, &read)) return {};
-  std::wstring folder(parameters.CurrentDirectoryPath.Length / sizeof(wchar_t), L'\0');
-  if (!ReadProcessMemory(process, parameters.CurrentDirectoryPath.Buffer, folder.data(),
-                         parameters.CurrentDirectoryPath.Length, &read)) {
-    return {};
-  }
-  return folder;
+  const UNICODE_STRING& wanted = parameters.*text;
+  std::wstring value(wanted.Length / sizeof(wchar_t), L'\0');
+  if (!ReadProcessMemory(process, wanted.Buffer, value.data(), wanted.Length, &read)) return {};
+  return value;
+}
+}  // namespace
+
+std::wstring CurrentFolderOf(HANDLE process) {
+  return ProcessParameterText(process, &ProcessParametersHead::CurrentDirectoryPath);
+}
+
+std::wstring CommandLineOf(HANDLE process) {
+  return ProcessParameterText(process, &ProcessParametersHead::CommandLine);
 }

@@ -47,5 +47,7 @@ void FocusControl(HWND control);
 // window of another process is in front.
 void TakeForeground();
 
-// The current folder of another process, read from its process parameters.
+// The current folder and the command line of another process, read from its
+// process parameters.
 std::wstring CurrentFolderOf(HANDLE process);
+std::wstring CommandLineOf(HANDLE process);
