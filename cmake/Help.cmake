@@ -20,6 +20,11 @@ if(WIN32)
   file(GLOB help_sources CONFIGURE_DEPENDS ${KESTRUM_HELP_SOURCE}/*.html ${KESTRUM_HELP_SOURCE}/*.css
        ${KESTRUM_HELP_SOURCE}/*.hhp ${KESTRUM_HELP_SOURCE}/*.hhc ${KESTRUM_HELP_SOURCE}/*.hhk)
   set(help_work ${CMAKE_BINARY_DIR}/help)
+  # The list of sources as a file: a page removed changes no remaining
+  # source, but it changes this list, so the help is built (and checked) anew.
+  set(help_list ${help_work}/sources.txt)
+  string(REPLACE ";" "\n" help_list_text "${help_sources}")
+  file(CONFIGURE OUTPUT ${help_list} CONTENT "${help_list_text}\n")
   set(KESTRUM_HELP_FILE ${KESTRUM_STAGE_DIR}/Help/Kestrum.chm)
   # chmcmd writes into its current folder and reports a missing page by
   # leaving it out: the check runs first and fails the build instead.
@@ -30,7 +35,7 @@ if(WIN32)
     COMMAND ${CMAKE_COMMAND} -E copy ${help_work}/Kestrum.chm ${KESTRUM_HELP_FILE}
     # What the viewer's contents tree should hold, for the tests.
     COMMAND ${CMAKE_COMMAND} -E copy ${KESTRUM_HELP_SOURCE}/contents.hhc ${help_work}/contents.hhc
-    DEPENDS ${help_sources} ${KESTRUM_HELP_CHECK}
+    DEPENDS ${help_sources} ${help_list} ${KESTRUM_HELP_CHECK}
     COMMENT "chmcmd: Help/Kestrum.chm"
     VERBATIM)
   add_custom_target(kestrum_help ALL DEPENDS ${KESTRUM_HELP_FILE})
