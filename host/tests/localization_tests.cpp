@@ -12,6 +12,7 @@
 #include "settings/language_file.h"
 #include "settings/language_keys.h"
 #include "testsupport/build_paths.h"
+#include "testsupport/tray_spy.h"
 
 namespace {
 
@@ -50,6 +51,57 @@ std::string Encode(const std::wstring& text, UINT codePage) {
                                                        bytes.data(), static_cast<int>(bytes.size()), nullptr,
                                                        nullptr)));
   return bytes;
+}
+
+// What the screen shows of a window.
+struct Picture {
+  LONG Width = 0;
+  LONG Height = 0;
+  std::vector<uint32_t> Pixels;
+  bool operator==(const Picture& other) const {
+    return Width == other.Width && Height == other.Height && Pixels == other.Pixels;
+  }
+};
+
+Picture PictureOf(HWND window) {
+  RECT area{};
+  GetWindowRect(window, &area);
+  return {area.right - area.left, area.bottom - area.top, ScreenPixels(area)};
+}
+
+// Another process's pop-up menu cannot be read item by item, but it can be
+// seen: this is the picture of a pop-up menu of our own with these items,
+// drawn by the same system code at the same place.
+Picture PopupMenuPicture(const std::vector<std::wstring>& items, POINT at) {
+  static Picture taken;
+  taken = {};
+  HWND owner = CreateWindowExW(WS_EX_TOOLWINDOW, L"STATIC", L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
+                               GetModuleHandleW(nullptr), nullptr);
+  HMENU popup = CreatePopupMenu();
+  UINT id = 1;
+  for (const std::wstring& item : items) AppendMenuW(popup, MF_STRING, id++, item.c_str());
+  SetForegroundWindow(owner);
+  // The menu's own loop dispatches the timer: take the picture once the
+  // menu has painted, then close it.
+  const UINT_PTR timer = SetTimer(nullptr, 0, 700, [](HWND, UINT, UINT_PTR, DWORD) {
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND window, LPARAM) -> BOOL {
+          wchar_t className[16] = {};
+          GetClassNameW(window, className, 16);
+          if (std::wstring(className) != L"#32768" || !IsWindowVisible(window)) return TRUE;
+          taken = PictureOf(window);
+          return FALSE;
+        },
+        0);
+    EndMenu();
+  });
+  TrackPopupMenu(popup, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RETURNCMD | TPM_RIGHTBUTTON, at.x, at.y, 0, owner,
+                 nullptr);
+  KillTimer(nullptr, timer);
+  DestroyMenu(popup);
+  DestroyWindow(owner);
+  return taken;
 }
 
 // A shipped language file's texts, by section and key.
@@ -120,6 +172,27 @@ class LocalizationTest : public SettingsWindowTest {
     const size_t tab = text.find(L'\t');
     return {text.substr(0, tab), tab == std::wstring::npos ? L"(no tab)" : text.substr(tab + 1)};
   }
+  // The tray icon's pop-up menu as the screen shows it, and where it stands.
+  Picture TrayMenuPicture(POINT& at) {
+    PostMessageW(menu, UM_TRAYNOTIFY, 0, WM_RBUTTONDOWN);
+    HWND popup = nullptr;
+    if (!WaitUntil([&] { return (popup = kestrum->FindWindowOfClass("#32768")) && IsWindowVisible(popup); }, kWait)) {
+      return {};
+    }
+    // Once painted, the picture stays the same from one look to the next.
+    Picture picture = PictureOf(popup), previous;
+    for (int i = 0; i < 20 && !(picture == previous); ++i) {
+      Sleep(150);
+      previous = picture;
+      picture = PictureOf(popup);
+    }
+    RECT area{};
+    GetWindowRect(popup, &area);
+    at = {area.left, area.top};
+    PostMessageW(popup, WM_KEYDOWN, VK_ESCAPE, 0);
+    WaitForVisible(popup, false, kWait);
+    return picture;
+  }
   std::set<std::wstring> Languages() {
     const auto items = ComboItems(Control(kLanguageList));
     return {items.begin(), items.end()};
@@ -179,9 +252,23 @@ TEST_F(LocalizationTest, SwitchingToRussianChangesEveryTextAtOnceAndComesBackAtT
   const auto ownTexts = OwnTexts();
   EXPECT_EQ(ownTexts.at("Label3"), L"C:\\Programs\\player.exe");
 
+  POINT at{};
+  const Picture englishTrayMenu = TrayMenuPicture(at);
+  ASSERT_GT(englishTrayMenu.Width, 0);
+  EXPECT_TRUE(englishTrayMenu == PopupMenuPicture({L"Preferences...", L"Exit"}, at));
+
   const ShippedLanguage russian("Russian");
+  TraySpy tray;
+  ASSERT_TRUE(tray.Ready());
   PickLanguage(L"Russian");
   ExpectSettingsCaptions(ExpectedSettingsCaptions(&russian));
+  const std::vector<std::wstring> tips = tray.TipsOf(menu);
+  ASSERT_FALSE(tips.empty()) << "the tip of the icon that is there changes";
+  EXPECT_EQ(tips.back(), russian.Text(kDialogsSection, "TrayHint"));
+  const Picture russianTrayMenu = TrayMenuPicture(at);
+  EXPECT_TRUE(russianTrayMenu == PopupMenuPicture({russian.Text(kMenuSection, "PopupMenu1.N2"),
+                                                   russian.Text(kMenuSection, "PopupMenu1.N1")}, at));
+  EXPECT_FALSE(russianTrayMenu == englishTrayMenu);
   EXPECT_EQ(TextOf("TabSheet1"), L"&\u041e\u0431\u0449\u0438\u0435") << "spot check of the table: \"&Общие\"";
   EXPECT_EQ(OwnTexts(), ownTexts) << "the path label, the e-mail link and the information labels keep their texts";
   EXPECT_EQ(GridHeadings(), std::make_pair(russian.Text(kDialogsSection, "DuButtons"),
