@@ -19,7 +19,33 @@ BOOL CALLBACK MatchId(HWND hwnd, LPARAM context) {
 }
 
 LPARAM Point(int x, int y) { return MAKELPARAM(x, y); }
+
+std::string ControlName(HWND hwnd) {
+  const auto atom = static_cast<ATOM>(reinterpret_cast<UINT_PTR>(GetPropW(hwnd, L"KestrumControlName")));
+  char name[256] = {};
+  if (!atom || !GlobalGetAtomNameA(atom, name, sizeof name)) return {};
+  return name;
+}
+
+struct NameSearch {
+  const std::string& name;
+  HWND found;
+};
+
+BOOL CALLBACK MatchName(HWND hwnd, LPARAM context) {
+  auto* search = reinterpret_cast<NameSearch*>(context);
+  if (ControlName(hwnd) != search->name) return TRUE;
+  search->found = hwnd;
+  return FALSE;
+}
 }  // namespace
+
+HWND ControlByName(HWND window, const std::string& name) {
+  if (ControlName(window) == name) return window;
+  NameSearch search{name, nullptr};
+  EnumChildWindows(window, MatchName, reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
 
 HWND ControlById(HWND window, int id) {
   IdSearch search{id, nullptr};
