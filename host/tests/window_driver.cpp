@@ -4,18 +4,25 @@
 #include <winternl.h>
 
 #include <cstdlib>
+#include <functional>
 
 namespace {
-struct IdSearch {
-  int id;
-  HWND found;
-};
-
-BOOL CALLBACK MatchId(HWND hwnd, LPARAM context) {
-  auto* search = reinterpret_cast<IdSearch*>(context);
-  if (GetDlgCtrlID(hwnd) != search->id) return TRUE;
-  search->found = hwnd;
-  return FALSE;
+// The first of window's descendants that matches, or null.
+HWND FirstDescendant(HWND window, const std::function<bool(HWND)>& matches) {
+  struct Search {
+    const std::function<bool(HWND)>& matches;
+    HWND found;
+  } search{matches, nullptr};
+  EnumChildWindows(
+      window,
+      [](HWND hwnd, LPARAM context) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(context);
+        if (!s->matches(hwnd)) return TRUE;
+        s->found = hwnd;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
 }
 
 LPARAM Point(int x, int y) { return MAKELPARAM(x, y); }
@@ -26,31 +33,15 @@ std::string ControlName(HWND hwnd) {
   if (!atom || !GlobalGetAtomNameA(atom, name, sizeof name)) return {};
   return name;
 }
-
-struct NameSearch {
-  const std::string& name;
-  HWND found;
-};
-
-BOOL CALLBACK MatchName(HWND hwnd, LPARAM context) {
-  auto* search = reinterpret_cast<NameSearch*>(context);
-  if (ControlName(hwnd) != search->name) return TRUE;
-  search->found = hwnd;
-  return FALSE;
-}
 }  // namespace
 
 HWND ControlByName(HWND window, const std::string& name) {
   if (ControlName(window) == name) return window;
-  NameSearch search{name, nullptr};
-  EnumChildWindows(window, MatchName, reinterpret_cast<LPARAM>(&search));
-  return search.found;
+  return FirstDescendant(window, [&](HWND hwnd) { return ControlName(hwnd) == name; });
 }
 
 HWND ControlById(HWND window, int id) {
-  IdSearch search{id, nullptr};
-  EnumChildWindows(window, MatchId, reinterpret_cast<LPARAM>(&search));
-  return search.found;
+  return FirstDescendant(window, [&](HWND hwnd) { return GetDlgCtrlID(hwnd) == id; });
 }
 
 std::wstring WindowText(HWND window) {
