@@ -1,7 +1,6 @@
 #include "host/settings_window.h"
 
 #include <commctrl.h>
-#include <shellapi.h>
 
 #include "common/counted_name.h"
 #include "common/text.h"
