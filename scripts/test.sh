@@ -6,9 +6,10 @@
 #      plug-ins, are PE32 images that need no DLL outside Windows, that every
 #      plug-in and card-library export is __stdcall, and that the shipped
 #      installer holds them;
-#   3. x86-64 Windows: the Windows tests under wine64, one Xvfb display and
-#      one Wine prefix for the run; meanwhile each fuzz target of the native
-#      tree runs for a bounded time (they share nothing with Wine).
+#   3. x86-64 Windows: the Windows tests under wine64 in two lanes side by
+#      side, each with an Xvfb display and a Wine prefix of its own; meanwhile
+#      each fuzz target of the native tree runs for a bounded time, at the
+#      lowest priority (they share nothing with Wine).
 # Every tree is built with Ninja; the test trees without debug information.
 # Environment: KESTRUM_BUILD_DIR (default ./build), FUZZ_SECONDS (default 20
 # per target), KESTRUM_TEST_FILTER (a ctest -R regex, for a quick run).
@@ -32,7 +33,13 @@ run_ctest() {
   shift
   log=$(mktemp)
   ctest --test-dir "$dir" --output-on-failure "${filter[@]}" "$@" 2>&1 | tee "$log"
-  local line total bad
+  count_ctest "$log" "$dir"
+  rm -f "$log"
+}
+
+# Adds the counts of a ctest run's output (in log) to the totals.
+count_ctest() {
+  local log=$1 dir=$2 line total bad
   line=$(grep -E 'tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" | tail -1)
   if [ -z "$line" ]; then
     grep -q 'No tests were found' "$log" || fail_step "ctest in $dir"
@@ -42,7 +49,46 @@ run_ctest() {
     passed=$((passed + total - bad))
     failed=$((failed + bad))
   fi
-  rm -f "$log"
+}
+
+# The Windows tests in two lanes side by side, each in a Wine session of its
+# own: the settings-window tests in one, the rest in the other. Whatever
+# speaks to lircd on 127.0.0.1:8765, or may (the installed Kestrum loads
+# LircLink), stays in the second lane, so two lircd never meet.
+window_lane='^host_(settings|localization|localization_cyrillic|help)_tests$'
+run_wine_lane() {
+  local name=$1 log=$2
+  shift 2
+  (
+    # shellcheck source=wine-session.sh
+    . "$root/scripts/wine-session.sh"
+    trap wine_session_stop EXIT
+    wine_session_start "$build/win64" "$name" || { echo "starting the Wine session $name failed"; exit 1; }
+    ctest --test-dir "$build/win64" --output-on-failure "$@"
+  ) >"$log" 2>&1
+}
+run_wine_tests() {
+  if [ ${#filter[@]} -gt 0 ]; then
+    local log
+    log=$(mktemp)
+    run_wine_lane one "$log" "${filter[@]}"
+    cat "$log"
+    count_ctest "$log" "$build/win64"
+    rm -f "$log"
+    return
+  fi
+  local windows_log others_log
+  windows_log=$(mktemp)
+  others_log=$(mktemp)
+  run_wine_lane windows "$windows_log" -R "$window_lane" &
+  local windows_pid=$!
+  run_wine_lane others "$others_log" -E "$window_lane"
+  wait "$windows_pid"
+  echo "-- lane: the settings-window tests"; cat "$windows_log"
+  echo "-- lane: everything else"; cat "$others_log"
+  count_ctest "$windows_log" "$build/win64 (settings-window lane)"
+  count_ctest "$others_log" "$build/win64 (other lane)"
+  rm -f "$windows_log" "$others_log"
 }
 
 run_check() {
@@ -65,7 +111,7 @@ run_fuzzers() {
     mkdir -p "$work" "$artifacts"
     [ -d "$corpus" ] && cp -n "$corpus"/* "$work"/ 2>/dev/null
     # shellcheck disable=SC2086 # options are separate words
-    if (cd "$artifacts" && "$fuzzer" -max_total_time="$fuzz_seconds" -print_final_stats=0 ${options:-} \
+    if (cd "$artifacts" && nice -n 19 "$fuzzer" -max_total_time="$fuzz_seconds" -print_final_stats=0 ${options:-} \
           -artifact_prefix="$artifacts/" "$work") >"$build/native/$name.log" 2>&1; then
       echo "fuzz $name: clean"; ok=$((ok + 1))
     else
@@ -111,15 +157,10 @@ if configure "$build/win64" -DCMAKE_BUILD_TYPE=Release \
     run_fuzzers >"$fuzz_log" 2>&1 &
     fuzz_pid=$!
   fi
+  trap '[ -n "$fuzz_pid" ] && kill "$fuzz_pid" 2>/dev/null' EXIT
   # shellcheck source=wine-session.sh
-  . "$root/scripts/wine-session.sh"
-  trap 'wine_session_stop; [ -n "$fuzz_pid" ] && kill "$fuzz_pid" 2>/dev/null' EXIT
-  if wine_session_start "$build/win64"; then
-    run_ctest "$build/win64"
-  else
-    fail_step "starting the Wine session"
-  fi
-  wine_session_stop
+  (. "$root/scripts/wine-session.sh" && wine_session_prepare "$build/win64")
+  run_wine_tests
 else
   fail_step "x86-64 Windows build"
   fuzz_log=$(mktemp)

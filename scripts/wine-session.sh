@@ -1,7 +1,10 @@
 # Sourced by the test and run commands: one Xvfb display and one Wine prefix
 # per run, a persistent wineserver while it lasts, all stopped on every exit.
-#   wine_session_start BUILD_DIR   (exports DISPLAY, WINEPREFIX, WINEDEBUG, ...)
+#   wine_session_prepare BUILD_DIR          (the prefix template, made once per tree)
+#   wine_session_start BUILD_DIR [NAME]     (exports DISPLAY, WINEPREFIX, WINEDEBUG, ...)
 #   wine_session_stop
+# Sessions of different NAMEs (each in a shell of its own) run side by side:
+# each has its own display and prefix, so their windows never share a focus.
 
 export WINEARCH=win64
 export WINELOADER=/usr/lib/wine/wine64
@@ -24,8 +27,13 @@ _wine_make_template() {
   mv "$template.tmp" "$template"
 }
 
+wine_session_prepare() {
+  local template="$1/wine-template"
+  [ -d "$template" ] || _wine_make_template "$template"
+}
+
 wine_session_start() {
-  local build=$1
+  local build=$1 name=${2:-}
   if [ -z "${KESTRUM_USE_DISPLAY:-}" ] || [ -z "${DISPLAY:-}" ]; then
     # Let Xvfb pick a free display, so parallel runs never collide.
     local fifo
@@ -39,8 +47,8 @@ wine_session_start() {
     export DISPLAY=":$display"
   fi
   local template="$build/wine-template"
-  [ -d "$template" ] || _wine_make_template "$template"
-  export WINEPREFIX="$build/wineprefix"
+  wine_session_prepare "$build"
+  export WINEPREFIX="$build/wineprefix${name:+-$name}"
   rm -rf "$WINEPREFIX"
   cp -a "$template" "$WINEPREFIX"
   # Wine finds a prefix's server by the folder's device and inode numbers. A
