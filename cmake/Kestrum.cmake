@@ -105,7 +105,7 @@ function(kestrum_wine_test name)
   if(NOT WIN32 OR NOT KESTRUM_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS;DEPENDS" ${ARGN})
+  cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS;DEPENDS;ARGS" ${ARGN})
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 300)
   endif()
@@ -114,8 +114,19 @@ function(kestrum_wine_test name)
   if(T_DEPENDS)
     add_dependencies(${name} ${T_DEPENDS})
   endif()
-  add_test(NAME ${name} COMMAND ${KESTRUM_WINE_EXEC} $<TARGET_FILE:${name}>)
+  add_test(NAME ${name} COMMAND ${KESTRUM_WINE_EXEC} $<TARGET_FILE:${name}> ${T_ARGS})
   set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT} LABELS wine)
+endfunction()
+
+# One more run of a Wine test binary's cases matching FILTER, under the Unix
+# locale LOCALE: Wine takes a process's Windows locale and ANSI code page
+# from it, and a process started from a test inherits it.
+function(kestrum_wine_test_in_locale name binary locale filter)
+  if(NOT TARGET ${binary})
+    return()
+  endif()
+  add_test(NAME ${name} COMMAND ${KESTRUM_WINE_EXEC} $<TARGET_FILE:${binary}> --gtest_filter=${filter})
+  set_tests_properties(${name} PROPERTIES TIMEOUT 300 LABELS wine ENVIRONMENT "LC_ALL=${locale}")
 endfunction()
 
 # A driver plug-in or other DLL: __stdcall exports by their plain names.

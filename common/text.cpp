@@ -72,3 +72,42 @@ std::basic_string<Char> FormatOne(std::basic_string_view<Char> format, std::basi
 
 std::string FormatOneArg(std::string_view format, std::string_view arg) { return FormatOne(format, arg); }
 std::wstring FormatOneArg(std::wstring_view format, std::wstring_view arg) { return FormatOne(format, arg); }
+
+std::optional<std::wstring> FormatMessageText(std::wstring_view format, std::wstring_view arg) {
+  std::wstring out;
+  out.reserve(format.size() + arg.size());
+  bool argumentUsed = false;
+  for (size_t i = 0; i < format.size(); ++i) {
+    if (format[i] != L'%') {
+      out += format[i];
+      continue;
+    }
+    if (i + 1 == format.size()) return std::nullopt;  // a directive cut short
+    const wchar_t directive = format[++i];
+    if (directive == L'%') {
+      out += L'%';
+    } else if ((directive == L's' || directive == L'S') && !argumentUsed) {
+      out += arg;
+      argumentUsed = true;
+    } else {
+      return std::nullopt;  // a second argument, or another type, width or index
+    }
+  }
+  return out;
+}
+
+namespace {
+template <typename Char>
+size_t CountPlaceholders(std::basic_string_view<Char> format) {
+  size_t count = 0;
+  for (size_t i = 0; i + 1 < format.size(); ++i) {
+    if (format[i] != Char('%')) continue;
+    if (format[i + 1] == Char('s') || format[i + 1] == Char('S')) ++count;
+    ++i;  // "%%" and every other directive take two characters
+  }
+  return count;
+}
+}  // namespace
+
+size_t PlaceholderCount(std::wstring_view format) { return CountPlaceholders(format); }
+size_t PlaceholderCount(std::string_view format) { return CountPlaceholders(format); }

@@ -53,6 +53,11 @@ SamplePanel::SamplePanel(Control* parent, Bounds96 bounds)
   passiveLabel_->SetCaption(L"No Active");
 }
 
+void SamplePanel::SetCaption(const std::wstring& caption) {
+  Window::SetCaption(caption);
+  InvalidateRect(Handle(), nullptr, TRUE);
+}
+
 void SamplePanel::SetDpi(UINT dpi) {
   // The caption: bold Times New Roman 21 pixels high at 96 DPI; the label
   // below it in the same font.

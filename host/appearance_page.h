@@ -21,6 +21,8 @@ class SamplePanel : public Window {
 
   void SetColours(COLORREF background, COLORREF active, COLORREF passive);
   void SetDpi(UINT dpi);
+  // The caption is painted by the panel itself: a new one is drawn at once.
+  void SetCaption(const std::wstring& caption) override;
 
  protected:
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;

@@ -62,6 +62,10 @@ int Application::ShowMessage(const std::wstring& text, const std::wstring& capti
 }
 
 void Application::ShowError(const std::exception& e) {
+  if (const auto* broken = dynamic_cast<const BrokenMessageText*>(&e)) {
+    ShowMessage(broken->Message(), CurrentTexts().strError, MB_OK | MB_ICONERROR);
+    return;
+  }
   // Our errors carry names and paths from the configuration files, which are
   // in the ANSI code page.
   ShowMessage(Widen(e.what()), CurrentTexts().strError, MB_OK | MB_ICONERROR);

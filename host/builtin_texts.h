@@ -1,21 +1,32 @@
 #pragma once
 // Message and caption texts shown after start-up. They start as the built-in
 // English texts and are replaced when a language file is applied; the
-// language-file key of each is its member name.
+// language-file key of each (section "Dialogs") is its member name.
+#include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
+
+#include "settings/language_keys.h"
 
 struct MessageTexts {
-  std::wstring strDeleteQuery = L"Are you shure, that you want to delete ' %s ' from menu?";
-  std::wstring mesAlreadyExist = L"Item ' %s ' already exists in menu";
-  std::wstring strError = L"Error";
-  std::wstring mesNullString = L"The form mustn`t has null strings";
-  std::wstring mesImpossibleExecute = L"It`s imposible to run ' %s '";
-  std::wstring strAttention = L"Attention!";
-  std::wstring FormnAddingCaption = L"Add menu item";
-  std::wstring FormnEditCaption = L"Edit menu item";
-  std::wstring DuButtons = L"  RC buttons:";
-  std::wstring Keyboard = L"  Keyboard:";
-  std::wstring TrayHint = L"Remote console";
+  std::wstring strDeleteQuery = BuiltIn("strDeleteQuery");
+  std::wstring mesAlreadyExist = BuiltIn("mesAlreadyExist");
+  std::wstring strError = BuiltIn("strError");
+  std::wstring mesNullString = BuiltIn("mesNullString");
+  std::wstring mesImpossibleExecute = BuiltIn("mesImpossibleExecute");
+  std::wstring strAttention = BuiltIn("strAttention");
+  std::wstring FormnAddingCaption = BuiltIn("FormnAddingCaption");
+  std::wstring FormnEditCaption = BuiltIn("FormnEditCaption");
+  std::wstring DuButtons = BuiltIn("DuButtons");
+  std::wstring Keyboard = BuiltIn("Keyboard");
+  std::wstring TrayHint = BuiltIn("TrayHint");
+
+  // Each text with its key, for loading them from a language file.
+  static const std::vector<std::pair<const char*, std::wstring MessageTexts::*>>& Keys();
+
+ private:
+  static std::wstring BuiltIn(const char* key) { return BuiltInText(kDialogsSection, key); }
 };
 
 // The texts in force.
@@ -29,3 +40,20 @@ inline constexpr wchar_t kAttentionCaption[] = L"Attention!";
 // no longer be loaded (for instance its file was removed after start).
 inline constexpr wchar_t kDriverNotLoadedFormat[] =
     L"The receiver plug-in ' %s ' cannot be loaded; the remote will not work until another receiver is chosen";
+
+// A message text of the language file that holds more than one "%s" or
+// another %-directive. Raised in place of the message, the action that
+// wanted it is abandoned and the error box shows Message(), which quotes the
+// broken text so that the translator can find it.
+class BrokenMessageText : public std::runtime_error {
+ public:
+  explicit BrokenMessageText(const std::wstring& text);
+  const std::wstring& Message() const { return message_; }
+
+ private:
+  std::wstring message_;
+};
+
+// format with its one "%s" replaced by arg, our own code doing the
+// replacing; throws BrokenMessageText for a text that breaks the rule.
+std::wstring FormatTranslated(const std::wstring& format, const std::wstring& arg);

@@ -48,6 +48,12 @@ EntryDialog::EntryDialog() : Window("Formn", ControlKind::Form, nullptr) {
   LayOut(dpi, font_.get());
   SendMessageW(nameLabel_->Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(boldFont_.get()), TRUE);
   SendMessageW(pathLabel_->Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(boldFont_.get()), TRUE);
+  SetFilterNames(BuiltInText(kEntryDialogSection, "ExeFilesFilter"), BuiltInText(kEntryDialogSection, "AllFilesFilter"));
+}
+
+void EntryDialog::SetFilterNames(const std::wstring& programs, const std::wstring& allFiles) {
+  programsFilterName_ = programs;
+  allFilesFilterName_ = allFiles;
 }
 
 EntryDialog::~EntryDialog() = default;
@@ -109,11 +115,12 @@ void EntryDialog::BrowseClick() {
   const DWORD folderLength = GetCurrentDirectoryW(MAX_PATH * 2, folder);
   std::wstring file = nameField_->Caption();
   file.resize(MAX_PATH * 4, L'\0');
-  static const wchar_t kFilter[] = L"исполнимые файлы exe\0*.exe\0все файлы\0*.*\0";
+  // Pairs of name and pattern, each ended by a NUL, the list by a second one.
+  std::wstring filter = programsFilterName_ + L'\0' + L"*.exe" + L'\0' + allFilesFilterName_ + L'\0' + L"*.*" + L'\0';
   OPENFILENAMEW open{};
   open.lStructSize = sizeof open;
   open.hwndOwner = Handle();
-  open.lpstrFilter = kFilter;
+  open.lpstrFilter = filter.c_str();
   open.lpstrFile = file.data();
   open.nMaxFile = static_cast<DWORD>(file.size());
   open.lpstrInitialDir = L"..";

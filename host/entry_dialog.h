@@ -21,6 +21,8 @@ class EntryDialog : public Window {
   std::wstring EntryName() const { return nameField_->Caption(); }
   std::wstring ProgramPath() const { return pathField_->Caption(); }
   void SetFields(const std::wstring& name, const std::wstring& path);
+  // The names of the file dialog's two choices: programs, and all files.
+  void SetFilterNames(const std::wstring& programs, const std::wstring& allFiles);
 
  protected:
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -40,4 +42,6 @@ class EntryDialog : public Window {
   std::unique_ptr<Control> okButton_;
   std::unique_ptr<Control> cancelButton_;
   Result result_ = Result::Open;
+  std::wstring programsFilterName_;
+  std::wstring allFilesFilterName_;
 };

@@ -36,7 +36,10 @@ class GridHeading : public Window {
   GridHeading(Control* parent, Bounds96 bounds) : Window("StringGrid1Heading", ControlKind::Other, parent) {
     CreateChildWindow(L"KestrumGridHeading", WS_VISIBLE, bounds);
   }
+  // The two headings are also the window's text, a tab between them, for
+  // screen readers and other programs that read windows.
   void SetTexts(std::wstring buttons, std::wstring keys) {
+    SetCaption(buttons + L"\t" + keys);
     buttons_ = std::move(buttons);
     keys_ = std::move(keys);
     InvalidateRect(Handle(), nullptr, TRUE);

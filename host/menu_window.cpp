@@ -43,8 +43,9 @@ MenuWindow::MenuWindow(PluginHost& plugins, SettingsAccess settings)
                       kHeight96);
   SetDpi(WindowDpi(Handle()));
   trayMenu_.reset(CreatePopupMenu());
-  AppendMenuW(trayMenu_.get(), MF_STRING, kPreferencesCommand, L"Preferences...");
-  AppendMenuW(trayMenu_.get(), MF_STRING, kExitCommand, L"Exit");
+  AppendMenuW(trayMenu_.get(), MF_STRING, kPreferencesCommand,
+              BuiltInText(kMenuSection, "PopupMenu1.N2").c_str());
+  AppendMenuW(trayMenu_.get(), MF_STRING, kExitCommand, BuiltInText(kMenuSection, "PopupMenu1.N1").c_str());
   remoteMessages_.OnDuMessage = [this](DuMessager&, uint32_t duCode) { OnMenuButton(duCode); };
   tray_ = std::make_unique<TrayIcon>(Handle());
   AddTrayIcon();
@@ -72,6 +73,14 @@ void MenuWindow::AddTrayIcon() {
     SetTimer(Handle(), kTrayRetryTimer, kTrayRetryMs, nullptr);
   }
 }
+
+void MenuWindow::SetTrayMenuTexts(const std::wstring& exit, const std::wstring& preferences) {
+  ModifyMenuW(trayMenu_.get(), kExitCommand, MF_BYCOMMAND | MF_STRING, kExitCommand, exit.c_str());
+  ModifyMenuW(trayMenu_.get(), kPreferencesCommand, MF_BYCOMMAND | MF_STRING, kPreferencesCommand,
+              preferences.c_str());
+}
+
+void MenuWindow::RefreshTrayHint() { tray_->SetHint(CurrentTexts().TrayHint); }
 
 void MenuWindow::SetPolling(bool enabled) {
   polling_ = enabled;
@@ -167,7 +176,7 @@ void MenuWindow::SelectItem() {
     return;
   }
   const MessageTexts& texts = CurrentTexts();
-  Application::ShowMessage(FormatOneArg(texts.mesImpossibleExecute, Widen(launchPath)), texts.strAttention, MB_OK);
+  Application::ShowMessage(FormatTranslated(texts.mesImpossibleExecute, Widen(launchPath)), texts.strAttention, MB_OK);
 }
 
 void MenuWindow::OnReplayButton(uint32_t duCode) {

@@ -35,6 +35,10 @@ class MenuWindow : public Window {
   // menu back, as when the program has ended.
   void AbandonReplay();
   DuMessager& RemoteMessages() { return remoteMessages_; }
+  // The language changed: the tray pop-up menu's two items, and the tray
+  // tip from the message texts in force.
+  void SetTrayMenuTexts(const std::wstring& exit, const std::wstring& preferences);
+  void RefreshTrayHint();
 
  protected:
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;

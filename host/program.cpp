@@ -30,6 +30,7 @@ Program::~Program() {
   // Reverse order of creation: the dialog, the menu (its poll timer and tray
   // icon go with it), the settings window, and last the plug-in host, which
   // unloads the plug-in.
+  localization_.reset();
   entryDialog_.reset();
   menu_.reset();
   activation_.reset();
@@ -41,7 +42,10 @@ bool Program::Start() {
   SetAppDir(ProgramFolder());
   settings_ = std::make_unique<SettingsWindow>(SettingsWindow::Events{
       [this](size_t) { activation_->ChangeDriver(); },
-      [this] { EndSession(); }});
+      [this] { EndSession(); },
+      [this](const std::wstring& text, bool picked) { localization_->LanguageBoxChanged(text, picked); }});
+  localization_ = std::make_unique<Localization>(*settings_);
+  localization_->FillLanguageList();
 
   plugins_ = std::make_unique<PluginHost>(AppDir() + "Drivers\\");
   activation_ = std::make_unique<ReceiverActivation>(*plugins_, *settings_);
@@ -69,6 +73,7 @@ bool Program::Start() {
 
   entryDialog_ = std::make_unique<EntryDialog>();
   settings_->SetEntryDialog(entryDialog_.get());
+  RunGuarded([&] { localization_->ApplyStartLanguage(*entryDialog_, *menu_); });
   started_ = true;
   // A log-off query that came while a call into the tray or a plug-in's box
   // let sent messages through: the end comes now that start-up is done.

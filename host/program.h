@@ -1,13 +1,15 @@
 #pragma once
 // The program's parts and the order they come and go in. Start() builds
-// them as the start-up runs: the settings window first (hidden), then the
-// plug-in host and the receiver list, the on-screen menu with its tray icon,
-// the activation of the stored receiver, and last the entry dialog. The
+// them as the start-up runs: the settings window first (hidden) with its
+// list of languages, then the plug-in host and the receiver list, the on-screen menu with its tray icon,
+// the activation of the stored receiver, the entry dialog, and last the
+// preselected language. The
 // destructor takes them down in reverse, so the plug-in is unloaded only
 // after polling has stopped.
 #include <memory>
 
 #include "host/entry_dialog.h"
+#include "host/localization.h"
 #include "host/menu_window.h"
 #include "host/plugin_host.h"
 #include "host/receiver_activation.h"
@@ -30,6 +32,7 @@ class Program {
   void EndSession();
 
   std::unique_ptr<SettingsWindow> settings_;
+  std::unique_ptr<Localization> localization_;
   std::unique_ptr<PluginHost> plugins_;
   std::unique_ptr<MenuWindow> menu_;
   std::unique_ptr<ReceiverActivation> activation_;

@@ -1,7 +1,6 @@
 #include "host/settings_window.h"
 
 #include <commctrl.h>
-#include <shellapi.h>
 
 #include "common/counted_name.h"
 #include "common/text.h"
@@ -299,7 +298,7 @@ void SettingsWindow::AddMenuItemButtonClick() {
   const std::wstring name = entryDialog_->EntryName();
   const std::string fileName = FileText(name);
   if (!CreateMenuEntry(DuMenuPath(), fileName, FileText(entryDialog_->ProgramPath()))) {
-    Application::ShowMessage(FormatOneArg(CurrentTexts().mesAlreadyExist, name), CurrentTexts().strError, MB_OK);
+    Application::ShowMessage(FormatTranslated(CurrentTexts().mesAlreadyExist, name), CurrentTexts().strError, MB_OK);
     return;
   }
   ForgetEntry();
@@ -323,7 +322,7 @@ void SettingsWindow::EditMenuItemButtonClick() {
   const std::string newName = FileText(name);
   const std::string newPath = FileText(path);
   if (IsNameOfAnotherEntry(ReadMenuEntries(DuMenuPath(), true), oldName, newName)) {
-    Application::ShowMessage(FormatOneArg(CurrentTexts().mesAlreadyExist, name), CurrentTexts().strError, MB_OK);
+    Application::ShowMessage(FormatTranslated(CurrentTexts().mesAlreadyExist, name), CurrentTexts().strError, MB_OK);
     return;
   }
   EraseMenuEntry(DuMenuPath(), oldName);
@@ -341,7 +340,7 @@ void SettingsWindow::EditMenuItemButtonClick() {
 
 bool SettingsWindow::ConfirmDelete() {
   const int index = entryList_->Selected();
-  const std::wstring text = FormatOneArg(CurrentTexts().strDeleteQuery, entryList_->Text(index));
+  const std::wstring text = FormatTranslated(CurrentTexts().strDeleteQuery, entryList_->Text(index));
   EnableWindow(Handle(), FALSE);
   const int answer = MessageBoxW(Handle(), text.c_str(), L"Confirm", MB_OKCANCEL | MB_ICONQUESTION);
   EnableWindow(Handle(), TRUE);
@@ -384,16 +383,43 @@ void SettingsWindow::CheckListBox1ClickCheck(int index) {
   RebuildMenu();
 }
 
+void SettingsWindow::FillLanguageList(const std::vector<std::wstring>& languages, size_t selected) {
+  HWND box = languageList_->Handle();
+  SendMessageW(box, CB_RESETCONTENT, 0, 0);
+  for (const std::wstring& language : languages) {
+    SendMessageW(box, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(language.c_str()));
+  }
+  languageList_->SetEnabled(!languages.empty());
+  if (!languages.empty()) SendMessageW(box, CB_SETCURSEL, selected, 0);
+}
+
+void SettingsWindow::SetGridHeadings(const std::wstring& buttons, const std::wstring& keys) {
+  hotKeys_->SetHeadings(buttons, keys);
+}
+
+void SettingsWindow::LanguageListChange(WORD notification) {
+  if (!events_.LanguageChanged) return;
+  HWND box = languageList_->Handle();
+  if (notification == CBN_SELCHANGE) {
+    // The box's own text changes only after this notification: the picked
+    // item is the text to come.
+    const auto index = SendMessageW(box, CB_GETCURSEL, 0, 0);
+    if (index == CB_ERR) return;
+    std::wstring item(static_cast<size_t>(SendMessageW(box, CB_GETLBTEXTLEN, index, 0)) + 1, L'\0');
+    item.resize(static_cast<size_t>(SendMessageW(box, CB_GETLBTEXT, index, reinterpret_cast<LPARAM>(item.data()))));
+    events_.LanguageChanged(item, true);
+  } else if (notification == CBN_EDITCHANGE) {
+    events_.LanguageChanged(languageList_->Caption(), false);
+  }
+}
+
 void SettingsWindow::ReceiverListChange() {
   const int index = SelectedReceiver();
   if (index >= 0 && events_.ReceiverPicked) events_.ReceiverPicked(static_cast<size_t>(index));
 }
 
 void SettingsWindow::HelpButtonClick() {
-  const std::wstring help = Widen(AppDir()) + L"Help\\Kestrum.chm";
-  if (GetFileAttributesW(help.c_str()) != INVALID_FILE_ATTRIBUTES) {
-    ShellExecuteW(Handle(), L"open", help.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
-  }
+  helpViewer_.ShowContents(Handle(), Widen(AppDir()) + L"Help\\Kestrum.chm");
 }
 
 LRESULT SettingsWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -414,6 +440,9 @@ LRESULT SettingsWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam
           break;
         case kReceiverList:
           if (HIWORD(wParam) == CBN_SELCHANGE) ReceiverListChange();
+          break;
+        case kLanguageList:
+          LanguageListChange(HIWORD(wParam));
           break;
         case kHelpButton:
           HelpButtonClick();

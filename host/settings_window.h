@@ -16,6 +16,7 @@
 #include "host/forms/check_list_box.h"
 #include "host/forms/tab_page.h"
 #include "host/forms/window.h"
+#include "host/help_viewer.h"
 #include "host/hot_key_editor.h"
 #include "host/information_page.h"
 #include "host/plugin_host.h"
@@ -26,12 +27,22 @@ class SettingsWindow : public Window {
   struct Events {
     std::function<void(size_t index)> ReceiverPicked;  // the user chose another receiver
     std::function<void()> EndSession;                  // Windows asks to log off or shut down
+    // The language box's text changed: an item was picked (picked true) or
+    // the user typed in the box.
+    std::function<void(const std::wstring& text, bool picked)> LanguageChanged;
   };
 
   explicit SettingsWindow(Events events);
   ~SettingsWindow() override;
 
   // Start-up steps, in the order the program runs them.
+  // The languages found, with selected preselected (from code: no
+  // LanguageChanged). Without languages the box stays disabled.
+  void FillLanguageList(const std::vector<std::wstring>& languages, size_t selected);
+  bool LanguageListEnabled() const { return languageList_->Enabled(); }
+  std::wstring LanguageText() const { return languageList_->Caption(); }
+  // The hot-key grid's column headings, from the language in force.
+  void SetGridHeadings(const std::wstring& buttons, const std::wstring& keys);
   void FillDriverList(const std::vector<std::string>& driverNames);
   void CreateInfoLabels();
   // Selects a receiver from code: no ReceiverPicked.
@@ -79,6 +90,7 @@ class SettingsWindow : public Window {
   void CheckListBox1Click();
   void CheckListBox1ClickCheck(int index);
   void ReceiverListChange();
+  void LanguageListChange(WORD notification);
   void HelpButtonClick();
   // Runs the entry dialog with the settings window disabled.
   bool RunEntryDialog(const std::wstring& title);
@@ -92,6 +104,7 @@ class SettingsWindow : public Window {
   std::unique_ptr<Control> pageControl_;
   std::vector<std::unique_ptr<TabPage>> pages_;
   std::unique_ptr<Control> helpButton_;
+  HelpViewer helpViewer_;
   std::unique_ptr<Control> closeButton_;
 
   // "General": the menu entries.

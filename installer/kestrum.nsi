@@ -120,14 +120,15 @@ Section "Kestrum" SecProgram
   ; Program files only: the user's Preferences.ini, driver folders and menu
   ; files are never part of the installation, so an update leaves them be.
   !insertmacro KestrumProgramFiles InstallFile
-  ; Language files and help, from whatever the build staged.
+  ; Language files, from whatever the build staged.
   !pragma warning push
   !pragma warning disable 7010
   SetOutPath "$INSTDIR\localization"
   File /nonfatal "${STAGE}\localization\*.ini"
-  SetOutPath "$INSTDIR\Help"
-  File /nonfatal /r "${STAGE}\Help\*.*"
   !pragma warning pop
+  ; The help file, which every build makes: F1 in the settings window opens it.
+  SetOutPath "$INSTDIR\Help"
+  File "${STAGE}\Help\Kestrum.chm"
   SetOutPath "$INSTDIR"
   WriteUninstaller "$INSTDIR\uninstall.exe"
 

@@ -14,6 +14,11 @@ trap 'rm -rf "$unpacked"' EXIT
 if ! 7zz x -y -o"$unpacked" "$setup" >/dev/null; then
   echo "7-Zip cannot read $setup"; exit 1
 fi
+# What every installation needs, so that an empty or partial stage folder
+# cannot pass the byte-for-byte comparison below.
+for required in Kestrum.exe Help/Kestrum.chm; do
+  [ -f "$stage/$required" ] || { echo "the stage folder lacks $required"; status=1; }
+done
 count=0
 while IFS= read -r -d '' file; do
   count=$((count + 1))

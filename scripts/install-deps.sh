@@ -20,6 +20,8 @@ have clang++ || need+=(clang)
 have Xvfb    || need+=(xvfb)
 have xwd     || need+=(x11-apps)
 have lircd   || need+=(lirc)
+# chmcmd compiles the help file (Free Pascal's utilities).
+have chmcmd  || need+=(fp-utils)
 [ -d /usr/src/googletest ] || need+=(googletest)
 # libFuzzer's and the sanitizers' runtimes ship with clang's compiler-rt.
 ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1 \

@@ -9,7 +9,7 @@ out=$root/docs/screenshots
 "$root/scripts/install-deps.sh"
 cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw-x86_64.cmake" \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j "$(nproc)" --target screenshots Kestrum host_test_plugins >/dev/null
+cmake --build "$build" -j "$(nproc)" --target screenshots Kestrum language_files host_test_plugins >/dev/null
 shots=$(mktemp -d)
 trap 'rm -rf "$shots"' EXIT
 KESTRUM_WIN_BUILD="$build" "$root/scripts/with-wine.sh" \

@@ -51,3 +51,36 @@ TEST(Text, FormatOneArgNeverInterpretsOtherDirectives) {
   EXPECT_EQ(FormatOneArg("trailing %", "x"), "trailing %");
   EXPECT_EQ(FormatOneArg(L"%n ' %s ' %%", L"\u041f\u043b\u0435\u0435\u0440"), L"%n ' \u041f\u043b\u0435\u0435\u0440 ' %");
 }
+
+TEST(Text, MessageTextsHoldOnePlaceholderAndNoOtherDirective) {
+  struct Case {
+    const wchar_t* format;
+    const wchar_t* expected;  // null: the text breaks the rule
+  };
+  const Case cases[] = {
+      {L"Item ' %s ' already exists in menu", L"Item ' Player ' already exists in menu"},
+      {L"\u041f\u0443\u043d\u043a\u0442 ' %S ' \u0443\u0436\u0435 \u0435\u0441\u0442\u044c",
+       L"\u041f\u0443\u043d\u043a\u0442 ' Player ' \u0443\u0436\u0435 \u0435\u0441\u0442\u044c"},
+      {L"no placeholder at all", L"no placeholder at all"},
+      {L"100%% sure about %s", L"100% sure about Player"},
+      {L"%%s is literal", L"%s is literal"},
+      {L"", L""},
+      {L"%s and %s", nullptr},
+      {L"%d items", nullptr},
+      {L"%0:s", nullptr},
+      {L"%-10s", nullptr},
+      {L"%n", nullptr},
+      {L"ends with %", nullptr},
+  };
+  for (const Case& c : cases) {
+    const auto formatted = FormatMessageText(c.format, L"Player");
+    if (c.expected) {
+      ASSERT_TRUE(formatted.has_value()) << testing::PrintToString(std::wstring(c.format));
+      EXPECT_EQ(*formatted, c.expected);
+    } else {
+      EXPECT_FALSE(formatted.has_value()) << testing::PrintToString(std::wstring(c.format));
+    }
+  }
+  EXPECT_EQ(PlaceholderCount(L"' %s ' and %%s and %S"), 2u);
+  EXPECT_EQ(PlaceholderCount(L"50%% %d"), 0u);
+}

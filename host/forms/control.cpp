@@ -9,17 +9,38 @@ Control::Control(std::string name, ControlKind kind, Control* parent)
   if (parent_) parent_->children_.push_back(this);
 }
 
+void Control::AttachHandle(HWND hwnd) {
+  hwnd_ = hwnd;
+  if (!hwnd_) return;
+  const std::wstring name(name_.begin(), name_.end());  // our names are ASCII
+  if (const ATOM atom = GlobalAddAtomW(name.c_str())) {
+    SetPropW(hwnd_, kControlNameProperty, reinterpret_cast<HANDLE>(static_cast<UINT_PTR>(atom)));
+  }
+}
+
+namespace {
+void ForgetName(HWND hwnd) {
+  if (const auto atom = static_cast<ATOM>(reinterpret_cast<UINT_PTR>(RemovePropW(hwnd, kControlNameProperty)))) {
+    GlobalDeleteAtom(atom);
+  }
+}
+}  // namespace
+
 Control::~Control() {
   if (parent_) {
     auto& siblings = parent_->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
   }
   for (Control* child : children_) child->parent_ = nullptr;
-  if (hwnd_ && IsWindow(hwnd_)) DestroyWindow(hwnd_);
+  if (hwnd_ && IsWindow(hwnd_)) {
+    ForgetName(hwnd_);
+    DestroyWindow(hwnd_);
+  }
 }
 
 HWND Control::DetachHandle() {
   HWND hwnd = hwnd_;
+  if (hwnd) ForgetName(hwnd);
   hwnd_ = nullptr;
   return hwnd;
 }
@@ -50,10 +71,10 @@ void Control::CreateSystemControl(const wchar_t* windowClass, DWORD style, Bound
   id_ = id;
   HWND parent = parent_ ? parent_->Handle() : nullptr;
   const UINT dpi = WindowDpi(parent);
-  hwnd_ = CreateWindowExW(exStyle, windowClass, L"", WS_CHILD | style, ScaleForDpi(bounds.Left, dpi),
-                          ScaleForDpi(bounds.Top, dpi), ScaleForDpi(bounds.Width, dpi),
-                          ScaleForDpi(bounds.Height, dpi), parent,
-                          reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
+  AttachHandle(CreateWindowExW(exStyle, windowClass, L"", WS_CHILD | style, ScaleForDpi(bounds.Left, dpi),
+                               ScaleForDpi(bounds.Top, dpi), ScaleForDpi(bounds.Width, dpi),
+                               ScaleForDpi(bounds.Height, dpi), parent,
+                               reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr));
 }
 
 void Control::LayOut(UINT dpi, HFONT font) {

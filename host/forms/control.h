@@ -51,7 +51,7 @@ class Control {
   void SetBounds(Bounds96 bounds) { bounds_ = bounds; }
 
  protected:
-  void AttachHandle(HWND hwnd) { hwnd_ = hwnd; }
+  void AttachHandle(HWND hwnd);
   HWND DetachHandle();
 
  private:
@@ -66,3 +66,8 @@ class Control {
 
 // The first control named name in root's tree (root included), or null.
 Control* FindControl(Control& root, const std::string& name);
+
+// Each control's window carries its name as this window property (a global
+// atom), so that tools outside the process (automation, our end-to-end
+// tests) can find a control by the name the language files use.
+inline constexpr wchar_t kControlNameProperty[] = L"KestrumControlName";

@@ -32,14 +32,35 @@ void KestrumFolder::StoreMenuButtons(const std::string& receiver, int up, int do
 
 std::string KestrumFolder::Path(const std::string& relative) const { return (dir_.Path() / relative).string(); }
 
-KestrumProcess::KestrumProcess(const KestrumFolder& folder, const std::string& startFolder) {
+namespace {
+// The test's environment block with additions ("NAME=value") in place of
+// variables of the same names.
+std::wstring EnvironmentWith(const std::vector<std::wstring>& additions) {
+  std::wstring block;
+  wchar_t* strings = GetEnvironmentStringsW();
+  for (const wchar_t* entry = strings; *entry; entry += wcslen(entry) + 1) {
+    const std::wstring variable(entry);
+    const bool replaced = std::any_of(additions.begin(), additions.end(), [&](const std::wstring& addition) {
+      return _wcsnicmp(variable.c_str(), addition.c_str(), addition.find(L'=') + 1) == 0;
+    });
+    if (!replaced) block += variable + L'\0';
+  }
+  FreeEnvironmentStringsW(strings);
+  for (const std::wstring& addition : additions) block += addition + L'\0';
+  return block + L'\0';
+}
+}  // namespace
+
+KestrumProcess::KestrumProcess(const KestrumFolder& folder, const std::string& startFolder,
+                               const std::vector<std::wstring>& environment) {
   STARTUPINFOA startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION started{};
   const std::string exe = folder.Path("Kestrum.exe");
   const std::string workingFolder = startFolder.empty() ? folder.Path() : startFolder;
-  if (CreateProcessA(exe.c_str(), nullptr, nullptr, nullptr, FALSE, 0, nullptr, workingFolder.c_str(), &startup,
-                     &started)) {
+  std::wstring block = environment.empty() ? std::wstring() : EnvironmentWith(environment);
+  if (CreateProcessA(exe.c_str(), nullptr, nullptr, nullptr, FALSE, CREATE_UNICODE_ENVIRONMENT,
+                     environment.empty() ? nullptr : block.data(), workingFolder.c_str(), &startup, &started)) {
     process_.reset(started.hProcess);
     CloseHandle(started.hThread);
     id_ = started.dwProcessId;
@@ -120,6 +141,42 @@ std::string KestrumProcess::MessageBoxText(HWND box) {
   char text[1024] = {};
   // A message box keeps its text in the static control with id 0xFFFF.
   GetDlgItemTextA(box, 0xFFFF, text, sizeof text);
+  return text;
+}
+
+HWND KestrumProcess::WaitForMessageBox(const std::wstring& caption, unsigned timeoutMs) {
+  struct Search {
+    DWORD process;
+    const std::wstring& caption;
+    HWND found;
+  } search{id_, caption, nullptr};
+  WaitUntil(
+      [&] {
+        EnumWindows(
+            [](HWND hwnd, LPARAM context) -> BOOL {
+              auto* s = reinterpret_cast<Search*>(context);
+              DWORD owner = 0;
+              GetWindowThreadProcessId(hwnd, &owner);
+              wchar_t className[64] = {}, text[256] = {};
+              GetClassNameW(hwnd, className, 64);
+              GetWindowTextW(hwnd, text, 256);
+              if (owner != s->process || std::wstring(className) != L"#32770" || text != s->caption ||
+                  !IsWindowVisible(hwnd)) {
+                return TRUE;
+              }
+              s->found = hwnd;
+              return FALSE;
+            },
+            reinterpret_cast<LPARAM>(&search));
+        return search.found != nullptr;
+      },
+      timeoutMs);
+  return search.found;
+}
+
+std::wstring KestrumProcess::MessageBoxWideText(HWND box) {
+  wchar_t text[1024] = {};
+  GetDlgItemTextW(box, 0xFFFF, text, 1024);
   return text;
 }
 

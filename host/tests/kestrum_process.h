@@ -40,8 +40,10 @@ struct MenuRowView {
 class KestrumProcess {
  public:
   // Starts Kestrum.exe in its folder, with startFolder as its current folder
-  // (by default the folder itself).
-  explicit KestrumProcess(const KestrumFolder& folder, const std::string& startFolder = "");
+  // (by default the folder itself), and with these variables ("NAME=value")
+  // added to the test's environment.
+  explicit KestrumProcess(const KestrumFolder& folder, const std::string& startFolder = "",
+                          const std::vector<std::wstring>& environment = {});
   ~KestrumProcess();  // ends the process if it still runs
   KestrumProcess(const KestrumProcess&) = delete;
   KestrumProcess& operator=(const KestrumProcess&) = delete;
@@ -58,6 +60,9 @@ class KestrumProcess {
   // A message box of this process with this caption: its text, then OK.
   HWND WaitForMessageBox(const std::string& caption, unsigned timeoutMs);
   static std::string MessageBoxText(HWND box);
+  // The same for captions and texts in any language.
+  HWND WaitForMessageBox(const std::wstring& caption, unsigned timeoutMs);
+  static std::wstring MessageBoxWideText(HWND box);
   static void PressOk(HWND box);
 
   // The menu window once start-up is done.

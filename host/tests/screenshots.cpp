@@ -1,9 +1,12 @@
 // Pictures of the running program for the README: the on-screen menu and
 // each page of the settings window, taken off the screen under Wine.
-//   screenshots.exe <folder>   writes menu.bmp, settings-<page>.bmp there
+//   screenshots.exe <folder>   writes menu.bmp, settings-<page>.bmp and,
+//                              in Russian, settings-<page>-ru.bmp there
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -11,6 +14,7 @@
 #include "host/settings_ids.h"
 #include "host/tests/kestrum_process.h"
 #include "host/tests/window_driver.h"
+#include "testsupport/build_paths.h"
 
 namespace {
 
@@ -62,6 +66,11 @@ int main(int argc, char** argv) {
                "[Photos]\r\nExeFileName=C:\\Program Files\\Photos\\photos.exe\r\nVisible=1\r\n"
                "[Radio]\r\nExeFileName=C:\\Program Files\\Radio\\radio.exe\r\nVisible=1\r\n"
                "[Web browser]\r\nExeFileName=C:\\Program Files\\Browser\\browser.exe\r\nVisible=0\r\n");
+  std::filesystem::create_directories(folder.Path("localization"));
+  for (const char* language : {"English", "Russian"}) {
+    std::filesystem::copy_file(StageDir() + "\\localization\\" + language + ".ini",
+                               folder.Path(std::string("localization\\") + language + ".ini"));
+  }
   KestrumProcess kestrum(folder);
   HWND menu = kestrum.WaitForMenuWindow();
   if (!menu) return 1;
@@ -81,6 +90,17 @@ int main(int argc, char** argv) {
     SelectTab(tabs, i);
     Sleep(500);
     if (!SaveWindow(settings, out + "\\settings-" + pages[i] + ".bmp")) return 1;
+  }
+
+  HWND languages = ControlById(settings, settings_ids::kLanguageList);
+  const std::vector<std::wstring> names = ComboItems(languages);
+  const auto russian = std::find(names.begin(), names.end(), L"Russian");
+  if (russian == names.end()) return 1;
+  PickComboItem(languages, static_cast<int>(russian - names.begin()));
+  for (int i : {0, 1, 2}) {
+    SelectTab(tabs, i);
+    Sleep(500);
+    if (!SaveWindow(settings, out + "\\settings-" + pages[i] + "-ru.bmp")) return 1;
   }
   return 0;
 }

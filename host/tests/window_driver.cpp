@@ -4,27 +4,44 @@
 #include <winternl.h>
 
 #include <cstdlib>
+#include <functional>
 
 namespace {
-struct IdSearch {
-  int id;
-  HWND found;
-};
-
-BOOL CALLBACK MatchId(HWND hwnd, LPARAM context) {
-  auto* search = reinterpret_cast<IdSearch*>(context);
-  if (GetDlgCtrlID(hwnd) != search->id) return TRUE;
-  search->found = hwnd;
-  return FALSE;
+// The first of window's descendants that matches, or null.
+HWND FirstDescendant(HWND window, const std::function<bool(HWND)>& matches) {
+  struct Search {
+    const std::function<bool(HWND)>& matches;
+    HWND found;
+  } search{matches, nullptr};
+  EnumChildWindows(
+      window,
+      [](HWND hwnd, LPARAM context) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(context);
+        if (!s->matches(hwnd)) return TRUE;
+        s->found = hwnd;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
 }
 
 LPARAM Point(int x, int y) { return MAKELPARAM(x, y); }
+
+std::string ControlName(HWND hwnd) {
+  const auto atom = static_cast<ATOM>(reinterpret_cast<UINT_PTR>(GetPropW(hwnd, L"KestrumControlName")));
+  char name[256] = {};
+  if (!atom || !GlobalGetAtomNameA(atom, name, sizeof name)) return {};
+  return name;
+}
 }  // namespace
 
+HWND ControlByName(HWND window, const std::string& name) {
+  if (ControlName(window) == name) return window;
+  return FirstDescendant(window, [&](HWND hwnd) { return ControlName(hwnd) == name; });
+}
+
 HWND ControlById(HWND window, int id) {
-  IdSearch search{id, nullptr};
-  EnumChildWindows(window, MatchId, reinterpret_cast<LPARAM>(&search));
-  return search.found;
+  return FirstDescendant(window, [&](HWND hwnd) { return GetDlgCtrlID(hwnd) == id; });
 }
 
 std::wstring WindowText(HWND window) {
@@ -130,7 +147,7 @@ void TakeForeground() {
 }
 
 namespace {
-// The start of the process parameters block, up to the current folder.
+// The start of the process parameters block, up to the command line.
 struct ProcessParametersHead {
   ULONG MaximumLength;
   ULONG Length;
@@ -143,10 +160,13 @@ struct ProcessParametersHead {
   HANDLE StandardError;
   UNICODE_STRING CurrentDirectoryPath;
   HANDLE CurrentDirectoryHandle;
+  UNICODE_STRING DllPath;
+  UNICODE_STRING ImagePathName;
+  UNICODE_STRING CommandLine;
 };
-}  // namespace
 
-std::wstring CurrentFolderOf(HANDLE process) {
+// One text of another process's parameters block.
+std::wstring ProcessParameterText(HANDLE process, UNICODE_STRING ProcessParametersHead::*text) {
   PROCESS_BASIC_INFORMATION basic{};
   if (NtQueryInformationProcess(process, ProcessBasicInformation, &basic, sizeof basic, nullptr) != 0) return {};
   PEB peb{};
@@ -154,10 +174,17 @@ std::wstring CurrentFolderOf(HANDLE process) {
   if (!ReadProcessMemory(process, basic.PebBaseAddress, &peb, sizeof peb, &read)) return {};
   ProcessParametersHead parameters{};
   if (!ReadProcessMemory(process, peb.ProcessParameters, &parameters, sizeof parameters, &read)) return {};
-  std::wstring folder(parameters.CurrentDirectoryPath.Length / sizeof(wchar_t), L'\0');
-  if (!ReadProcessMemory(process, parameters.CurrentDirectoryPath.Buffer, folder.data(),
-                         parameters.CurrentDirectoryPath.Length, &read)) {
-    return {};
-  }
-  return folder;
+  const UNICODE_STRING& wanted = parameters.*text;
+  std::wstring value(wanted.Length / sizeof(wchar_t), L'\0');
+  if (!ReadProcessMemory(process, wanted.Buffer, value.data(), wanted.Length, &read)) return {};
+  return value;
+}
+}  // namespace
+
+std::wstring CurrentFolderOf(HANDLE process) {
+  return ProcessParameterText(process, &ProcessParametersHead::CurrentDirectoryPath);
+}
+
+std::wstring CommandLineOf(HANDLE process) {
+  return ProcessParameterText(process, &ProcessParametersHead::CommandLine);
 }

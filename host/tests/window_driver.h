@@ -10,6 +10,10 @@
 // The first control with this id among window's descendants, or null.
 HWND ControlById(HWND window, int id);
 std::wstring WindowText(HWND window);
+// The window, or the first of its descendants, whose control name (the
+// name the language files use, which Kestrum's windows carry as a window
+// property) is name; or null.
+HWND ControlByName(HWND window, const std::string& name);
 
 // A click on a push button.
 void Click(HWND button);
@@ -47,5 +51,7 @@ void FocusControl(HWND control);
 // window of another process is in front.
 void TakeForeground();
 
-// The current folder of another process, read from its process parameters.
+// The current folder and the command line of another process, read from its
+// process parameters.
 std::wstring CurrentFolderOf(HANDLE process);
+std::wstring CommandLineOf(HANDLE process);

@@ -116,6 +116,10 @@ mkdir -p "$install/Drivers/Vexlo TV"
 printf '[Edited by the user]\r\nExeFileName=C:\\windows\\notepad.exe\r\nVisible=1\r\n3=17,67\r\n' \
   >"$work/menu.before"
 cp "$work/menu.before" "$install/Drivers/Vexlo TV/DuMenu.ini"
+# Kestrum stores the language it applied as the last step of its start-up,
+# which may come after the probe's check: the file is taken as Kestrum left
+# it, so that only the update is judged.
+for ((i = 0; i < 150; i++)); do grep -q '^Language=' "$install/Preferences.ini" && break; sleep 0.1; done
 cp "$install/Preferences.ini" "$work/preferences.before"
 : >"$install/Drivers/Studio203Link.dll"   # an old program file, to be replaced
 check "the update ran" "$wine" "$win_setup" /S
