@@ -24,6 +24,22 @@ BOOL CALLBACK MatchMainWindow(HWND window, LPARAM context) {
   return FALSE;
 }
 
+// The process of the window in front. For another process's window each
+// question is a call into the window manager, and the program's window stays
+// in front press after press, so the last answer is kept: Windows never gives
+// a destroyed window's handle to the next window in its slot, so the same
+// handle is the same window.
+DWORD ProcessOfForeground(HWND foreground) {
+  static HWND lastWindow = nullptr;
+  static DWORD lastProcess = 0;
+  if (foreground != lastWindow) {
+    lastProcess = 0;
+    GetWindowThreadProcessId(foreground, &lastProcess);
+    lastWindow = foreground;
+  }
+  return lastProcess;
+}
+
 bool OwnedByThisProcess(HWND window) {
   DWORD owner = 0;
   GetWindowThreadProcessId(window, &owner);
@@ -83,8 +99,7 @@ bool ForegroundIsNobodys(HWND foreground) {
 void RepairFocusFor(uint32_t processId) {
   const HWND foreground = GetForegroundWindow();
   // The usual case first, with the fewest calls: this runs on every press.
-  DWORD owner = 0;
-  if (foreground && GetWindowThreadProcessId(foreground, &owner) && owner == processId) return;
+  if (foreground && ProcessOfForeground(foreground) == processId) return;
   if (!ForegroundIsNobodys(foreground)) return;
   if (HWND main = MainWindowOf(processId)) TakeForeground(main);
 }

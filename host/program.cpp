@@ -65,7 +65,11 @@ bool Program::Start() {
   activation_->ChangeDriver();
   // The stored appearance once more, now that everything is in place.
   RunGuarded([&] { settings_->LoadAppearance(); });
-  menu_->RemoteMessages().Claim = [this](uint32_t code) { return settings_->TakeRemotePress(code); };
+  // Only a settings window on screen can be in front; asking Windows which
+  // window is costs a call into the window manager on every press.
+  menu_->RemoteMessages().Claim = [this](uint32_t code) {
+    return IsWindowVisible(settings_->Handle()) && settings_->TakeRemotePress(code);
+  };
 
   entryDialog_ = std::make_unique<EntryDialog>();
   settings_->SetEntryDialog(entryDialog_.get());

@@ -5,10 +5,15 @@
 // keystroke. Not a test: run it with scripts/bench-keys.sh.
 //
 // Two paths:
-//   broadcast  a "DU_Message" broadcast, as a tuner plug-in posts it;
+//   broadcast  a "DU_Message" broadcast, as a tuner plug-in posts it; the
+//              floor is a window that relays it;
 //   lircd      a SIMULATE command to Debian's lircd on 127.0.0.1:8765 (what
 //              irsend sends), which lircd turns into a line for its clients:
-//              LircLink inside Kestrum, or the floor's own client.
+//              LircLink inside Kestrum, or the floor's own client. Two floors:
+//              "client", a client that waits in recv and sends the key; and
+//              "client+hops", a client with the hops that the plug-in
+//              contract puts between lircd and any host: notifications
+//              through a window, and the "DU_Message" broadcast.
 // The started program is the test key logger, which notes on the performance
 // counter (shared by all processes) when each key-down arrived.
 //   key_latency_bench <presses per rate> [<lircd remote description, as a
@@ -229,14 +234,16 @@ bool MeasureFloor(int presses, const char* mode, const Press& press, std::vector
   return true;
 }
 
-void Report(const char* path, const std::vector<Figures>& kestrum, const std::vector<Figures>& floor) {
+void Report(const char* path, const std::vector<Figures>& kestrum, const char* floorName,
+            const std::vector<Figures>& floor) {
   for (size_t i = 0; i < std::size(kRates); ++i) {
     const Figures& k = kestrum[i];
     const Figures& f = floor[i];
-    std::printf("| %-9s | %2d/s | %7.2f | %7.2f | %d | %7.2f | %7.2f | %d | %5.2f | %5.2f |\n", path, kRates[i],
-                k.Median, k.P99, k.Sent - k.Arrived, f.Median, f.P99, f.Sent - f.Arrived,
+    std::printf("| %-9s | %2d/s | %7.2f | %7.2f | %d | %-11s | %7.2f | %7.2f | %d | %5.2f | %5.2f |\n", path,
+                kRates[i], k.Median, k.P99, k.Sent - k.Arrived, floorName, f.Median, f.P99, f.Sent - f.Arrived,
                 f.Median > 0 ? k.Median / f.Median : 0.0, f.P99 > 0 ? k.P99 / f.P99 : 0.0);
   }
+  std::fflush(stdout);
 }
 
 }  // namespace
@@ -245,7 +252,7 @@ int main(int argc, char** argv) {
   const int presses = argc > 1 ? std::max(1, std::atoi(argv[1])) : 200;
   const std::string lircdConf = argc > 2 ? argv[2] : "";
   std::printf("%d presses per rate; delays in ms from the press to the key-down at the program\n", presses);
-  std::printf("| path      | rate | Kestrum median | Kestrum p99 | lost | floor median | floor p99 | lost |"
+  std::printf("| path      | rate | Kestrum median | Kestrum p99 | lost | floor | floor median | floor p99 | lost |"
               " ratio median | ratio p99 |\n");
   std::fflush(stdout);
   int status = 0;
@@ -262,7 +269,7 @@ int main(int argc, char** argv) {
                  "[Bench]\r\nExeFileName=" + folder.Path("apps\\logger.exe") + "\r\n0=" + std::to_string(kKey) + "\r\n");
   };
   if (MeasureKestrum(presses, alpha, broadcast, kestrum) && MeasureFloor(presses, "broadcast", broadcast, floor)) {
-    Report("broadcast", kestrum, floor);
+    Report("broadcast", kestrum, "relay", floor);
   } else {
     std::fprintf(stderr, "the broadcast path could not be measured\n");
     status = 1;
@@ -284,9 +291,12 @@ int main(int argc, char** argv) {
     };
     kestrum.clear();
     floor.clear();
+    std::vector<Figures> floorWithHops;
     if (lircd.Connected() && MeasureKestrum(presses, lircLink, simulate, kestrum) &&
-        MeasureFloor(presses, "lircd", simulate, floor)) {
-      Report("lircd", kestrum, floor);
+        MeasureFloor(presses, "lircd", simulate, floor) &&
+        MeasureFloor(presses, "lircd-notified", simulate, floorWithHops)) {
+      Report("lircd", kestrum, "client", floor);
+      Report("lircd", kestrum, "client+hops", floorWithHops);
     } else {
       std::fprintf(stderr, "the lircd path could not be measured (is lircd listening on 127.0.0.1:8765?)\n");
       status = 1;

@@ -1,10 +1,17 @@
 // The floor for the key-latency benchmark: the least a program can do to turn
 // a remote press into a keystroke, so that Kestrum's delay can be read
 // against it on the same machine in the same run.
-//   key_relay_floor broadcast <vk>  a hidden window that receives the
-//                                   "DU_Message" broadcast
-//   key_relay_floor lircd <vk>      a client of the WinLIRC server on
-//                                   127.0.0.1:8765; every line is a press
+//   key_relay_floor broadcast <vk>       a hidden window that receives the
+//                                        "DU_Message" broadcast
+//   key_relay_floor lircd <vk>           a client of the WinLIRC server on
+//                                        127.0.0.1:8765 that waits in recv;
+//                                        every line is a press
+//   key_relay_floor lircd-notified <vk>  the same client as the plug-in
+//                                        contract shapes it: the socket's
+//                                        notifications come to a hidden
+//                                        window, every line is broadcast as
+//                                        "DU_Message", and the window's own
+//                                        copy is the press
 // Each press becomes one SendInput of <vk> down and up.
 #include <winsock2.h>
 #include <windows.h>
@@ -18,6 +25,8 @@ namespace {
 
 WORD g_key = 0;
 UINT g_duMessage = 0;
+constexpr UINT kSocketMessage = WM_APP;
+SOCKET g_server = INVALID_SOCKET;
 
 void SendKey() {
   INPUT inputs[2] = {};
@@ -35,37 +44,67 @@ LRESULT CALLBACK RelayProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
   return DefWindowProcA(hwnd, message, wParam, lParam);
 }
 
-int RelayBroadcasts() {
+// Socket notifications: each line read is broadcast.
+LRESULT CALLBACK NotifiedProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == kSocketMessage) {
+    char buffer[512];
+    const int got = recv(g_server, buffer, sizeof buffer, 0);
+    for (int i = 0; i < got; ++i) {
+      if (buffer[i] == '\n') PostMessageA(HWND_BROADCAST, g_duMessage, 0, 0);
+    }
+    return 0;
+  }
+  return RelayProc(hwnd, message, wParam, lParam);
+}
+
+// A top-level window, never shown: broadcasts reach no message-only window.
+HWND MakeRelayWindow(WNDPROC procedure) {
   g_duMessage = RegisterWindowMessageA(kDuMessageName);
   WNDCLASSA relayClass{};
-  relayClass.lpfnWndProc = RelayProc;
+  relayClass.lpfnWndProc = procedure;
   relayClass.lpszClassName = "KestrumBenchFloorRelay";
   RegisterClassA(&relayClass);
-  // A top-level window, never shown: broadcasts reach no message-only window.
-  CreateWindowExA(WS_EX_TOOLWINDOW, relayClass.lpszClassName, "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, nullptr,
-                  nullptr);
+  return CreateWindowExA(WS_EX_TOOLWINDOW, relayClass.lpszClassName, "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
+                         nullptr, nullptr);
+}
+
+int RunMessageLoop() {
   MSG msg;
   while (GetMessageA(&msg, nullptr, 0, 0) > 0) DispatchMessageA(&msg);
   return 0;
 }
 
-int RelayLircdLines() {
+bool ConnectToLircd() {
   WSADATA wsa;
-  if (WSAStartup(MAKEWORD(2, 2), &wsa) != 0) return 1;
-  SOCKET server = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+  if (WSAStartup(MAKEWORD(2, 2), &wsa) != 0) return false;
+  g_server = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
   sockaddr_in address{};
   address.sin_family = AF_INET;
   address.sin_port = htons(8765);
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  if (connect(server, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) return 1;
+  return connect(g_server, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+}
+
+int RelayBroadcasts() {
+  MakeRelayWindow(RelayProc);
+  return RunMessageLoop();
+}
+
+int RelayLircdLines() {
+  if (!ConnectToLircd()) return 1;
   char buffer[512];
-  for (int got; (got = recv(server, buffer, sizeof buffer, 0)) > 0;) {
+  for (int got; (got = recv(g_server, buffer, sizeof buffer, 0)) > 0;) {
     for (int i = 0; i < got; ++i) {
       if (buffer[i] == '\n') SendKey();
     }
   }
-  closesocket(server);
   return 0;
+}
+
+int RelayNotifiedLircdLines() {
+  const HWND window = MakeRelayWindow(NotifiedProc);
+  if (!ConnectToLircd() || WSAAsyncSelect(g_server, window, kSocketMessage, FD_READ) != 0) return 1;
+  return RunMessageLoop();
 }
 
 }  // namespace
@@ -75,5 +114,6 @@ int main(int argc, char** argv) {
   g_key = static_cast<WORD>(std::atoi(argv[2]));
   if (std::strcmp(argv[1], "broadcast") == 0) return RelayBroadcasts();
   if (std::strcmp(argv[1], "lircd") == 0) return RelayLircdLines();
+  if (std::strcmp(argv[1], "lircd-notified") == 0) return RelayNotifiedLircdLines();
   return 2;
 }

@@ -23,7 +23,7 @@ BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved) {
   } else if (reason == DLL_PROCESS_DETACH && !ShutDownByHost) {
     // Only for a host that never called ShutdownDriver. reserved is
     // non-null when the whole process is ending.
-    ShutDown(reserved != nullptr);
+    ShutDown(reserved != nullptr ? ShutDownCall::AtProcessEnd : ShutDownCall::AtUnload);
   }
   return TRUE;
 }
@@ -79,7 +79,7 @@ KESTRUM_EXPORT uint8_t KESTRUM_CALL InitCatchDu() {
 KESTRUM_EXPORT void KESTRUM_CALL ShutdownDriver() {
   ShutDownByHost = true;
   try {
-    ShutDown(false);
+    ShutDown(ShutDownCall::FromHost);
   } catch (...) {
   }
 }

@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 #include "plugin_api/kestrum_plugin.h"
+#include "plugins/lirclink/broadcast_thread.h"
 #include "plugins/lirclink/press_receiver.h"
 #include "plugins/lirclink/description_file.h"
 #include "plugins/lirclink/reconnect_backoff.h"
@@ -86,11 +88,8 @@ class HiddenWindow {
 // The receiver on a real connection.
 class SocketPressReceiver : public PressReceiver {
  public:
-  SocketPressReceiver(const RemoteDescription& description, const UINT& duMessageId)
-      : PressReceiver(description, [&duMessageId](int32_t code) {
-          if (duMessageId != 0)
-            PostMessageA(HWND_BROADCAST, duMessageId, static_cast<WPARAM>(static_cast<INT_PTR>(code)), 0);
-        }) {}
+  SocketPressReceiver(const RemoteDescription& description, PostFn announce)
+      : PressReceiver(description, std::move(announce)) {}
 
   // The connected socket; INVALID_SOCKET while there is none.
   SOCKET Socket = INVALID_SOCKET;
@@ -111,11 +110,13 @@ class SocketPressReceiver : public PressReceiver {
 LRESULT CALLBACK SocketWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 // Declared so that destruction closes the socket, then ends Winsock, then
-// removes the window (and its retry timer), as shutdown must.
+// removes the window (and its retry timer), then lets the broadcasts still
+// queued go out, as shutdown must.
 struct LircLinkSession {
   RemoteDescription Description;
   UINT DuMessageId = 0;
   bool Ready = false;
+  std::unique_ptr<BroadcastThread> Broadcaster;
   std::unique_ptr<SocketPressReceiver> Receiver;
   std::unique_ptr<HiddenWindow> Window;
   std::unique_ptr<WinsockSession> Winsock;
@@ -123,15 +124,24 @@ struct LircLinkSession {
   ReconnectBackoff Backoff;
 
   void StartUp() {
-    Receiver = std::make_unique<SocketPressReceiver>(Description, DuMessageId);
+    Receiver = std::make_unique<SocketPressReceiver>(Description, [this](int32_t code) { Announce(code); });
     Winsock = std::make_unique<WinsockSession>();
     if (!Winsock->Started()) return;
     Window = std::make_unique<HiddenWindow>(SocketWindowProc, this);
     if (!Window->Get()) return;
     if (!ReadDescription(FindDescriptionFile(), Description)) return;
     DuMessageId = RegisterWindowMessageA(kDuMessageName);
+    Broadcaster = std::make_unique<BroadcastThread>(DuMessageId);
     Ready = true;
     Connect();
+  }
+
+  void Announce(int32_t code) {
+    if (DuMessageId == 0) return;
+    if (Broadcaster && Broadcaster->Post(code)) return;
+    // Without the thread (it could not start, or its queue is full) the
+    // press still goes out, from this thread.
+    PostMessageA(HWND_BROADCAST, DuMessageId, static_cast<WPARAM>(static_cast<INT_PTR>(code)), 0);
   }
 
   // Starts one connection attempt; its outcome arrives as FD_CONNECT. The
@@ -231,14 +241,17 @@ void StartUpOnce() {
   }
 }
 
-void ShutDown(bool processTerminating) {
-  if (processTerminating) {
+void ShutDown(ShutDownCall call) {
+  if (call == ShutDownCall::AtProcessEnd) {
     // Other DLLs, Winsock's among them, may already be gone: touch nothing.
     (void)Link.release();
     return;
   }
   StartUpDone = false;
   if (!Link) return;
+  // Under the loader lock no thread can end, so the broadcasting thread is
+  // parked for good instead of stopped.
+  if (call == ShutDownCall::AtUnload && Link->Broadcaster) Link->Broadcaster->Abandon();
   Link->DropConnection();
   Link->Winsock.reset();
   Link->Window.reset();

@@ -14,7 +14,12 @@ void StartUpOnce();
 // Undoes what the start-up did; called from ShutdownDriver, or from DllMain
 // at unload when the host never called that. When the process is ending,
 // everything is left to the system instead.
-void ShutDown(bool processTerminating);
+enum class ShutDownCall {
+  FromHost,      // ShutdownDriver: outside the loader lock
+  AtUnload,      // DllMain, the library being freed: under the loader lock
+  AtProcessEnd,  // DllMain, the process ending
+};
+void ShutDown(ShutDownCall call);
 
 // True when the description loaded and Winsock and the hidden window are
 // there: connected or not, the plug-in then keeps (re)connecting.

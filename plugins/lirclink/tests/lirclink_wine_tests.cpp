@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <tlhelp32.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -72,12 +74,22 @@ class ConfValue {
   }
 };
 
-// The shipped plug-in, loaded by full path and freed at the end.
+// The shipped plug-in, loaded by full path and freed at the end, as a host
+// that never calls ShutdownDriver frees it.
 class Plugin {
  public:
-  Plugin() : module_(LoadLibraryA((StageDir() + "\\Drivers\\LircLink.dll").c_str())) {}
-  ~Plugin() {
-    if (module_) FreeLibrary(module_);
+  Plugin() { Load(); }
+  ~Plugin() { Unload(false); }
+  void Load() {
+    Unload(false);
+    module_ = LoadLibraryA((StageDir() + "\\Drivers\\LircLink.dll").c_str());
+  }
+  // Our host's way calls ShutdownDriver first; an older host's does not.
+  void Unload(bool callShutdownDriver) {
+    if (!module_) return;
+    if (callShutdownDriver) Export<ShutdownDriverFn>(kShutdownDriverExport)();
+    FreeLibrary(module_);
+    module_ = nullptr;
   }
   Plugin(const Plugin&) = delete;
   Plugin& operator=(const Plugin&) = delete;
@@ -113,7 +125,7 @@ class Plugin {
     Export<DriverNameFn>(exportName)(&name);
     return CountedNameText(name);
   }
-  HMODULE module_;
+  HMODULE module_ = nullptr;
 };
 
 // A top-level window that keeps the code of every "DU_Message" it gets, as
@@ -155,6 +167,20 @@ class DuReceiver {
   UINT message_;
   HWND window_ = nullptr;
 };
+
+// The threads this process has now.
+int ThreadCount() {
+  const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+  if (snapshot == INVALID_HANDLE_VALUE) return -1;
+  int count = 0;
+  THREADENTRY32 entry{};
+  entry.dwSize = sizeof entry;
+  for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry)) {
+    if (entry.th32OwnerProcessID == GetCurrentProcessId()) ++count;
+  }
+  CloseHandle(snapshot);
+  return count;
+}
 
 // Asks with_lircd.sh to send lines through irsend SIMULATE.
 class Presser {
@@ -259,9 +285,27 @@ class LircLinkWithServer : public testing::Test {
     return codes;
   }
 
+  // Lines that lircd sends while nothing is dispatched, so that the plug-in
+  // reads them all at its next notification; the plug-in is unloaded as
+  // soon as the first of them has arrived, the rest still on their way.
+  // Returns every code posted for them.
+  Codes PostedForLinesReadBeforeUnload(const std::vector<std::string>& lines, bool callShutdownDriver) {
+    const std::string done = presser_.Press(lines);
+    EXPECT_FALSE(done.empty());
+    EXPECT_TRUE(Presser::WaitSentWithoutPumping(done, kArrivalTimeoutMs));
+    Sleep(300);  // lircd passes the last line on
+    EXPECT_TRUE(PumpMessagesUntil([this] { return !receiver_.codes.empty(); }, kArrivalTimeoutMs));
+    plugin_.Unload(callShutdownDriver);
+    PumpMessagesFor(500);
+    Codes codes = receiver_.codes;
+    receiver_.codes.clear();
+    return codes;
+  }
+
   ConfValue conf_{REG_SZ, kDemoConf};
   DuReceiver receiver_;
   Presser presser_;
+  const int threadsBeforeLoad_ = ThreadCount();
   Plugin plugin_;
 };
 
@@ -312,6 +356,35 @@ TEST_F(LircLinkWithServer, TwentyLinesBackToBackAllArriveInOrder) {
   // Nothing is dispatched while lircd sends, so the lines reach the plug-in
   // glued together in as few reads as the socket makes of them.
   EXPECT_EQ(PostedFor(lines, /*pumpWhileSending=*/false), expected);
+}
+
+// The presses are posted from a thread of the plug-in's own: whatever it had
+// read when the host unloads it still goes out, in order, and nothing after.
+TEST_F(LircLinkWithServer, PressesReadBeforeAnUnloadAllGoOutInOrder) {
+  std::vector<std::string> lines;
+  Codes expected;
+  for (int i = 0; i < 30; ++i) {
+    const std::string& button = kDemoButtons[static_cast<size_t>(i) % kDemoButtons.size()];
+    lines.push_back(WinLircLine(button, "00"));
+    expected.push_back(Code(button));
+  }
+  // Our host: ShutdownDriver, then FreeLibrary. Nothing of the plug-in runs
+  // afterwards, its thread included.
+  EXPECT_EQ(PostedForLinesReadBeforeUnload(lines, /*callShutdownDriver=*/true), expected);
+  EXPECT_EQ(ThreadCount(), threadsBeforeLoad_);
+  ASSERT_FALSE(presser_.Press({WinLircLine("KEY_OK", "00")}).empty());
+  PumpMessagesFor(1000);
+  EXPECT_EQ(receiver_.codes, Codes{});
+
+  // An older host frees the library without ShutdownDriver: the plug-in
+  // stops under the loader lock, where no thread can end.
+  plugin_.Load();
+  ASSERT_EQ(plugin_.ButtonsCount(), static_cast<int32_t>(kDemoButtons.size()));
+  ASSERT_NO_FATAL_FAILURE(WaitForConnection());
+  EXPECT_EQ(PostedForLinesReadBeforeUnload(lines, /*callShutdownDriver=*/false), expected);
+  ASSERT_FALSE(presser_.Press({WinLircLine("KEY_OK", "00")}).empty());
+  PumpMessagesFor(1000);
+  EXPECT_EQ(receiver_.codes, Codes{});
 }
 
 TEST_F(LircLinkWithServer, NotificationsComeToAWindowOfTheFirstCallersThread) {
