@@ -1,6 +1,8 @@
 #include "host/help_viewer.h"
 
 #include "host/builtin_texts.h"
+#include "host/foreground.h"
+#include "host/launcher.h"
 
 namespace {
 
@@ -10,20 +12,6 @@ std::wstring WindowsFolder() {
   // answers a private one; hh.exe is not redirected for a 32-bit process.
   const UINT length = GetSystemWindowsDirectoryW(folder, MAX_PATH);
   return length > 0 && length < MAX_PATH ? std::wstring(folder, length) : std::wstring();
-}
-
-struct ViewerWindowSearch {
-  DWORD process;
-  HWND found;
-};
-
-BOOL CALLBACK FindViewerWindow(HWND window, LPARAM context) {
-  auto* search = reinterpret_cast<ViewerWindowSearch*>(context);
-  DWORD owner = 0;
-  GetWindowThreadProcessId(window, &owner);
-  if (owner != search->process || !IsWindowVisible(window) || GetWindow(window, GW_OWNER) != nullptr) return TRUE;
-  search->found = window;
-  return FALSE;
 }
 
 }  // namespace
@@ -58,11 +46,7 @@ void HelpViewer::ShowContents(HWND owner, const std::wstring& chm) {
 }
 
 bool HelpViewer::BringBackRunningViewer() {
-  if (!viewer_ || WaitForSingleObject(viewer_.get(), 0) != WAIT_TIMEOUT) return false;
-  ViewerWindowSearch search{viewerId_, nullptr};
-  EnumWindows(FindViewerWindow, reinterpret_cast<LPARAM>(&search));
-  if (!search.found) return false;
-  if (IsIconic(search.found)) ShowWindow(search.found, SW_RESTORE);
-  SetForegroundWindow(search.found);
-  return true;
+  if (ProcessEnded(viewer_.get())) return false;
+  const HWND window = MainWindowOf(viewerId_);
+  return window && TakeForeground(window);
 }
