@@ -56,22 +56,11 @@ std::vector<HWND> HelpWindows() {
 }
 
 HWND FirstChildOfClass(HWND window, const wchar_t* className) {
-  struct Search {
-    const wchar_t* className;
-    HWND found;
-  } search{className, nullptr};
-  EnumChildWindows(
-      window,
-      [](HWND child, LPARAM context) -> BOOL {
-        auto* s = reinterpret_cast<Search*>(context);
-        wchar_t name[64] = {};
-        GetClassNameW(child, name, 64);
-        if (std::wstring(name) != s->className) return TRUE;
-        s->found = child;
-        return FALSE;
-      },
-      reinterpret_cast<LPARAM>(&search));
-  return search.found;
+  return FirstDescendant(window, [&](HWND child) {
+    wchar_t name[64] = {};
+    GetClassNameW(child, name, 64);
+    return std::wstring(name) == className;
+  });
 }
 
 // The entries of the contents file that the help file was built from.

@@ -7,7 +7,17 @@
 #include <functional>
 
 namespace {
-// The first of window's descendants that matches, or null.
+
+LPARAM Point(int x, int y) { return MAKELPARAM(x, y); }
+
+std::string ControlName(HWND hwnd) {
+  const auto atom = static_cast<ATOM>(reinterpret_cast<UINT_PTR>(GetPropW(hwnd, L"KestrumControlName")));
+  char name[256] = {};
+  if (!atom || !GlobalGetAtomNameA(atom, name, sizeof name)) return {};
+  return name;
+}
+}  // namespace
+
 HWND FirstDescendant(HWND window, const std::function<bool(HWND)>& matches) {
   struct Search {
     const std::function<bool(HWND)>& matches;
@@ -24,16 +34,6 @@ HWND FirstDescendant(HWND window, const std::function<bool(HWND)>& matches) {
       reinterpret_cast<LPARAM>(&search));
   return search.found;
 }
-
-LPARAM Point(int x, int y) { return MAKELPARAM(x, y); }
-
-std::string ControlName(HWND hwnd) {
-  const auto atom = static_cast<ATOM>(reinterpret_cast<UINT_PTR>(GetPropW(hwnd, L"KestrumControlName")));
-  char name[256] = {};
-  if (!atom || !GlobalGetAtomNameA(atom, name, sizeof name)) return {};
-  return name;
-}
-}  // namespace
 
 HWND ControlByName(HWND window, const std::string& name) {
   if (ControlName(window) == name) return window;

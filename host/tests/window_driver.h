@@ -4,9 +4,12 @@
 // Only messages that Windows carries between processes are used.
 #include <windows.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
+// The first of window's descendants that matches, or null.
+HWND FirstDescendant(HWND window, const std::function<bool(HWND)>& matches);
 // The first control with this id among window's descendants, or null.
 HWND ControlById(HWND window, int id);
 std::wstring WindowText(HWND window);
