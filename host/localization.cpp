@@ -65,7 +65,7 @@ void Localization::FillLanguageList() {
 void Localization::ApplyStartLanguage(EntryDialog& entryDialog, MenuWindow& menu) {
   entryDialog_ = &entryDialog;
   menu_ = &menu;
-  if (settings_.LanguageListEnabled()) ApplyLanguage(settings_.LanguageText());
+  if (!languages_.empty()) ApplyLanguage(settings_.LanguageText());
 }
 
 void Localization::LanguageBoxChanged(const std::wstring& text, bool picked) {

@@ -39,7 +39,6 @@ class SettingsWindow : public Window {
   // The languages found, with selected preselected (from code: no
   // LanguageChanged). Without languages the box stays disabled.
   void FillLanguageList(const std::vector<std::wstring>& languages, size_t selected);
-  bool LanguageListEnabled() const { return languageList_->Enabled(); }
   std::wstring LanguageText() const { return languageList_->Caption(); }
   // The hot-key grid's column headings, from the language in force.
   void SetGridHeadings(const std::wstring& buttons, const std::wstring& keys);
