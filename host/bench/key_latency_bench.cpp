@@ -12,8 +12,10 @@
 //              LircLink inside Kestrum, or the floor's own client. Two floors:
 //              "client", a client that waits in recv and sends the key; and
 //              "client+hops", a client with the hops that the plug-in
-//              contract puts between lircd and any host: notifications
-//              through a window, and the "DU_Message" broadcast.
+//              contract puts between lircd and a host: notifications
+//              through a window, and the "DU_Message" broadcast; and
+//              "client+broadcast", the broadcast alone, posted by a client
+//              that waits in recv: the least any host of the contract pays.
 // The started program is the test key logger, which notes on the performance
 // counter (shared by all processes) when each key-down arrived.
 //   key_latency_bench <presses per rate> [<lircd remote description, as a
@@ -234,13 +236,13 @@ bool MeasureFloor(int presses, const char* mode, const Press& press, std::vector
   return true;
 }
 
-void Report(const char* path, const std::vector<Figures>& kestrum, const char* floorName,
+void Report(const char* path, const char* measuredName, const std::vector<Figures>& measured, const char* floorName,
             const std::vector<Figures>& floor) {
   for (size_t i = 0; i < std::size(kRates); ++i) {
-    const Figures& k = kestrum[i];
+    const Figures& k = measured[i];
     const Figures& f = floor[i];
-    std::printf("| %-9s | %2d/s | %7.2f | %7.2f | %d | %-11s | %7.2f | %7.2f | %d | %5.2f | %5.2f |\n", path,
-                kRates[i], k.Median, k.P99, k.Sent - k.Arrived, floorName, f.Median, f.P99, f.Sent - f.Arrived,
+    std::printf("| %-9s | %2d/s | %-16s | %7.2f | %7.2f | %d | %-16s | %7.2f | %7.2f | %d | %5.2f | %5.2f |\n", path,
+                kRates[i], measuredName, k.Median, k.P99, k.Sent - k.Arrived, floorName, f.Median, f.P99, f.Sent - f.Arrived,
                 f.Median > 0 ? k.Median / f.Median : 0.0, f.P99 > 0 ? k.P99 / f.P99 : 0.0);
   }
   std::fflush(stdout);
@@ -252,7 +254,7 @@ int main(int argc, char** argv) {
   const int presses = argc > 1 ? std::max(1, std::atoi(argv[1])) : 200;
   const std::string lircdConf = argc > 2 ? argv[2] : "";
   std::printf("%d presses per rate; delays in ms from the press to the key-down at the program\n", presses);
-  std::printf("| path      | rate | Kestrum median | Kestrum p99 | lost | floor | floor median | floor p99 | lost |"
+  std::printf("| path      | rate | measured | median | p99 | lost | floor | floor median | floor p99 | floor lost |"
               " ratio median | ratio p99 |\n");
   std::fflush(stdout);
   int status = 0;
@@ -269,7 +271,7 @@ int main(int argc, char** argv) {
                  "[Bench]\r\nExeFileName=" + folder.Path("apps\\logger.exe") + "\r\n0=" + std::to_string(kKey) + "\r\n");
   };
   if (MeasureKestrum(presses, alpha, broadcast, kestrum) && MeasureFloor(presses, "broadcast", broadcast, floor)) {
-    Report("broadcast", kestrum, "relay", floor);
+    Report("broadcast", "Kestrum", kestrum, "relay", floor);
   } else {
     std::fprintf(stderr, "the broadcast path could not be measured\n");
     status = 1;
@@ -291,12 +293,16 @@ int main(int argc, char** argv) {
     };
     kestrum.clear();
     floor.clear();
-    std::vector<Figures> floorWithHops;
+    std::vector<Figures> floorWithHops, floorWithBroadcast;
     if (lircd.Connected() && MeasureKestrum(presses, lircLink, simulate, kestrum) &&
         MeasureFloor(presses, "lircd", simulate, floor) &&
-        MeasureFloor(presses, "lircd-notified", simulate, floorWithHops)) {
-      Report("lircd", kestrum, "client", floor);
-      Report("lircd", kestrum, "client+hops", floorWithHops);
+        MeasureFloor(presses, "lircd-notified", simulate, floorWithHops) &&
+        MeasureFloor(presses, "lircd-broadcast", simulate, floorWithBroadcast)) {
+      Report("lircd", "Kestrum", kestrum, "client", floor);
+      Report("lircd", "Kestrum", kestrum, "client+hops", floorWithHops);
+      Report("lircd", "Kestrum", kestrum, "client+broadcast", floorWithBroadcast);
+      // How much of the gap to the plain client the broadcast alone makes.
+      Report("lircd", "client+broadcast", floorWithBroadcast, "client", floor);
     } else {
       std::fprintf(stderr, "the lircd path could not be measured (is lircd listening on 127.0.0.1:8765?)\n");
       status = 1;

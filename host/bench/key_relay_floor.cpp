@@ -12,6 +12,11 @@
 //                                        window, every line is broadcast as
 //                                        "DU_Message", and the window's own
 //                                        copy is the press
+//   key_relay_floor lircd-broadcast <vk> the least any host of the plug-in
+//                                        contract can do: a thread waits in
+//                                        recv and broadcasts every line as
+//                                        "DU_Message"; the hidden window's
+//                                        own copy is the press
 // Each press becomes one SendInput of <vk> down and up.
 #include <winsock2.h>
 #include <windows.h>
@@ -107,6 +112,25 @@ int RelayNotifiedLircdLines() {
   return RunMessageLoop();
 }
 
+DWORD WINAPI BroadcastLircdLines(void*) {
+  char buffer[512];
+  for (int got; (got = recv(g_server, buffer, sizeof buffer, 0)) > 0;) {
+    for (int i = 0; i < got; ++i) {
+      if (buffer[i] == '\n') PostMessageA(HWND_BROADCAST, g_duMessage, 0, 0);
+    }
+  }
+  return 0;
+}
+
+int RelayBroadcastLircdLines() {
+  MakeRelayWindow(RelayProc);
+  if (!ConnectToLircd()) return 1;
+  const HANDLE reader = CreateThread(nullptr, 0, BroadcastLircdLines, nullptr, 0, nullptr);
+  if (!reader) return 1;
+  CloseHandle(reader);
+  return RunMessageLoop();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -115,5 +139,6 @@ int main(int argc, char** argv) {
   if (std::strcmp(argv[1], "broadcast") == 0) return RelayBroadcasts();
   if (std::strcmp(argv[1], "lircd") == 0) return RelayLircdLines();
   if (std::strcmp(argv[1], "lircd-notified") == 0) return RelayNotifiedLircdLines();
+  if (std::strcmp(argv[1], "lircd-broadcast") == 0) return RelayBroadcastLircdLines();
   return 2;
 }
