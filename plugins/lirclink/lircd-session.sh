@@ -43,14 +43,16 @@ lircd_start() {
 
 lircd_stop() {
   [ -n "$_lircd_pid" ] || return 0
-  kill "$_lircd_pid" 2>/dev/null
+  # A lircd that has already ended makes kill and wait fail; callers under
+  # set -e must not take that for a failed stop.
+  kill "$_lircd_pid" 2>/dev/null || true
   local _
   for _ in $(seq 50); do
     kill -0 "$_lircd_pid" 2>/dev/null || break
     sleep 0.1
   done
-  kill -9 "$_lircd_pid" 2>/dev/null
-  wait "$_lircd_pid" 2>/dev/null
+  kill -9 "$_lircd_pid" 2>/dev/null || true
+  wait "$_lircd_pid" 2>/dev/null || true
   _lircd_pid=""
   for _ in $(seq 50); do
     lircd_port_taken || return 0
