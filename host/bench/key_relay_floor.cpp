@@ -49,14 +49,23 @@ LRESULT CALLBACK RelayProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
   return DefWindowProcA(hwnd, message, wParam, lParam);
 }
 
+void Broadcast() { PostMessageA(HWND_BROADCAST, g_duMessage, 0, 0); }
+
+// One read from lircd; onLine for every line end in it. False once the
+// connection has ended or failed.
+bool ReadLines(void (*onLine)()) {
+  char buffer[512];
+  const int got = recv(g_server, buffer, sizeof buffer, 0);
+  for (int i = 0; i < got; ++i) {
+    if (buffer[i] == '\n') onLine();
+  }
+  return got > 0;
+}
+
 // Socket notifications: each line read is broadcast.
 LRESULT CALLBACK NotifiedProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == kSocketMessage) {
-    char buffer[512];
-    const int got = recv(g_server, buffer, sizeof buffer, 0);
-    for (int i = 0; i < got; ++i) {
-      if (buffer[i] == '\n') PostMessageA(HWND_BROADCAST, g_duMessage, 0, 0);
-    }
+    ReadLines(Broadcast);
     return 0;
   }
   return RelayProc(hwnd, message, wParam, lParam);
@@ -97,11 +106,7 @@ int RelayBroadcasts() {
 
 int RelayLircdLines() {
   if (!ConnectToLircd()) return 1;
-  char buffer[512];
-  for (int got; (got = recv(g_server, buffer, sizeof buffer, 0)) > 0;) {
-    for (int i = 0; i < got; ++i) {
-      if (buffer[i] == '\n') SendKey();
-    }
+  while (ReadLines(SendKey)) {
   }
   return 0;
 }
@@ -113,11 +118,7 @@ int RelayNotifiedLircdLines() {
 }
 
 DWORD WINAPI BroadcastLircdLines(void*) {
-  char buffer[512];
-  for (int got; (got = recv(g_server, buffer, sizeof buffer, 0)) > 0;) {
-    for (int i = 0; i < got; ++i) {
-      if (buffer[i] == '\n') PostMessageA(HWND_BROADCAST, g_duMessage, 0, 0);
-    }
+  while (ReadLines(Broadcast)) {
   }
   return 0;
 }
