@@ -107,7 +107,7 @@ LRESULT SamplePanel::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   }
 }
 
-AppearancePage::AppearancePage(Control& page) {
+AppearancePage::AppearancePage(Control& page, const SettingsRoot& settingsRoot) : settingsRoot_(settingsRoot) {
   Control* p = &page;
   const auto label = [&](const char* name, Bounds96 bounds, const wchar_t* caption) {
     labels_.push_back(MakeLabel(name, p, bounds, caption));
@@ -181,9 +181,9 @@ std::string AppearancePage::DriverPreferencesFile() const { return "Drivers\\" +
 void AppearancePage::ApplyColours() {
   const int32_t background = background_->Colour(), active = active_->Colour(), passive = passive_->Colour();
   sample_->SetColours(ColourToRgb(background), ColourToRgb(active), ColourToRgb(passive));
-  WriteIniInt(kGlobalPreferencesFile, kColourSection, "ActiveMenuItem", active);
-  WriteIniInt(kGlobalPreferencesFile, kColourSection, "PassiveMenuItem", passive);
-  WriteIniInt(kGlobalPreferencesFile, kColourSection, "Background", background);
+  settingsRoot_.WriteInt(kGlobalPreferencesFile, kColourSection, "ActiveMenuItem", active);
+  settingsRoot_.WriteInt(kGlobalPreferencesFile, kColourSection, "PassiveMenuItem", passive);
+  settingsRoot_.WriteInt(kGlobalPreferencesFile, kColourSection, "Background", background);
   if (menu_) SendControlRecord(menu_, UM_SETCOLOURS, {active, passive, background});
 }
 
@@ -191,7 +191,7 @@ void AppearancePage::ApplyMenuControls() {
   std::vector<int32_t> codes;
   for (int i = 0; i < 4; ++i) {
     const int index = Selected(*controlLists_[i]);
-    WriteIniInt(DriverPreferencesFile(), kControlSection, kControlLists[i].key, index);
+    settingsRoot_.WriteInt(DriverPreferencesFile(), kControlSection, kControlLists[i].key, index);
     codes.push_back(CodeOf(index));
   }
   if (menu_) SendControlRecord(menu_, UM_SETCONTROLBUTTONS, codes);
@@ -200,21 +200,21 @@ void AppearancePage::ApplyMenuControls() {
 void AppearancePage::ApplySpeedAndRows() {
   const int32_t rows = Selected(*rowCount_) + 1;  // 0 without a selection
   const auto position = static_cast<int32_t>(SendMessageW(speed_->Handle(), TBM_GETPOS, 0, 0));
-  WriteIniInt(kGlobalPreferencesFile, kOthersSection, "MenuLabelsCount", rows);
-  WriteIniInt(kGlobalPreferencesFile, kOthersSection, "DuSpeed", position);
+  settingsRoot_.WriteInt(kGlobalPreferencesFile, kOthersSection, "MenuLabelsCount", rows);
+  settingsRoot_.WriteInt(kGlobalPreferencesFile, kOthersSection, "DuSpeed", position);
   if (menu_) SendControlRecord(menu_, UM_SETSPEEDANDROWS, {PollIntervalForSpeed(position), rows});
 }
 
 bool AppearancePage::LoadColours() {
   // A value that is missing or no number ends this loader: what was
   // selected stays, and nothing is applied.
-  const auto active = ReadIniInt(kGlobalPreferencesFile, kColourSection, "ActiveMenuItem");
+  const auto active = settingsRoot_.ReadInt(kGlobalPreferencesFile, kColourSection, "ActiveMenuItem");
   if (!active) return false;
   active_->SetColour(*active);
-  const auto passive = ReadIniInt(kGlobalPreferencesFile, kColourSection, "PassiveMenuItem");
+  const auto passive = settingsRoot_.ReadInt(kGlobalPreferencesFile, kColourSection, "PassiveMenuItem");
   if (!passive) return false;
   passive_->SetColour(*passive);
-  const auto background = ReadIniInt(kGlobalPreferencesFile, kColourSection, "Background");
+  const auto background = settingsRoot_.ReadInt(kGlobalPreferencesFile, kColourSection, "Background");
   if (!background) return false;
   background_->SetColour(*background);
   ApplyColours();
@@ -223,7 +223,7 @@ bool AppearancePage::LoadColours() {
 
 bool AppearancePage::LoadMenuControls() {
   for (int i = 0; i < 4; ++i) {
-    const auto index = ReadIniInt(DriverPreferencesFile(), kControlSection, kControlLists[i].key);
+    const auto index = settingsRoot_.ReadInt(DriverPreferencesFile(), kControlSection, kControlLists[i].key);
     if (!index) return false;
     SelectOrNothing(*controlLists_[i], *index);
   }
@@ -231,10 +231,10 @@ bool AppearancePage::LoadMenuControls() {
 }
 
 bool AppearancePage::LoadOthers() {
-  const auto rows = ReadIniInt(kGlobalPreferencesFile, kOthersSection, "MenuLabelsCount");
+  const auto rows = settingsRoot_.ReadInt(kGlobalPreferencesFile, kOthersSection, "MenuLabelsCount");
   if (!rows) return false;
   SendMessageW(rowCount_->Handle(), CB_SETCURSEL, *rows >= 1 && *rows <= 4 ? *rows - 1 : -1, 0);
-  const auto speed = ReadIniInt(kGlobalPreferencesFile, kOthersSection, "DuSpeed");
+  const auto speed = settingsRoot_.ReadInt(kGlobalPreferencesFile, kOthersSection, "DuSpeed");
   if (!speed) return false;
   SendMessageW(speed_->Handle(), TBM_SETPOS, TRUE, ClampSpeed(*speed));
   ApplySpeedAndRows();

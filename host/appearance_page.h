@@ -12,6 +12,7 @@
 #include "host/forms/colour_box.h"
 #include "host/forms/window.h"
 #include "host/win_handles.h"
+#include "settings/settings_root.h"
 
 // The sample: the menu's background, its active row's colour in the
 // caption, its other rows' colour in the label below.
@@ -45,7 +46,7 @@ class AppearancePage {
     std::vector<int32_t> Codes;
   };
 
-  explicit AppearancePage(Control& page);
+  AppearancePage(Control& page, const SettingsRoot& settingsRoot);
 
   void SetMenuWindow(HWND menu) { menu_ = menu; }
   void SetDpi(UINT dpi);
@@ -75,6 +76,7 @@ class AppearancePage {
   std::string DriverPreferencesFile() const;
   int32_t CodeOf(int index) const;
 
+  const SettingsRoot& settingsRoot_;
   HWND menu_ = nullptr;
   Receiver receiver_;
   std::vector<std::unique_ptr<Control>> labels_;

@@ -75,8 +75,9 @@ class GridHeading : public Window {
 
 }  // namespace
 
-HotKeyEditor::HotKeyEditor(Control& page, std::function<std::string()> currentEntry)
-    : currentEntry_(std::move(currentEntry)) {
+HotKeyEditor::HotKeyEditor(Control& page, const SettingsRoot& settingsRoot,
+                           std::function<std::string()> currentEntry)
+    : settingsRoot_(settingsRoot), currentEntry_(std::move(currentEntry)) {
   label_ = MakeLabel("Label4", &page, {280, 18, 150, 16}, L"Hot Keys:");
   heading_ = std::make_unique<GridHeading>(&page, Bounds96{276, 36, 289, 17});
   grid_ = std::make_unique<Control>("StringGrid1", ControlKind::ListBox, &page);
@@ -154,7 +155,7 @@ void HotKeyEditor::ClearHotKeys() {
 void HotKeyEditor::ShowHotKeys(const std::string& entry) {
   SetSaveEnabled(false);
   std::vector<int32_t> unusedCodes(editedKeyLists_.size(), -1);
-  LoadHotKeys(DuMenuPath(), entry, editedKeyLists_, false, unusedCodes);
+  settingsRoot_.LoadHotKeys(DuMenuPath(), entry, editedKeyLists_, false, unusedCodes);
   const auto nameOf = [](int32_t code, bool extended) {
     const UINT scan = MapVirtualKeyW(static_cast<UINT>(code), MAPVK_VK_TO_VSC);
     wchar_t name[25] = {};
@@ -172,7 +173,7 @@ void HotKeyEditor::ShowHotKeys(const std::string& entry) {
 }
 
 void HotKeyEditor::SaveEditedHotKeys(const std::string& entry) {
-  SaveHotKeys(DuMenuPath(), entry, editedKeyLists_);
+  settingsRoot_.SaveHotKeys(DuMenuPath(), entry, editedKeyLists_);
   SetSaveEnabled(false);
 }
 

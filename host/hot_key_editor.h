@@ -11,11 +11,12 @@
 #include <vector>
 
 #include "host/forms/window.h"
+#include "settings/settings_root.h"
 
 class HotKeyEditor {
  public:
   // The editor on page (the settings window's General page).
-  HotKeyEditor(Control& page, std::function<std::string()> currentEntry);
+  HotKeyEditor(Control& page, const SettingsRoot& settingsRoot, std::function<std::string()> currentEntry);
   ~HotKeyEditor();
 
   // A new receiver: one row per button, nothing assigned, capture on the
@@ -27,6 +28,11 @@ class HotKeyEditor {
   void ClearHotKeys();
   // Saves the table under entry; Save disabled.
   void SaveEditedHotKeys(const std::string& entry);
+  // The table as shown, unsaved changes included, by button index.
+  const std::vector<std::string>& EditedKeyLists() const { return editedKeyLists_; }
+  // The table shown was stored by someone else (an edited entry takes it
+  // along): Save disabled.
+  void MarkSaved() { SetSaveEnabled(false); }
   void SetEnabled(bool enabled);
   void Disarm() { armed_ = false; }
   void SetHeadings(const std::wstring& buttons, const std::wstring& keys);
@@ -46,6 +52,7 @@ class HotKeyEditor {
   void SelectRow(int row);
   void SetSaveEnabled(bool enabled);
 
+  const SettingsRoot& settingsRoot_;
   std::function<std::string()> currentEntry_;
   std::unique_ptr<Control> label_;
   std::unique_ptr<Window> heading_;

@@ -10,8 +10,6 @@ namespace {
 constexpr char kPreferencesSection[] = "Localization";
 constexpr char kPreferencesKey[] = "Language";
 
-std::wstring LanguageFolder() { return Widen(AppDir()) + L"localization\\"; }
-
 // A text whose loss would leave the user without a message or a way out:
 // the built-in one stands in for a missing key.
 std::wstring TextOrBuiltIn(const LanguageFile& file, const char* section, const char* key) {
@@ -56,9 +54,9 @@ void TranslateControls(Control& container, const LanguageFile& file) {
 }
 
 void Localization::FillLanguageList() {
-  languages_ = FindLanguages(LanguageFolder());
+  languages_ = FindLanguages(languageFolder_);
   if (languages_.empty()) return;  // the box stays disabled; the built-in texts stay
-  const std::wstring stored = Widen(ReadIniString(kGlobalPreferencesFile, kPreferencesSection, kPreferencesKey, ""));
+  const std::wstring stored = Widen(settingsRoot_.ReadString(kGlobalPreferencesFile, kPreferencesSection, kPreferencesKey, ""));
   settings_.FillLanguageList(languages_, PreselectedLanguage(languages_, stored, SameLanguageName));
 }
 
@@ -79,7 +77,7 @@ void Localization::LanguageBoxChanged(const std::wstring& text, bool picked) {
 }
 
 void Localization::ApplyLanguage(const std::wstring& language) {
-  const LanguageFile file = ReadLanguageFile(LanguageFolder() + language + L".ini");
+  const LanguageFile file = ReadLanguageFile(languageFolder_ + language + L".ini");
   if (menu_) {
     menu_->SetTrayMenuTexts(TextOrBuiltIn(file, kMenuSection, "PopupMenu1.N1"),
                             TextOrBuiltIn(file, kMenuSection, "PopupMenu1.N2"));
@@ -100,5 +98,5 @@ void Localization::ApplyLanguage(const std::wstring& language) {
   for (const auto& [key, text] : MessageTexts::Keys()) texts.*text = TextOrBuiltIn(file, kDialogsSection, key);
   if (menu_) menu_->RefreshTrayHint();
   settings_.SetGridHeadings(texts.DuButtons, texts.Keyboard);
-  WriteIniString(kGlobalPreferencesFile, kPreferencesSection, kPreferencesKey, Narrow(language));
+  settingsRoot_.WriteString(kGlobalPreferencesFile, kPreferencesSection, kPreferencesKey, Narrow(language));
 }

@@ -12,10 +12,14 @@
 #include "host/menu_window.h"
 #include "host/settings_window.h"
 #include "settings/language_file.h"
+#include "settings/settings_root.h"
 
 class Localization {
  public:
-  explicit Localization(SettingsWindow& settings) : settings_(settings) {}
+  // languageFolder: the localization\ folder beside the program, with a
+  // trailing backslash; the applied language is stored under settingsRoot.
+  Localization(SettingsWindow& settings, const SettingsRoot& settingsRoot, std::wstring languageFolder)
+      : settings_(settings), settingsRoot_(settingsRoot), languageFolder_(std::move(languageFolder)) {}
 
   // Start-up, before anything else is loaded: lists the languages in the
   // language box and preselects the stored one, else English, else the
@@ -32,6 +36,8 @@ class Localization {
 
  private:
   SettingsWindow& settings_;
+  const SettingsRoot& settingsRoot_;
+  const std::wstring languageFolder_;
   EntryDialog* entryDialog_ = nullptr;
   MenuWindow* menu_ = nullptr;
   std::vector<std::wstring> languages_;

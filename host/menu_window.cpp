@@ -36,8 +36,11 @@ HFONT MakeRowFont(UINT dpi) {
 
 }  // namespace
 
-MenuWindow::MenuWindow(PluginHost& plugins, SettingsAccess settings)
-    : Window("Form1", ControlKind::Form, nullptr), plugins_(plugins), settings_(std::move(settings)) {
+MenuWindow::MenuWindow(PluginHost& plugins, const SettingsRoot& settingsRoot, SettingsAccess settings)
+    : Window("Form1", ControlKind::Form, nullptr),
+      plugins_(plugins),
+      settingsRoot_(settingsRoot),
+      settings_(std::move(settings)) {
   background_.reset(CreateSolidBrush(ColourToRgb(backgroundColour_)));
   CreateWindowOfClass(L"TForm1", WS_EX_TOPMOST | WS_EX_TOOLWINDOW, WS_POPUP | WS_CLIPCHILDREN, 0, 0, kWidth96,
                       kHeight96);
@@ -99,7 +102,7 @@ void MenuWindow::PollTimerTick() {
 void MenuWindow::BuildMenu() {
   HideMenu();
   rows_.clear();
-  model_.Build(ReadMenuEntries(DuMenuPath(), false), visibleRows_);
+  model_.Build(settingsRoot_.ReadMenuEntries(DuMenuPath(), false), visibleRows_);
   CreateRows();
 }
 
@@ -165,9 +168,9 @@ void MenuWindow::OnMenuButton(uint32_t duCode) {
 void MenuWindow::SelectItem() {
   if (model_.MenuItemCount() == 0) return;
   const std::string entry = model_.SelectedTitle();
-  const std::string launchPath = ReadIniString(DuMenuPath(), entry, "ExeFileName", "");
+  const std::string launchPath = settingsRoot_.ReadString(DuMenuPath(), entry, "ExeFileName", "");
   std::vector<std::string> keyLists(static_cast<size_t>(plugins_.ButtonCount()));
-  LoadHotKeys(DuMenuPath(), entry, keyLists, true, plugins_.CachedCodes());
+  settingsRoot_.LoadHotKeys(DuMenuPath(), entry, keyLists, true, plugins_.CachedCodes());
   // A malformed key list throws here, before anything is hidden or started.
   std::vector<KeyTable> tables = PrepareTables(keyLists);
   HideMenu();

@@ -17,6 +17,7 @@
 #include "host/plugin_host.h"
 #include "host/tray_icon.h"
 #include "host/win_handles.h"
+#include "settings/settings_root.h"
 
 class MenuWindow : public Window {
  public:
@@ -26,7 +27,7 @@ class MenuWindow : public Window {
     std::function<bool()> Enabled;   // false while a settings dialog is open
   };
 
-  MenuWindow(PluginHost& plugins, SettingsAccess settings);
+  MenuWindow(PluginHost& plugins, const SettingsRoot& settingsRoot, SettingsAccess settings);
   ~MenuWindow() override;
 
   void SetPolling(bool enabled);
@@ -62,6 +63,7 @@ class MenuWindow : public Window {
   void Close();
 
   PluginHost& plugins_;
+  const SettingsRoot& settingsRoot_;
   SettingsAccess settings_;
   DuMessager remoteMessages_;
 

@@ -4,12 +4,11 @@
 #include "host/ansi_text.h"
 #include "host/application.h"
 #include "host/builtin_texts.h"
-#include "settings/config_files.h"
+#include "host/settings_folder.h"
 
 namespace {
-// The program's folder, ending in a backslash, in the ANSI code page that
-// the configuration layer and the files speak.
-std::string ProgramFolder() {
+// The program's folder, ending in a backslash.
+std::wstring ProgramFolder() {
   std::wstring path(MAX_PATH, L'\0');
   for (;;) {
     const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
@@ -20,7 +19,7 @@ std::string ProgramFolder() {
     path.resize(path.size() * 2);  // cut: try a larger buffer
   }
   path.resize(path.find_last_of(L'\\') + 1);
-  return Narrow(path);
+  return path;
 }
 }  // namespace
 
@@ -39,16 +38,19 @@ Program::~Program() {
 }
 
 bool Program::Start() {
-  SetAppDir(ProgramFolder());
-  settings_ = std::make_unique<SettingsWindow>(SettingsWindow::Events{
+  programFolder_ = ProgramFolder();
+  settingsRoot_ = OpenSettingsRoot(programFolder_);
+  settings_ = std::make_unique<SettingsWindow>(settingsRoot_, programFolder_ + L"Help\\Kestrum.chm", SettingsWindow::Events{
       [this](size_t) { activation_->ChangeDriver(); },
       [this] { EndSession(); },
       [this](const std::wstring& text, bool picked) { localization_->LanguageBoxChanged(text, picked); }});
-  localization_ = std::make_unique<Localization>(*settings_);
+  localization_ = std::make_unique<Localization>(*settings_, settingsRoot_, programFolder_ + L"localization\\");
   localization_->FillLanguageList();
 
-  plugins_ = std::make_unique<PluginHost>(AppDir() + "Drivers\\");
-  activation_ = std::make_unique<ReceiverActivation>(*plugins_, *settings_);
+  // Plug-ins come from the program's own folder only, never from the
+  // settings root, which the user can write.
+  plugins_ = std::make_unique<PluginHost>(Narrow(programFolder_) + "Drivers\\");
+  activation_ = std::make_unique<ReceiverActivation>(*plugins_, *settings_, settingsRoot_);
   if (!activation_->FillDriverList()) {
     // Shown before any language is applied: always the built-in texts.
     Application::ShowMessage(FormatOneArg(kNoPluginsFormat, kNoPluginsFolder), kAttentionCaption, MB_OK);
@@ -57,7 +59,7 @@ bool Program::Start() {
   settings_->CreateInfoLabels();
   activation_->SelectConfiguredDriver();
 
-  menu_ = std::make_unique<MenuWindow>(*plugins_, MenuWindow::SettingsAccess{
+  menu_ = std::make_unique<MenuWindow>(*plugins_, settingsRoot_, MenuWindow::SettingsAccess{
                                                       [this] { settings_->ShowSettings(); },
                                                       [this] { return settings_->Enabled(); }});
   settings_->SetMenuWindow(menu_->Handle());

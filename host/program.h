@@ -7,6 +7,7 @@
 // destructor takes them down in reverse, so the plug-in is unloaded only
 // after polling has stopped.
 #include <memory>
+#include <string>
 
 #include "host/entry_dialog.h"
 #include "host/localization.h"
@@ -14,6 +15,7 @@
 #include "host/plugin_host.h"
 #include "host/receiver_activation.h"
 #include "host/settings_window.h"
+#include "settings/settings_root.h"
 
 class Program {
  public:
@@ -31,6 +33,9 @@ class Program {
  private:
   void EndSession();
 
+  // Declared before the parts that hold references to them.
+  std::wstring programFolder_;
+  SettingsRoot settingsRoot_;
   std::unique_ptr<SettingsWindow> settings_;
   std::unique_ptr<Localization> localization_;
   std::unique_ptr<PluginHost> plugins_;

@@ -15,22 +15,24 @@ constexpr char kCurrentDriverSection[] = "Current Driver";
 constexpr char kCurrentDriverKey[] = "Current Driver";
 }  // namespace
 
-ReceiverActivation::ReceiverActivation(PluginHost& plugins, SettingsWindow& settings)
-    : plugins_(plugins), settings_(settings) {}
+ReceiverActivation::ReceiverActivation(PluginHost& plugins, SettingsWindow& settings,
+                                       const SettingsRoot& settingsRoot)
+    : plugins_(plugins), settings_(settings), settingsRoot_(settingsRoot) {}
 
 bool ReceiverActivation::FillDriverList() {
   const auto& names = plugins_.DriverNames();
   if (names.empty()) return false;
   settings_.FillDriverList(names);
+  // Usually fails because the folders exist already.
+  CreateDirectoryA(settingsRoot_.FullPath("Drivers").c_str(), nullptr);
   for (const std::string& name : names) {
-    // Usually fails because the folder exists already.
-    CreateDirectoryA(FullPath("Drivers\\" + name).c_str(), nullptr);
+    CreateDirectoryA(settingsRoot_.FullPath("Drivers\\" + name).c_str(), nullptr);
   }
   return true;
 }
 
 void ReceiverActivation::SelectConfiguredDriver() {
-  const std::string stored = ReadIniString(kGlobalPreferencesFile, kCurrentDriverSection, kCurrentDriverKey, "");
+  const std::string stored = settingsRoot_.ReadString(kGlobalPreferencesFile, kCurrentDriverSection, kCurrentDriverKey, "");
   const auto& names = plugins_.DriverNames();
   size_t selected = 0;
   for (size_t i = 0; i < names.size(); ++i) {
@@ -79,7 +81,7 @@ void ReceiverActivation::Activate(size_t index) {
   }
   // A failed write is reported, and the activation goes on: the receiver is
   // active whether or not the choice could be stored.
-  RunGuarded([&] { WriteIniString(kGlobalPreferencesFile, kCurrentDriverSection, kCurrentDriverKey, name); });
+  RunGuarded([&] { settingsRoot_.WriteString(kGlobalPreferencesFile, kCurrentDriverSection, kCurrentDriverKey, name); });
   DuMenuPath() = MenuPathFor(name);
   RunGuarded([&] { settings_.ReloadReceiverSettings(plugins_); });
   RunGuarded([&] { settings_.LoadAppearance(); });

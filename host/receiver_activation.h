@@ -9,15 +9,17 @@
 #include "host/menu_window.h"
 #include "host/plugin_host.h"
 #include "host/settings_window.h"
+#include "settings/settings_root.h"
 
 class ReceiverActivation {
  public:
-  ReceiverActivation(PluginHost& plugins, SettingsWindow& settings);
+  ReceiverActivation(PluginHost& plugins, SettingsWindow& settings, const SettingsRoot& settingsRoot);
   // The on-screen menu is made after the receiver is preselected (its first
   // build reads that receiver's menu file) and before it is activated.
   void AttachMenu(MenuWindow& menu) { menu_ = &menu; }
 
-  // Creates one folder per receiver; false when there is no receiver.
+  // Creates one folder per receiver under the settings root; false when
+  // there is no receiver.
   bool FillDriverList();
   // Preselects the stored receiver, or the first one.
   void SelectConfiguredDriver();
@@ -32,6 +34,7 @@ class ReceiverActivation {
 
   PluginHost& plugins_;
   SettingsWindow& settings_;
+  const SettingsRoot& settingsRoot_;
   MenuWindow* menu_ = nullptr;
   bool activating_ = false;
   std::optional<size_t> queued_;

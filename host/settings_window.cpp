@@ -10,7 +10,6 @@
 #include "host/application.h"
 #include "host/builtin_texts.h"
 #include "host/button_codes.h"
-#include "host/entry_names.h"
 #include "host/forms/dpi.h"
 #include "host/forms/fonts.h"
 #include "host/forms/system_controls.h"
@@ -44,8 +43,11 @@ constexpr int kFirstPage = kAdditionalPage;
 
 }  // namespace
 
-SettingsWindow::SettingsWindow(Events events)
-    : Window("Formx", ControlKind::Form, nullptr), events_(std::move(events)) {
+SettingsWindow::SettingsWindow(const SettingsRoot& settingsRoot, std::wstring helpFile, Events events)
+    : Window("Formx", ControlKind::Form, nullptr),
+      settingsRoot_(settingsRoot),
+      helpFile_(std::move(helpFile)),
+      events_(std::move(events)) {
   CreateWindowOfClass(L"TFormx", kExStyle, kStyle, CW_USEDEFAULT, CW_USEDEFAULT, 0, 0,
                       GetSysColorBrush(COLOR_BTNFACE));
   SetCaption(L"Kestrum");
@@ -66,7 +68,7 @@ SettingsWindow::SettingsWindow(Events events)
   CreateGeneralPage();
   CreateLocalizationPage();
   information_ = std::make_unique<InformationPage>(*pages_[kInformationPage]);
-  appearance_ = std::make_unique<AppearancePage>(*pages_[kAdditionalPage]);
+  appearance_ = std::make_unique<AppearancePage>(*pages_[kAdditionalPage], settingsRoot_);
 
   ApplyDpi(dpi_);
   RECT frame{0, 0, ScaleForDpi(kWidth96, dpi_), ScaleForDpi(kHeight96, dpi_)};
@@ -115,7 +117,7 @@ void SettingsWindow::CreateGeneralPage() {
   tool.lpszText = const_cast<wchar_t*>(L"");
   SendMessageW(pathTip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
   hotKeysGroup_ = MakeGroup("GroupBox2", page, {270, 2, 298, 306});
-  hotKeys_ = std::make_unique<HotKeyEditor>(*page, [this] { return currentEntry_; });
+  hotKeys_ = std::make_unique<HotKeyEditor>(*page, settingsRoot_, [this] { return currentEntry_; });
   EnableEntryControls(false);
 }
 
@@ -217,11 +219,11 @@ void SettingsWindow::ReloadReceiverSettings(const PluginHost& plugins) {
   hotKeys_->SetReceiver(buttonNames, buttonCodes_.size());
   entryList_->Clear();
   SetPathLabel(L"");
-  entryNames_ = ReadMenuEntries(DuMenuPath(), true);
+  entryNames_ = settingsRoot_.ReadMenuEntries(DuMenuPath(), true);
   for (const std::string& name : entryNames_) entryList_->Add(Widen(name), false);
   EnableEntryControls(!entryNames_.empty());
   for (size_t i = 0; i < entryNames_.size(); ++i) {
-    if (ReadIniBool(DuMenuPath(), entryNames_[i], "Visible")) entryList_->SetChecked(static_cast<int>(i), true);
+    if (settingsRoot_.ReadBool(DuMenuPath(), entryNames_[i], "Visible")) entryList_->SetChecked(static_cast<int>(i), true);
   }
   currentEntry_.clear();
   shownIndex_ = -1;
@@ -240,7 +242,7 @@ void SettingsWindow::ReloadReceiverSettings(const PluginHost& plugins) {
 void SettingsWindow::ShowEntry(int index) {
   if (entryNames_.empty() || index < 0 || index >= static_cast<int>(entryNames_.size())) return;
   const std::string& name = entryNames_[static_cast<size_t>(index)];
-  SetPathLabel(Widen(ReadIniString(DuMenuPath(), name, "ExeFileName", "")));
+  SetPathLabel(Widen(settingsRoot_.ReadString(DuMenuPath(), name, "ExeFileName", "")));
   // Unsaved hot-key changes are dropped without asking.
   if (!currentEntry_.empty()) ForgetEntry();
   currentEntry_ = name;
@@ -297,7 +299,7 @@ void SettingsWindow::AddMenuItemButtonClick() {
   if (!entryDialog_ || !RunEntryDialog(CurrentTexts().FormnAddingCaption)) return;
   const std::wstring name = entryDialog_->EntryName();
   const std::string fileName = FileText(name);
-  if (!CreateMenuEntry(DuMenuPath(), fileName, FileText(entryDialog_->ProgramPath()))) {
+  if (!settingsRoot_.CreateMenuEntry(DuMenuPath(), fileName, FileText(entryDialog_->ProgramPath()))) {
     Application::ShowMessage(FormatTranslated(CurrentTexts().mesAlreadyExist, name), CurrentTexts().strError, MB_OK);
     return;
   }
@@ -321,20 +323,20 @@ void SettingsWindow::EditMenuItemButtonClick() {
   const std::wstring path = entryDialog_->ProgramPath();
   const std::string newName = FileText(name);
   const std::string newPath = FileText(path);
-  if (IsNameOfAnotherEntry(ReadMenuEntries(DuMenuPath(), true), oldName, newName)) {
+  // The old section goes and the new one comes, with the hot keys shown
+  // (unsaved changes included), in one replacement of the menu file: a
+  // refused name or a failed write leaves the file, the list and the
+  // dialog's entry as they were.
+  if (!settingsRoot_.ReplaceMenuEntry(DuMenuPath(), oldName, newName, newPath, hotKeys_->EditedKeyLists())) {
     Application::ShowMessage(FormatTranslated(CurrentTexts().mesAlreadyExist, name), CurrentTexts().strError, MB_OK);
     return;
   }
-  EraseMenuEntry(DuMenuPath(), oldName);
+  hotKeys_->MarkSaved();
   entryNames_[static_cast<size_t>(index)] = newName;
   entryList_->SetText(index, name);
   SetPathLabel(path);
   currentEntry_ = newName;
-  CreateMenuEntry(DuMenuPath(), newName, newPath);
   entryList_->SetChecked(index, false);  // the entry is hidden again
-  // The hot keys shown go with the entry under its new name, unsaved
-  // changes included.
-  hotKeys_->SaveEditedHotKeys(newName);
   RebuildMenu();
 }
 
@@ -350,7 +352,7 @@ bool SettingsWindow::ConfirmDelete() {
 void SettingsWindow::DeleteMenuItemButtonClick() {
   const int index = entryList_->Selected();
   if (index < 0 || index >= static_cast<int>(entryNames_.size()) || !ConfirmDelete()) return;
-  EraseMenuEntry(DuMenuPath(), entryNames_[static_cast<size_t>(index)]);
+  settingsRoot_.EraseMenuEntry(DuMenuPath(), entryNames_[static_cast<size_t>(index)]);
   RebuildMenu();
   entryList_->Remove(index);
   entryNames_.erase(entryNames_.begin() + index);
@@ -375,7 +377,7 @@ void SettingsWindow::CheckListBox1ClickCheck(int index) {
   if (index < 0 || index >= static_cast<int>(entryNames_.size())) return;
   const bool visible = entryList_->Checked(index);
   try {
-    WriteIniBool(DuMenuPath(), entryNames_[static_cast<size_t>(index)], "Visible", visible);
+    settingsRoot_.WriteBool(DuMenuPath(), entryNames_[static_cast<size_t>(index)], "Visible", visible);
   } catch (...) {
     entryList_->SetChecked(index, !visible);  // the tick shows what the file holds
     throw;
@@ -419,7 +421,7 @@ void SettingsWindow::ReceiverListChange() {
 }
 
 void SettingsWindow::HelpButtonClick() {
-  helpViewer_.ShowContents(Handle(), Widen(AppDir()) + L"Help\\Kestrum.chm");
+  helpViewer_.ShowContents(Handle(), helpFile_);
 }
 
 LRESULT SettingsWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {

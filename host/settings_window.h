@@ -32,7 +32,9 @@ class SettingsWindow : public Window {
     std::function<void(const std::wstring& text, bool picked)> LanguageChanged;
   };
 
-  explicit SettingsWindow(Events events);
+  // Settings are read and written under settingsRoot; helpFile is the help
+  // that F1 and "Help" open.
+  SettingsWindow(const SettingsRoot& settingsRoot, std::wstring helpFile, Events events);
   ~SettingsWindow() override;
 
   // Start-up steps, in the order the program runs them.
@@ -94,6 +96,8 @@ class SettingsWindow : public Window {
   // Runs the entry dialog with the settings window disabled.
   bool RunEntryDialog(const std::wstring& title);
 
+  const SettingsRoot& settingsRoot_;
+  const std::wstring helpFile_;
   Events events_;
   HWND menuWindow_ = nullptr;
   EntryDialog* entryDialog_ = nullptr;

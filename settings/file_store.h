@@ -23,7 +23,11 @@ FileContents ReadWholeFile(const std::string& path);
 // belongs to it (on Windows its attributes, access rights and other
 // streams). False, with the old file untouched and the temporary file gone,
 // when any step fails. A temporary file left by a crash is overwritten and
-// so gone after the next write.
+// so gone after the next write. A swap that fails half-way (Windows names
+// the cases) is undone or completed, so that path always ends up holding the
+// old file or the new one, never neither; true when it holds the new.
 bool ReplaceFileAtomically(const std::string& path, const std::string& bytes);
 
 inline constexpr char kTemporarySuffix[] = ".kestrum-new";
+// Where Windows' swap puts the old file while it moves the new one in.
+inline constexpr char kBackupSuffix[] = ".kestrum-old";

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "settings/replace_file_seam.h"
+
 #include <algorithm>
 #include <memory>
 
@@ -30,6 +32,46 @@ auto RetryWhileShared(const Attempt& attempt) {
     Sleep(kPauseMs);
     SetLastError(error);
   }
+}
+
+ReplaceFileFunction& ReplaceStep() {
+  static ReplaceFileFunction step = ReplaceFileA;
+  return step;
+}
+
+bool Exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+bool MoveInPlace(const std::string& from, const std::string& to) {
+  return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+}
+
+// ReplaceFile can fail half-way. With ERROR_UNABLE_TO_MOVE_REPLACEMENT the
+// file at path may be gone, its new content only under the temporary name;
+// with ERROR_UNABLE_TO_MOVE_REPLACEMENT_2 the old content survives only
+// under the backup name. Put a whole file back at path before anything is
+// deleted: true when it holds the new content, false when the old. When
+// nothing can be moved, the temporary and backup files stay, since one of
+// them is then the only copy.
+bool RecoverFailedReplace(const std::string& path, const std::string& temp, const std::string& backup,
+                          DWORD error) {
+  if (Exists(path)) {
+    DeleteFileA(temp.c_str());
+    DeleteFileA(backup.c_str());
+    return false;
+  }
+  if (error == ERROR_UNABLE_TO_MOVE_REPLACEMENT && MoveInPlace(temp, path)) {
+    DeleteFileA(backup.c_str());
+    return true;
+  }
+  if (Exists(backup) && MoveInPlace(backup, path)) {
+    DeleteFileA(temp.c_str());
+    return false;
+  }
+  if (MoveInPlace(temp, path)) {
+    DeleteFileA(backup.c_str());
+    return true;
+  }
+  return false;
 }
 
 bool WriteAll(HANDLE file, const std::string& bytes) {
@@ -92,24 +134,40 @@ bool ReplaceFileAtomically(const std::string& path, const std::string& bytes) {
     });
     written = file && WriteAll(file.get(), bytes) && FlushFileBuffers(file.get());
   }
-  bool swapped = false;
-  if (written && exists) {
-    // Hidden, system and the like are the user's choice for the file; the
-    // temporary file takes them over, as ReplaceFile does not everywhere.
-    constexpr DWORD kKept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
-                            FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
-    if (attributes & kKept) SetFileAttributesA(temp.c_str(), attributes & kKept);
-    // ReplaceFile keeps the replaced file's attributes, access rights and
-    // other streams; a rename would put the temporary file's in their place.
-    swapped = RetryWhileShared([&] {
-      return ReplaceFileA(path.c_str(), temp.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr) != 0;
-    });
-  } else if (written) {
-    swapped = MoveFileExA(temp.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
-  }
-  if (!swapped) {
+  if (!written) {
     DeleteFileA(temp.c_str());
     return false;
   }
-  return true;
+  if (!exists) {
+    if (MoveInPlace(temp, path)) return true;
+    DeleteFileA(temp.c_str());
+    return false;
+  }
+  // Hidden, system and the like are the user's choice for the file; the
+  // temporary file takes them over, as ReplaceFile does not everywhere.
+  constexpr DWORD kKept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
+                          FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+  if (attributes & kKept) SetFileAttributesA(temp.c_str(), attributes & kKept);
+  // ReplaceFile keeps the replaced file's attributes, access rights and
+  // other streams; a rename would put the temporary file's in their place.
+  // The backup name gives a half-done replacement a known place for the
+  // old content.
+  const std::string backup = path + kBackupSuffix;
+  SetFileAttributesA(backup.c_str(), FILE_ATTRIBUTE_NORMAL);
+  DeleteFileA(backup.c_str());
+  const bool swapped = RetryWhileShared([&] {
+    return ReplaceStep()(path.c_str(), temp.c_str(), backup.c_str(), REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr,
+                         nullptr) != 0;
+  });
+  if (swapped) {
+    DeleteFileA(backup.c_str());
+    return true;
+  }
+  return RecoverFailedReplace(path, temp, backup, GetLastError());
+}
+
+ReplaceFileFunction SetReplaceFileForTests(ReplaceFileFunction function) {
+  ReplaceFileFunction previous = ReplaceStep();
+  ReplaceStep() = function ? function : ReplaceFileA;
+  return previous;
 }

@@ -1,7 +1,11 @@
 #include "host/tests/kestrum_process.h"
 
+#include <shlobj.h>
+
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "plugin_api/kestrum_plugin.h"
 #include "testsupport/build_paths.h"
@@ -11,6 +15,9 @@ namespace fs = std::filesystem;
 KestrumFolder::KestrumFolder() {
   fs::create_directories(dir_.Path() / "Drivers");
   fs::copy_file(StageDir() + "\\Kestrum.exe", dir_.Path() / "Kestrum.exe");
+  // A folder that holds Preferences.ini and can be written is a portable
+  // copy: Kestrum keeps its settings here, where the tests read them.
+  dir_.WriteFile("Preferences.ini", "");
 }
 
 void KestrumFolder::AddPlugin(const std::string& plugin) {
@@ -31,6 +38,59 @@ void KestrumFolder::StoreMenuButtons(const std::string& receiver, int up, int do
 }
 
 std::string KestrumFolder::Path(const std::string& relative) const { return (dir_.Path() / relative).string(); }
+
+namespace {
+std::string AppDataFolder() {
+  char appData[MAX_PATH] = {};
+  SHGetFolderPathA(nullptr, CSIDL_APPDATA | CSIDL_FLAG_CREATE, nullptr, SHGFP_TYPE_CURRENT, appData);
+  return appData;
+}
+
+std::string ReadBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+}  // namespace
+
+UserSettings::UserSettings() : folder_(AppDataFolder() + "\\Kestrum") { Remove(); }
+
+UserSettings::~UserSettings() { Remove(); }
+
+void UserSettings::Remove() const {
+  std::error_code ignored;
+  for (const auto& entry : fs::recursive_directory_iterator(folder_, ignored)) {
+    SetFileAttributesA(entry.path().string().c_str(), FILE_ATTRIBUTE_NORMAL);
+  }
+  fs::remove_all(folder_, ignored);
+}
+
+std::string UserSettings::Path(const std::string& relative) const {
+  return relative.empty() ? folder_ : folder_ + "\\" + relative;
+}
+
+bool UserSettings::Exists(const std::string& relative) const { return fs::exists(Path(relative)); }
+
+void UserSettings::Write(const std::string& relative, const std::string& text) const {
+  const fs::path path = Path(relative);
+  fs::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+}
+
+std::string UserSettings::Read(const std::string& relative) const { return ReadBytes(Path(relative)); }
+
+std::vector<std::string> FolderContents(const std::string& folder) {
+  std::vector<std::string> contents;
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    const fs::path extension = entry.path().extension();
+    if (entry.is_directory() || extension == ".log" || extension == ".polls") continue;
+    // FNV-1a: enough to tell a changed file from its old self.
+    uint64_t hash = 14695981039346656037ull;
+    for (const char byte : ReadBytes(entry.path())) hash = (hash ^ static_cast<uint8_t>(byte)) * 1099511628211ull;
+    contents.push_back(fs::relative(entry.path(), folder).string() + " " + std::to_string(hash));
+  }
+  std::sort(contents.begin(), contents.end());
+  return contents;
+}
 
 namespace {
 // The test's environment block with additions ("NAME=value") in place of

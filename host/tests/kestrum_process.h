@@ -32,6 +32,31 @@ class KestrumFolder {
   TempDir dir_;
 };
 
+// %APPDATA%\Kestrum of the test's user: where a copy of Kestrum that is not
+// portable keeps its settings. Removed when made and when it goes, so no
+// test sees another's settings.
+class UserSettings {
+ public:
+  UserSettings();
+  ~UserSettings();
+  UserSettings(const UserSettings&) = delete;
+  UserSettings& operator=(const UserSettings&) = delete;
+
+  std::string Path(const std::string& relative = "") const;
+  bool Exists(const std::string& relative = "") const;
+  void Write(const std::string& relative, const std::string& text) const;
+  std::string Read(const std::string& relative) const;
+
+ private:
+  void Remove() const;
+  std::string folder_;
+};
+
+// Every file below folder, as its relative path and a hash of its bytes, but
+// what the test plug-ins write about themselves (*.log, *.polls): for
+// comparing a folder before and after.
+std::vector<std::string> FolderContents(const std::string& folder);
+
 struct MenuRowView {
   std::string Text;
   RECT Bounds;  // screen coordinates

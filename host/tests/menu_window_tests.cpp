@@ -13,7 +13,7 @@
 #include "host/menu_messages.h"
 #include "host/menu_window.h"
 #include "host/tests/kestrum_process.h"
-#include "settings/config_files.h"
+#include "settings/settings_root.h"
 #include "testsupport/build_paths.h"
 #include "testsupport/message_pump.h"
 #include "testsupport/temp_dir.h"
@@ -33,11 +33,10 @@ class MenuWindowTest : public testing::Test {
     dir.WriteFile("Drivers\\Alpha\\DuMenu.ini",
                   "[A]\r\nExeFileName=a\r\n[B]\r\nExeFileName=b\r\n[C]\r\nExeFileName=c\r\n"
                   "[D]\r\nExeFileName=d\r\n[E]\r\nExeFileName=e\r\n");
-    SetAppDir(dir.WithSeparator());
     DuMenuPath() = MenuPathFor("Alpha");
-    driver = std::make_unique<PluginHost>(AppDir() + "Drivers\\");
+    driver = std::make_unique<PluginHost>(settingsRoot.Folder() + "Drivers\\");
     driver->ActivateDriver(0);
-    menu = std::make_unique<MenuWindow>(*driver, MenuWindow::SettingsAccess{});
+    menu = std::make_unique<MenuWindow>(*driver, settingsRoot, MenuWindow::SettingsAccess{});
   }
   ~MenuWindowTest() override {
     menu.reset();
@@ -74,6 +73,7 @@ class MenuWindowTest : public testing::Test {
   }
 
   TempDir dir;
+  SettingsRoot settingsRoot{dir.WithSeparator()};
   std::unique_ptr<PluginHost> driver;
   std::unique_ptr<MenuWindow> menu;
 };

@@ -1,5 +1,7 @@
 // The settings window of a running Kestrum.exe: menu entries, the entry
 // dialog, receivers, and the program's parts around them.
+#include <filesystem>
+
 #include "host/tests/settings_fixture.h"
 
 namespace {
@@ -259,14 +261,19 @@ TEST_F(SettingsWindowTest, APickWhileTheCannotBeLoadedBoxIsOpenWaitsForIt) {
 }
 
 TEST_F(SettingsWindowTest, AFailedWriteDuringStartUpIsReportedAndTheReceiverWorks) {
+  // An installed copy (nothing beside the program) whose user's
+  // Preferences.ini is read-only. Nothing stored yet: the first receiver is
+  // chosen, and storing it fails.
+  UserSettings user;
+  std::filesystem::remove(folder.Path("Preferences.ini"));
   folder.AddPlugin("plugin_thirty");
-  folder.StoreMenuButtons("Thirty");
-  folder.Write("Drivers\\Thirty\\DuMenu.ini", "[Radio]\r\nExeFileName=C:\\radio.exe\r\n");
-  // Nothing stored yet: the first receiver is chosen, and storing it fails.
-  folder.Write("Preferences.ini", "[Localization]\r\nLanguage=English\r\n");
-  ASSERT_TRUE(SetFileAttributesA(folder.Path("Preferences.ini").c_str(), FILE_ATTRIBUTE_READONLY));
+  user.Write("Drivers\\Thirty\\Preferences.ini",
+             "[MenuControlButtons]\r\nUp=35\r\nDown=33\r\nSelected=34\r\nHideShow=28\r\n");
+  user.Write("Drivers\\Thirty\\DuMenu.ini", "[Radio]\r\nExeFileName=C:\\radio.exe\r\n");
+  user.Write("Preferences.ini", "[Localization]\r\nLanguage=English\r\n");
+  ASSERT_TRUE(SetFileAttributesA(user.Path("Preferences.ini").c_str(), FILE_ATTRIBUTE_READONLY));
   kestrum = std::make_unique<KestrumProcess>(folder);
-  EXPECT_EQ(AnswerBox("Error"), "Unable to write to " + folder.Path("Preferences.ini"));
+  EXPECT_EQ(AnswerBox("Error"), "Unable to write to " + user.Path("Preferences.ini"));
   menu = kestrum->WaitForMenuWindow();
   ASSERT_NE(menu, nullptr);
   EXPECT_TRUE(WaitUntil([&] { return Polled("Thirty"); }, kWait)) << "polling runs";
@@ -277,7 +284,6 @@ TEST_F(SettingsWindowTest, AFailedWriteDuringStartUpIsReportedAndTheReceiverWork
   ASSERT_TRUE(SendMessageTimeoutW(settingsWindow, WM_QUERYENDSESSION, 0, 0, SMTO_ABORTIFHUNG, 5000, &answer));
   EXPECT_EQ(answer, 1u);
   EXPECT_TRUE(kestrum->WaitForExit(kWait)) << "the log-off query is acted on";
-  SetFileAttributesA(folder.Path("Preferences.ini").c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
 // The key tables of a started program were made for the old receiver's
@@ -359,4 +365,46 @@ TEST_F(SettingsWindowTest, TheWindowsScaleWithTheDpi) {
   RECT list{};
   GetWindowRect(entryList, &list);
   EXPECT_EQ(list.right - list.left, 240) << "the entry list, 160 pixels at 96 DPI";
+}
+
+// An edit that cannot be stored (a name that is no section name, a menu file
+// that cannot be written) changes nothing: the entry keeps its place, its
+// program and its hot keys in the file byte for byte, and the list and the
+// next Edit show what the file holds.
+TEST_F(SettingsWindowTest, ARefusedEditLeavesTheEntryTheListAndTheDialogAsTheFileHoldsThem) {
+  const std::string menuFile = "Drivers\\ThirtySix\\DuMenu.ini";
+  folder.Write(menuFile, TwoEntryMenu());
+  ASSERT_NO_FATAL_FAILURE(Start({"plugin_thirtysix"}, "ThirtySix"));
+  ASSERT_NO_FATAL_FAILURE(OpenSettings(kGeneralTab));
+  struct Case {
+    const wchar_t* name;
+    bool readOnly;
+    std::string box;
+  };
+  const Case cases[] = {
+      {L"Player [HD]", false,
+       "'Player [HD]' cannot be a menu entry name: it must not be blank or hold ']' or a line break"},
+      {L"   ", false, "'   ' cannot be a menu entry name: it must not be blank or hold ']' or a line break"},
+      {L"Player HD", true, "Unable to write to " + folder.Path(menuFile)},
+  };
+  for (const Case& c : cases) {
+    if (c.readOnly) ASSERT_TRUE(SetFileAttributesA(folder.Path(menuFile).c_str(), FILE_ATTRIBUTE_READONLY));
+    HWND dialog = OpenDialog(kEditButton);
+    ASSERT_NE(dialog, nullptr);
+    Retype(ControlById(dialog, kNameField), c.name);
+    ASSERT_TRUE(Confirm(dialog));
+    EXPECT_EQ(AnswerBox("Error"), c.box);
+    Settle();
+    SetFileAttributesA(folder.Path(menuFile).c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_EQ(folder.Read(menuFile), TwoEntryMenu());
+    EXPECT_EQ(Lines(), Wide({"Player", "Viewer"}));
+    EXPECT_EQ(Ticks(), (std::vector<bool>{true, true}));
+    EXPECT_EQ(PathLabel(), L"C:\\Programs\\player.exe");
+    dialog = OpenDialog(kEditButton);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(WindowText(ControlById(dialog, kNameField)), L"Player");
+    PressKey(ControlById(dialog, kNameField), VK_ESCAPE);
+    ASSERT_TRUE(WaitForVisible(dialog, false, kSettingsWait));
+  }
+  EXPECT_EQ(MenuRowsShown(), (std::vector<std::string>{"Player", "Viewer"}));
 }

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "settings/config_files.h"
+#include "settings/settings_root.h"
 #include "testsupport/temp_dir.h"
 
 namespace {
@@ -29,7 +29,7 @@ void Time(const char* what, int repeats, const std::function<void()>& operation)
 
 int main() {
   TempDir dir;
-  SetAppDir(dir.WithSeparator());
+  const SettingsRoot root(dir.WithSeparator());
   std::string text;
   for (int e = 0; e < kEntries; ++e) {
     text += "[Entry " + std::to_string(e) + "]\r\nExeFileName=C:\\Programs\\p" + std::to_string(e) +
@@ -45,17 +45,17 @@ int main() {
   for (int b = 0; b < kButtons; ++b) codes[static_cast<size_t>(b)] = kButtons - 1 - b;
   std::vector<std::string> table(kButtons);
 
-  Time("ours: ReadMenuEntries (visible only)", 200, [] { ReadMenuEntries("DuMenu.ini", false); });
+  Time("ours: ReadMenuEntries (visible only)", 200, [&] { root.ReadMenuEntries("DuMenu.ini", false); });
   Time("ours: LoadHotKeys by code", 200,
-       [&] { LoadHotKeys("DuMenu.ini", "Entry 20", table, true, codes); });
-  Time("ours: WriteIniBool (atomic replace, flushed)", 100, [] {
+       [&] { root.LoadHotKeys("DuMenu.ini", "Entry 20", table, true, codes); });
+  Time("ours: WriteIniBool (atomic replace, flushed)", 100, [&] {
     static bool on = false;
-    WriteIniBool("DuMenu.ini", "Entry 20", "Visible", on = !on);
+    root.WriteBool("DuMenu.ini", "Entry 20", "Visible", on = !on);
   });
   Time("ours: SaveHotKeys of 36 slots (one replace)", 100, [&] {
     static int round = 0;
     table[5] = std::to_string(++round);
-    SaveHotKeys("DuMenu.ini", "Entry 20", table);
+    root.SaveHotKeys("DuMenu.ini", "Entry 20", table);
   });
 
   char buffer[16384];

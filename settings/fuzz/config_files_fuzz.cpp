@@ -15,7 +15,7 @@
 
 #include "common/text.h"
 #include "common/user_error.h"
-#include "settings/config_files.h"
+#include "settings/settings_root.h"
 #include "settings/file_encoding.h"
 #include "settings/ini_document.h"
 
@@ -38,15 +38,20 @@ const std::string& Folder() {
   return folder;
 }
 
+const SettingsRoot& Root() {
+  static const SettingsRoot root(Folder());
+  return root;
+}
+
 std::string FileBytes() {
-  std::ifstream in(FullPath(kMenu), std::ios::binary);
+  std::ifstream in(Root().FullPath(kMenu), std::ios::binary);
   std::ostringstream bytes;
   bytes << in.rdbuf();
   return bytes.str();
 }
 
 void WriteFileBytes(const std::string& bytes) {
-  std::ofstream out(FullPath(kMenu), std::ios::binary | std::ios::trunc);
+  std::ofstream out(Root().FullPath(kMenu), std::ios::binary | std::ios::trunc);
   out << bytes;
 }
 
@@ -86,10 +91,10 @@ class Operations {
     try {
       switch (input_.ConsumeIntegralInRange(0, 4)) {
         case 0: CreateEntry(); break;
-        case 1: EraseMenuEntry(kMenu, EntryName()); break;
+        case 1: Root().EraseMenuEntry(kMenu, EntryName()); break;
         case 2: SaveAndLoad(); break;
         case 3: WriteAndReadBoolean(); break;
-        default: ReadMenuEntries(kMenu, input_.ConsumeBool()); break;
+        default: Root().ReadMenuEntries(kMenu, input_.ConsumeBool()); break;
       }
     } catch (const UserError&) {
       threw = true;
@@ -103,11 +108,11 @@ class Operations {
   void CreateEntry() {
     const std::string name = EntryName();
     const std::string path = Text(60);
-    if (!CreateMenuEntry(kMenu, name, path)) return;
-    const std::vector<std::string> entries = ReadMenuEntries(kMenu, true);
+    if (!Root().CreateMenuEntry(kMenu, name, path)) return;
+    const std::vector<std::string> entries = Root().ReadMenuEntries(kMenu, true);
     if (FileBytes().size() < 8000) Check(!entries.empty() && EqualsIgnoreCase(entries.back(), TrimIniBlanks(name)));
-    Check(ReadIniString(kMenu, name, "ExeFileName", "<none>") == ExpectedRead(path));
-    Check(!ReadIniBool(kMenu, name, "Visible"));
+    Check(Root().ReadString(kMenu, name, "ExeFileName", "<none>") == ExpectedRead(path));
+    Check(!Root().ReadBool(kMenu, name, "Visible"));
   }
 
   void SaveAndLoad() {
@@ -116,24 +121,24 @@ class Operations {
     for (std::string& slot : table) {
       if (input_.ConsumeBool()) slot = Text(12);
     }
-    SaveHotKeys(kMenu, name, table);
+    Root().SaveHotKeys(kMenu, name, table);
     // Past 16 KiB of key names the list read is cut short; small files only.
     if (FileBytes().size() >= 8000) return;
     std::vector<std::string> loaded(kButtons);
     std::vector<int32_t> codes(kButtons);
     for (size_t i = 0; i < kButtons; ++i) codes[i] = static_cast<int32_t>(kButtons - 1 - i);
-    LoadHotKeys(kMenu, name, loaded, false, codes);
+    Root().LoadHotKeys(kMenu, name, loaded, false, codes);
     for (size_t i = 0; i < kButtons; ++i) Check(loaded[i] == ExpectedRead(table[i]));
     std::vector<std::string> byCode(kButtons);
-    LoadHotKeys(kMenu, name, byCode, true, codes);
+    Root().LoadHotKeys(kMenu, name, byCode, true, codes);
     for (size_t i = 0; i < kButtons; ++i) Check(byCode[kButtons - 1 - i] == loaded[i]);
   }
 
   void WriteAndReadBoolean() {
     const std::string name = EntryName();
     const bool value = input_.ConsumeBool();
-    WriteIniBool(kMenu, name, "Visible", value);
-    Check(ReadIniBool(kMenu, name, "Visible") == value);
+    Root().WriteBool(kMenu, name, "Visible", value);
+    Check(Root().ReadBool(kMenu, name, "Visible") == value);
   }
 
   FuzzedDataProvider& input_;
@@ -143,7 +148,6 @@ class Operations {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  SetAppDir(Folder());
   FuzzedDataProvider input(data, size);
   const auto encoding = static_cast<FileEncoding>(input.ConsumeIntegralInRange(0, 3));
   const bool unicode = encoding != FileEncoding::kAnsi;
@@ -154,7 +158,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Sometimes no file at all, sometimes raw bytes in no encoding at all.
   const int shape = input.ConsumeIntegralInRange(0, 5);
   if (shape == 0) {
-    unlink(FullPath(kMenu).c_str());
+    unlink(Root().FullPath(kMenu).c_str());
   } else {
     WriteFileBytes(shape == 1 ? text : EncodeFile(encoding, text));
   }

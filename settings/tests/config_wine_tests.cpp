@@ -5,8 +5,9 @@
 
 #include <filesystem>
 
-#include "settings/config_files.h"
+#include "settings/settings_root.h"
 #include "settings/file_encoding.h"
+#include "settings/replace_file_seam.h"
 #include "testsupport/temp_dir.h"
 
 namespace {
@@ -18,9 +19,9 @@ constexpr char kMenu[] = "Drivers\\Remote\\DuMenu.ini";
 class MenuFileUnderWindows : public testing::Test {
  protected:
   void SetUp() override {
-    SetAppDir(dir_.WithSeparator());
+    root_ = SettingsRoot(dir_.WithSeparator());
     fs::create_directories(dir_.Path() / "Drivers" / "Remote");
-    path_ = FullPath(kMenu);
+    path_ = root_.FullPath(kMenu);
   }
   void TearDown() override { SetFileAttributesA(path_.c_str(), FILE_ATTRIBUTE_NORMAL); }
 
@@ -53,17 +54,19 @@ class MenuFileUnderWindows : public testing::Test {
   // Each kind of write to the menu file fails with the message.
   void ExpectEveryWriteRefused() const {
     try {
-      WriteIniBool(kMenu, "Player", "Visible", false);
+      root_.WriteBool(kMenu, "Player", "Visible", false);
       ADD_FAILURE() << "no error";
     } catch (const UserError& error) {
       EXPECT_EQ(std::string(error.what()), "Unable to write to " + path_);
     }
-    EXPECT_THROW(CreateMenuEntry(kMenu, "New", "n.exe"), UserError);
-    EXPECT_THROW(SaveHotKeys(kMenu, "Player", {"", "13"}), UserError);
-    EXPECT_THROW(EraseMenuEntry(kMenu, "Player"), UserError);
+    EXPECT_THROW(root_.CreateMenuEntry(kMenu, "New", "n.exe"), UserError);
+    EXPECT_THROW(root_.SaveHotKeys(kMenu, "Player", {"", "13"}), UserError);
+    EXPECT_THROW(root_.EraseMenuEntry(kMenu, "Player"), UserError);
+    EXPECT_THROW(root_.ReplaceMenuEntry(kMenu, "Player", "Player HD", "p.exe", {"", "13"}), UserError);
   }
 
   TempDir dir_;
+  SettingsRoot root_;
   std::string path_;
 };
 
@@ -73,14 +76,14 @@ TEST_F(MenuFileUnderWindows, NewEntryStandsLastHiddenAndCaseVariantsAreRefused) 
   WindowsWrite("Viewer", "ExeFileName", "C:\\v.exe");
   WindowsWrite("Viewer", "Visible", "1");
 
-  ASSERT_TRUE(CreateMenuEntry(kMenu, "Games", "C:\\Games\\game.exe"));
+  ASSERT_TRUE(root_.CreateMenuEntry(kMenu, "Games", "C:\\Games\\game.exe"));
   EXPECT_EQ(WindowsSections(), (Names{"Media player", "Viewer", "Games"}));
   EXPECT_EQ(WindowsSection("Games"), (Names{"ExeFileName=C:\\Games\\game.exe", "Visible=0"}));
-  EXPECT_EQ(ReadMenuEntries(kMenu, false), (Names{"Media player", "Viewer"}));
+  EXPECT_EQ(root_.ReadMenuEntries(kMenu, false), (Names{"Media player", "Viewer"}));
 
   const std::string before = FileBytes();
-  EXPECT_FALSE(CreateMenuEntry(kMenu, "VIEWER", "C:\\other.exe"));
-  EXPECT_FALSE(CreateMenuEntry(kMenu, "games", "C:\\other.exe"));
+  EXPECT_FALSE(root_.CreateMenuEntry(kMenu, "VIEWER", "C:\\other.exe"));
+  EXPECT_FALSE(root_.CreateMenuEntry(kMenu, "games", "C:\\other.exe"));
   EXPECT_EQ(FileBytes(), before);
 }
 
@@ -96,11 +99,11 @@ TEST_F(MenuFileUnderWindows, LoadHotKeysByCodeThroughAPermutation) {
   // Button i sends codes[i]; button 3's code lies outside 0..count-1.
   const std::vector<int32_t> codes = {3, 2, 0, 9};
   std::vector<std::string> table(4);
-  LoadHotKeys(kMenu, "player", table, true, codes);
+  root_.LoadHotKeys(kMenu, "player", table, true, codes);
   EXPECT_EQ(table, (std::vector<std::string>{"18,115", "", "17,70", "32"}));
 
   std::vector<std::string> byIndex(4);
-  LoadHotKeys(kMenu, "Player", byIndex, false, codes);
+  root_.LoadHotKeys(kMenu, "Player", byIndex, false, codes);
   EXPECT_EQ(byIndex, (std::vector<std::string>{"32", "17,70", "18,115", "39"}));
 }
 
@@ -110,11 +113,11 @@ TEST_F(MenuFileUnderWindows, KeysBeyondTheReceiversButtonsSurviveSaving) {
   WindowsWrite("Player", "40", "17,65");
   WindowsWrite("Player", "2", "13");
   std::vector<std::string> table(36);
-  LoadHotKeys(kMenu, "Player", table, false, std::vector<int32_t>(36, 0));
+  root_.LoadHotKeys(kMenu, "Player", table, false, std::vector<int32_t>(36, 0));
   EXPECT_EQ(table[2], "13");
   table[2].clear();
   table[7] = "32";
-  SaveHotKeys(kMenu, "Player", table);
+  root_.SaveHotKeys(kMenu, "Player", table);
   EXPECT_EQ(WindowsSection("Player"),
             (Names{"ExeFileName=p.exe", "Visible=1", "40=17,65", "7=32"}));
 }
@@ -185,7 +188,7 @@ TEST_F(MenuFileUnderWindows, AFileHeldByAnotherProgramIsNeverWrittenOver) {
     // Let go within moments: the write waits for it and succeeds.
     ExclusiveHolder holder(path_, 150);
     ASSERT_TRUE(holder.Holding());
-    WriteIniBool(kMenu, "Player", "Visible", false);
+    root_.WriteBool(kMenu, "Player", "Visible", false);
   }
   EXPECT_EQ(WindowsSection("Player"), (Names{"ExeFileName=p.exe", "Visible=0", "0=32"}));
 }
@@ -200,10 +203,10 @@ TEST_F(MenuFileUnderWindows, UnicodeMenuFilesRoundTripInTheirOwnEncoding) {
     SCOPED_TRACE(static_cast<int>(encoding));
     dir_.WriteFile("Drivers/Remote/DuMenu.ini", EncodeFile(encoding, text));
     // "Café" in the ANSI code page.
-    EXPECT_EQ(ReadMenuEntries(kMenu, false), Names{"Caf\xE9"});
-    EXPECT_EQ(ReadIniString(kMenu, "Caf\xE9", "ExeFileName", ""), "C:\\caf\xE9.exe");
-    ASSERT_TRUE(CreateMenuEntry(kMenu, "R\xE9sum\xE9", "r.exe"));
-    SaveHotKeys(kMenu, "Caf\xE9", {"17,70"});
+    EXPECT_EQ(root_.ReadMenuEntries(kMenu, false), Names{"Caf\xE9"});
+    EXPECT_EQ(root_.ReadString(kMenu, "Caf\xE9", "ExeFileName", ""), "C:\\caf\xE9.exe");
+    ASSERT_TRUE(root_.CreateMenuEntry(kMenu, "R\xE9sum\xE9", "r.exe"));
+    root_.SaveHotKeys(kMenu, "Caf\xE9", {"17,70"});
     EXPECT_EQ(FileBytes(), EncodeFile(encoding, text + "0=17,70\r\n[R\xC3\xA9sum\xC3\xA9]\r\nExeFileName=r.exe\r\n"
                                                     "Visible=0\r\n"));
     EXPECT_EQ(WindowsSections(), (Names{"Caf\xE9", "R\xE9sum\xE9"}));
@@ -216,17 +219,89 @@ TEST_F(MenuFileUnderWindows, ALeftoverTemporaryFileIsGoneAndTheFileKeepsItsAttri
   WindowsWrite("Player", "ExeFileName", "p.exe");
   dir_.WriteFile("Drivers/Remote/DuMenu.ini.kestrum-new", "half a file from a crash");
   ASSERT_TRUE(SetFileAttributesA(path_.c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE));
-  WriteIniBool(kMenu, "Player", "Visible", true);
+  root_.WriteBool(kMenu, "Player", "Visible", true);
   EXPECT_EQ(WindowsRead("Player", "Visible"), "1");
   EXPECT_FALSE(fs::exists(dir_.Path() / "Drivers" / "Remote" / "DuMenu.ini.kestrum-new"));
   const DWORD attributes = GetFileAttributesA(path_.c_str());
   EXPECT_NE(attributes & FILE_ATTRIBUTE_HIDDEN, 0u) << "the replaced file's attributes are kept";
 }
 
+// Stand-ins for ReplaceFileA that fail the ways Windows documents, leaving
+// the files as Windows would.
+BOOL WINAPI OriginalGoneNewUnderTemporaryName(LPCSTR replaced, LPCSTR, LPCSTR, DWORD, LPVOID, LPVOID) {
+  DeleteFileA(replaced);
+  SetLastError(ERROR_UNABLE_TO_MOVE_REPLACEMENT);
+  return FALSE;
+}
+BOOL WINAPI BothKeepTheirNames(LPCSTR, LPCSTR, LPCSTR, DWORD, LPVOID, LPVOID) {
+  SetLastError(ERROR_UNABLE_TO_MOVE_REPLACEMENT);
+  return FALSE;
+}
+BOOL WINAPI OriginalUnderBackupName(LPCSTR replaced, LPCSTR, LPCSTR backup, DWORD, LPVOID, LPVOID) {
+  MoveFileA(replaced, backup);
+  SetLastError(ERROR_UNABLE_TO_MOVE_REPLACEMENT_2);
+  return FALSE;
+}
+BOOL WINAPI OriginalNotRemoved(LPCSTR, LPCSTR, LPCSTR, DWORD, LPVOID, LPVOID) {
+  SetLastError(ERROR_UNABLE_TO_REMOVE_REPLACED);
+  return FALSE;
+}
+
+class ReplaceStepStandIn {
+ public:
+  explicit ReplaceStepStandIn(ReplaceFileFunction function) : previous_(SetReplaceFileForTests(function)) {}
+  ~ReplaceStepStandIn() { SetReplaceFileForTests(previous_); }
+
+ private:
+  ReplaceFileFunction previous_;
+};
+
+// However the swap fails half-way, the menu file is there afterwards with
+// its old content (and the write reports the failure) or its new one (and
+// the write succeeded); nothing else is left in the folder.
+TEST_F(MenuFileUnderWindows, AHalfDoneReplacementLeavesTheOldOrTheNewFile) {
+  struct Case {
+    const char* name;
+    ReplaceFileFunction step;
+    bool newContent;
+  };
+  const Case cases[] = {
+      {"1176, the original gone", OriginalGoneNewUnderTemporaryName, true},
+      {"1176, both keep their names", BothKeepTheirNames, false},
+      {"1177, the original under the backup name", OriginalUnderBackupName, false},
+      {"1175, the original not removed", OriginalNotRemoved, false},
+  };
+  for (const Case& c : cases) {
+    WindowsWrite("Player", "ExeFileName", "p.exe");
+    WindowsWrite("Player", "Visible", "1");
+    const std::string before = FileBytes();
+    bool written = false;
+    {
+      ReplaceStepStandIn standIn(c.step);
+      try {
+        root_.WriteBool(kMenu, "Player", "Visible", false);
+        written = true;
+      } catch (const UserError& error) {
+        EXPECT_EQ(std::string(error.what()), "Unable to write to " + path_) << c.name;
+      }
+    }
+    ASSERT_TRUE(fs::exists(path_)) << c.name;
+    EXPECT_EQ(written, c.newContent) << c.name;
+    EXPECT_EQ(WindowsRead("Player", "Visible"), c.newContent ? "0" : "1") << c.name;
+    if (!c.newContent) EXPECT_EQ(FileBytes(), before) << c.name;
+    Names files;
+    for (const auto& entry : fs::directory_iterator(dir_.Path() / "Drivers" / "Remote")) {
+      files.push_back(entry.path().filename().string());
+    }
+    EXPECT_EQ(files, Names{"DuMenu.ini"}) << c.name;
+    fs::remove(path_);
+  }
+}
+
 TEST_F(MenuFileUnderWindows, MissingFolderGivesTheMessage) {
   const std::string relative = "Drivers\\Not installed\\DuMenu.ini";
   try {
-    CreateMenuEntry(relative, "Player", "p.exe");
+    root_.CreateMenuEntry(relative, "Player", "p.exe");
     ADD_FAILURE() << "no error";
   } catch (const UserError& error) {
     EXPECT_EQ(std::string(error.what()),

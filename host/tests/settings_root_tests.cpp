@@ -1,0 +1,154 @@
+// Where Kestrum.exe keeps what it writes: a copy whose folder holds no
+// Preferences.ini (an installed one) writes only under the user's
+// %APPDATA%\Kestrum\, a portable copy beside itself, and an earlier
+// version's settings in a folder the user cannot write are copied once.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "host/tests/settings_fixture.h"
+#include "testsupport/build_paths.h"
+
+namespace {
+using namespace settings_ids;
+namespace fs = std::filesystem;
+
+constexpr unsigned kWait = kSettingsWait;
+const std::string kMenu = "Drivers\\ThirtySix\\DuMenu.ini";
+const std::string kPlayerMenu = "[Player]\r\nExeFileName=C:\\Programs\\player.exe\r\nVisible=1\r\n3=17,67\r\n";
+
+int IndexOf(HWND combo, const std::wstring& text) {
+  const auto items = ComboItems(combo);
+  const auto at = std::find(items.begin(), items.end(), text);
+  return at == items.end() ? -1 : static_cast<int>(at - items.begin());
+}
+
+class SettingsRootTest : public SettingsWindowTest {
+ protected:
+  void Launch(const std::string& receiver) {
+    kestrum = std::make_unique<KestrumProcess>(folder);
+    menu = kestrum->WaitForMenuWindow();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return Polled(receiver); }, kWait)) << "start-up is over";
+  }
+  void Stop() {
+    PostMessageW(menu, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(kestrum->WaitForExit(kWait));
+    EXPECT_EQ(kestrum->ExitCode(), 0u);
+    kestrum.reset();
+    pollsSeen.clear();
+  }
+  void CopyLanguages() {
+    for (const char* name : {"English", "Russian"}) {
+      fs::create_directories(folder.Path("localization"));
+      fs::copy_file(StageDir() + "\\localization\\" + name + ".ini",
+                    folder.Path(std::string("localization\\") + name + ".ini"));
+    }
+  }
+
+  UserSettings user;
+};
+
+// As a user would change an installed copy: an entry added and edited, the
+// receiver switched, a colour and the language picked. Every file goes to
+// the user's root; the program folder is the same before and after.
+TEST_F(SettingsRootTest, AnInstalledCopyWritesEverythingUnderTheUsersFolderAndNothingBesideItself) {
+  // As an installer leaves it: no Preferences.ini beside the program.
+  fs::remove(folder.Path("Preferences.ini"));
+  CopyLanguages();
+  folder.AddPlugin("plugin_thirtysix");
+  folder.AddPlugin("plugin_thirty");
+  folder.Write(kMenu, kPlayerMenu);  // a menu file beside the program is not the user's
+  const auto before = FolderContents(folder.Path());
+  user.Write("Drivers\\ThirtySix\\Preferences.ini",
+             "[MenuControlButtons]\r\nUp=35\r\nDown=33\r\nSelected=34\r\nHideShow=28\r\n");
+  user.Write("Preferences.ini", "[Current Driver]\r\nCurrent Driver=ThirtySix\r\n");
+  ASSERT_NO_FATAL_FAILURE(Launch("ThirtySix"));
+  ASSERT_NO_FATAL_FAILURE(OpenSettings(kGeneralTab));
+  EXPECT_TRUE(Lines().empty()) << "the user's own menu starts empty";
+
+  HWND dialog = OpenDialog(kAddButton);
+  ASSERT_NE(dialog, nullptr);
+  Retype(ControlById(dialog, kNameField), L"Radio");
+  Retype(ControlById(dialog, kPathField), L"C:\\Programs\\radio.exe");
+  ASSERT_TRUE(Confirm(dialog));
+  Settle();
+  dialog = OpenDialog(kEditButton);
+  ASSERT_NE(dialog, nullptr);
+  Retype(ControlById(dialog, kNameField), L"Radio HD");
+  ASSERT_TRUE(Confirm(dialog));
+  Settle();
+  EXPECT_EQ(Lines(), Wide({"Radio HD"}));
+
+  SelectTab(Control(kPageControl), kAdditionalTab);
+  PickComboItem(Control(kActiveBox), IndexOf(Control(kActiveBox), L"clRed"));
+  SelectTab(Control(kPageControl), kLocalizationTab);
+  PickComboItem(Control(kLanguageList), IndexOf(Control(kLanguageList), L"Russian"));
+  Settle();
+  PickComboItem(Control(kReceiverList), ReceiverIndex(L"Thirty"));
+  Settle();
+  ASSERT_TRUE(WaitUntil([&] { return Polled("Thirty"); }, kWait)) << "the receiver was switched";
+  ASSERT_NO_FATAL_FAILURE(Stop());
+
+  EXPECT_EQ(FolderContents(folder.Path()), before) << "nothing written beside the program";
+  const std::string preferences = user.Read("Preferences.ini");
+  EXPECT_NE(preferences.find("Current Driver=Thirty\r\n"), std::string::npos) << preferences;
+  EXPECT_NE(preferences.find("ActiveMenuItem=255\r\n"), std::string::npos) << preferences;
+  EXPECT_NE(preferences.find("Language=Russian\r\n"), std::string::npos) << preferences;
+  EXPECT_EQ(user.Read(kMenu), "[Radio HD]\r\nExeFileName=C:\\Programs\\radio.exe\r\nVisible=0\r\n");
+  EXPECT_NE(user.Read("Drivers\\Thirty\\Preferences.ini").find("[MenuControlButtons]"), std::string::npos)
+      << "the new receiver's buttons are stored in its folder under the user's root";
+}
+
+TEST_F(SettingsRootTest, APortableCopyKeepsWritingBesideItselfAndLeavesTheUsersFolderAlone) {
+  folder.Write(kMenu, kPlayerMenu);
+  ASSERT_NO_FATAL_FAILURE(Start({"plugin_thirtysix"}, "ThirtySix"));
+  ASSERT_NO_FATAL_FAILURE(OpenSettings(kGeneralTab));
+  EXPECT_EQ(Lines(), Wide({"Player"}));
+  ClickCheckBoxOf(entryList, 0);
+  Settle();
+  EXPECT_NE(folder.Read(kMenu).find("Visible=0"), std::string::npos);
+  EXPECT_FALSE(user.Exists()) << "a portable copy leaves nothing on the PC it runs on";
+}
+
+// An earlier version kept its settings beside the program, where the user
+// can no longer write: they are copied to the user's root at the first
+// start, and from then on the copy is the user's and the originals are left
+// alone.
+TEST_F(SettingsRootTest, AnEarlierVersionsSettingsAreCopiedOnceAndThenLeftAlone) {
+  const std::string oldPreferences =
+      "[Current Driver]\r\nCurrent Driver=ThirtySix\r\n[ColorScheme]\r\nActiveMenuItem=255\r\n";
+  const std::string oldButtons = "[MenuControlButtons]\r\nUp=35\r\nDown=33\r\nSelected=34\r\nHideShow=28\r\n";
+  folder.AddPlugin("plugin_thirtysix");
+  folder.Write("Preferences.ini", oldPreferences);
+  folder.Write(kMenu, kPlayerMenu);
+  folder.Write("Drivers\\ThirtySix\\Preferences.ini", oldButtons);
+  ASSERT_TRUE(SetFileAttributesA(folder.Path("Preferences.ini").c_str(), FILE_ATTRIBUTE_READONLY));
+  const auto before = FolderContents(folder.Path());
+
+  ASSERT_NO_FATAL_FAILURE(Launch("ThirtySix"));
+  EXPECT_EQ(user.Read("Preferences.ini"), oldPreferences);
+  EXPECT_EQ(user.Read(kMenu), kPlayerMenu);
+  EXPECT_EQ(user.Read("Drivers\\ThirtySix\\Preferences.ini"), oldButtons);
+  EXPECT_EQ(MenuRowsShown(), std::vector<std::string>{"Player"}) << "the copied menu is the one shown";
+  ASSERT_NO_FATAL_FAILURE(OpenSettings(kGeneralTab));
+  ClickCheckBoxOf(entryList, 0);
+  Settle();
+  EXPECT_NE(user.Read(kMenu).find("Visible=0"), std::string::npos) << "the copy takes the change";
+  ASSERT_NO_FATAL_FAILURE(Stop());
+  EXPECT_EQ(FolderContents(folder.Path()), before) << "the originals are left alone";
+
+  // Copied once: a later start keeps the user's copy as it is.
+  SetFileAttributesA(folder.Path("Preferences.ini").c_str(), FILE_ATTRIBUTE_NORMAL);
+  folder.Write(kMenu, kPlayerMenu + "[Later]\r\nExeFileName=C:\\later.exe\r\n");
+  ASSERT_TRUE(SetFileAttributesA(folder.Path("Preferences.ini").c_str(), FILE_ATTRIBUTE_READONLY));
+  const std::string userMenu = user.Read(kMenu);
+  ASSERT_NO_FATAL_FAILURE(Launch("ThirtySix"));
+  ASSERT_NO_FATAL_FAILURE(OpenSettings(kGeneralTab));
+  EXPECT_EQ(Lines(), Wide({"Player"}));
+  EXPECT_EQ(user.Read(kMenu), userMenu);
+  ASSERT_NO_FATAL_FAILURE(Stop());
+  SetFileAttributesA(folder.Path("Preferences.ini").c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+}  // namespace
