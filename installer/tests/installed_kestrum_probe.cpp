@@ -9,6 +9,10 @@
 //       asks it to close, and waits until it has ended
 //   installed_kestrum_probe <installation folder> close-if-running
 //       the same without waiting for it to show up
+//   installed_kestrum_probe <installation folder> use-settings <receiver>
+//       changes its settings as a user would, through the settings window:
+//       adds the entry "Notepad" and renames it "Notepad HD", picks the
+//       active row colour clRed, the language Russian, and the receiver
 // Every wait is bounded; each failed check prints one line.
 #include <windows.h>
 #include <tlhelp32.h>
@@ -16,7 +20,11 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "host/menu_messages.h"
+#include "host/settings_ids.h"
+#include "host/tests/window_driver.h"
 #include "testsupport/tray_probe.h"
 
 namespace {
@@ -82,11 +90,104 @@ bool HasModule(DWORD process, const std::string& path) {
   return false;
 }
 
+template <typename Done>
+bool WaitUntil(Done done, DWORD timeoutMs = kWaitMs) {
+  const DWORD start = GetTickCount();
+  while (!done()) {
+    if (GetTickCount() - start >= timeoutMs) return false;
+    Sleep(50);
+  }
+  return true;
+}
+
+HWND VisibleWindowOf(DWORD process, const char* className) {
+  struct Find {
+    DWORD process;
+    const char* className;
+    HWND found;
+  } find{process, className, nullptr};
+  EnumWindows(
+      [](HWND window, LPARAM param) -> BOOL {
+        auto& f = *reinterpret_cast<Find*>(param);
+        char name[64] = {};
+        GetClassNameA(window, name, sizeof name);
+        DWORD owner = 0;
+        GetWindowThreadProcessId(window, &owner);
+        if (owner != f.process || lstrcmpA(name, f.className) != 0 || !IsWindowVisible(window)) return TRUE;
+        f.found = window;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&find));
+  return find.found;
+}
+
+int IndexOf(HWND combo, const std::wstring& text) {
+  const std::vector<std::wstring> items = ComboItems(combo);
+  for (size_t i = 0; i < items.size(); ++i) {
+    if (items[i] == text) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+// All of Kestrum's windows share one thread and queue: a token posted now
+// comes out after everything posted before it (item data of the receiver
+// list, which Kestrum does not use).
+bool Settle(HWND settings) {
+  static LPARAM token = 0;
+  HWND receivers = ControlById(settings, settings_ids::kReceiverList);
+  const LPARAM mine = ++token;
+  PostMessageW(receivers, CB_SETITEMDATA, 0, mine);
+  return WaitUntil([&] { return SendMessageW(receivers, CB_GETITEMDATA, 0, 0) == mine; });
+}
+
+// The entry dialog opened by button, its name (and path) typed, confirmed.
+bool RunEntryDialog(HWND settings, DWORD process, int button, const wchar_t* name, const wchar_t* path) {
+  Click(ControlById(settings, button));
+  HWND dialog = nullptr;
+  if (!WaitUntil([&] { return (dialog = VisibleWindowOf(process, "TFormn")) != nullptr; })) return false;
+  Retype(ControlById(dialog, settings_ids::kNameField), name);
+  if (path) Retype(ControlById(dialog, settings_ids::kPathField), path);
+  PressKey(ControlById(dialog, settings_ids::kPathField), VK_RETURN);
+  return WaitUntil([&] { return !IsWindowVisible(dialog); }) && Settle(settings);
+}
+
+int UseSettings(const Search& kestrum, const std::wstring& receiver) {
+  using namespace settings_ids;
+  PostMessageW(kestrum.found, UM_TRAYNOTIFY, 0, WM_LBUTTONDOWN);
+  HWND settings = nullptr;
+  if (!WaitUntil([&] { return (settings = VisibleWindowOf(kestrum.process, "TFormx")) != nullptr; })) {
+    std::printf("the settings window did not open\n");
+    return 1;
+  }
+  HWND pages = ControlById(settings, kPageControl);
+  SelectTab(pages, 0);
+  if (!Settle(settings) ||
+      !RunEntryDialog(settings, kestrum.process, kAddButton, L"Notepad", L"C:\\windows\\notepad.exe") ||
+      !RunEntryDialog(settings, kestrum.process, kEditButton, L"Notepad HD", nullptr)) {
+    std::printf("adding and editing an entry failed\n");
+    return 1;
+  }
+  SelectTab(pages, 1);
+  PickComboItem(ControlById(settings, kActiveBox), IndexOf(ControlById(settings, kActiveBox), L"clRed"));
+  SelectTab(pages, 2);
+  PickComboItem(ControlById(settings, kLanguageList), IndexOf(ControlById(settings, kLanguageList), L"Russian"));
+  Settle(settings);
+  const int index = IndexOf(ControlById(settings, kReceiverList), receiver);
+  if (index < 0) {
+    std::printf("no receiver of that name\n");
+    return 1;
+  }
+  PickComboItem(ControlById(settings, kReceiverList), index);
+  return Settle(settings) ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc != 3 && argc != 4) {
-    std::fprintf(stderr, "usage: installed_kestrum_probe <installation folder> check [card library]|close\n");
+    std::fprintf(stderr,
+                 "usage: installed_kestrum_probe <installation folder> check [card library]|close|"
+                 "use-settings <receiver>\n");
     return 2;
   }
   const std::string folder = argv[1];
@@ -97,6 +198,10 @@ int main(int argc, char** argv) {
   if (!kestrum.found) {
     std::printf("no menu window of %s\\Kestrum.exe\n", folder.c_str());
     return 1;
+  }
+  if (action == "use-settings" && argc == 4) {
+    const std::string receiver = argv[3];
+    return UseSettings(kestrum, std::wstring(receiver.begin(), receiver.end()));
   }
   if (action == "close" || ifRunning) {
     Handle process(OpenProcess(SYNCHRONIZE, FALSE, kestrum.process));

@@ -4,12 +4,17 @@
 #      shortcuts and the uninstall entry;
 #   2. Kestrum started from the installed folder shows its tray icon and
 #      loads the card library from the folder that Install_Dir names;
-#   3. a silent update while Kestrum runs closes it, replaces the program
-#      files and keeps the edited menu file and the preferences;
-#   4. with Install_Dir naming another folder, the card library is loaded
+#   3. changed as a user would (an entry added and edited, a colour, the
+#      language, the receiver), it writes every file under the user's
+#      %APPDATA%\Kestrum\ and nothing in the program folder;
+#   4. a silent update while Kestrum runs closes it, replaces the program
+#      files and touches no settings;
+#   5. with Install_Dir naming another folder, the card library is loaded
 #      from there: the plug-in reads the value the installer writes;
-#   5. a silent uninstall removes everything but the kept settings;
-#   6. one given /REMOVESETTINGS leaves nothing of the installation.
+#   6. a silent uninstall removes everything but the kept settings (the
+#      user's, and those an earlier version left beside the program);
+#   7. one given /REMOVESETTINGS leaves nothing of the installation and
+#      removes the user's settings.
 # CTest runs it inside the test command's Wine session (DISPLAY, WINEDEBUG).
 #   installer_wine_test.sh SETUP STAGE PROBE WINE_TEMPLATE WORK_DIR
 set -uo pipefail
@@ -56,6 +61,13 @@ install_win='C:\Program Files\Kestrum'
 install=$WINEPREFIX/drive_c/Program\ Files/Kestrum
 programs=$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start\ Menu/Programs
 uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Kestrum'
+
+appdata=$("$wine" cmd /c 'echo %APPDATA%' 2>/dev/null | tr -d '\r')
+user_root=$("$wine" winepath -u "$appdata\\Kestrum" 2>/dev/null | tr -d '\r')
+user_root=${user_root%/}
+[ -n "$appdata" ] && [ -n "$user_root" ] || { echo "no %APPDATA% in the prefix"; exit 1; }
+# Every file of a folder with a checksum, for comparing before and after.
+listing() { (cd "$1" && find . -type f -print0 | sort -z | xargs -0 -r md5sum); }
 
 reg_value() { "$wine" reg query "$1" /v "$2" 2>/dev/null | tr -d '\r' | sed -n "s/^ *$2 *REG_[A-Z_]* *//p"; }
 startup_link() { find "$programs" -ipath '*/startup/kestrum.lnk' 2>/dev/null | grep -q .; }
@@ -107,27 +119,39 @@ find "$programs" -ipath '*/startup/kestrum.lnk' -delete
 "$wine" "$(to_windows "$probe")" "$install_win" close-if-running || fail "closing a Kestrum started from Startup"
 
 echo "== Kestrum from the installed folder"
-printf '[Current Driver]\r\nCurrent Driver=Vexlo TV\r\n' >"$install/Preferences.ini"
+# An installed copy keeps its settings per user: the receiver is stored there.
+mkdir -p "$user_root"
+printf '[Current Driver]\r\nCurrent Driver=Vexlo TV\r\n' >"$user_root/Preferences.ini"
+listing "$install" >"$work/program.before"
 start_kestrum
 "$wine" "$(to_windows "$probe")" "$install_win" check || fail "tray icon and card library through Install_Dir"
 
+echo "== changed as a user would, it writes only under %APPDATA%\\Kestrum"
+"$wine" "$(to_windows "$probe")" "$install_win" use-settings WinLirc || fail "changing the settings as a user would"
+"$wine" "$(to_windows "$probe")" "$install_win" close || fail "closing Kestrum"
+wait_gone "$kestrum_pid" 15
+kestrum_pid=""
+listing "$install" >"$work/program.after"
+cmp -s "$work/program.before" "$work/program.after" ||
+  fail "Kestrum wrote into the program folder: $(diff "$work/program.before" "$work/program.after" | tr '\n' ' ')"
+grep -q '^Current Driver=WinLirc' "$user_root/Preferences.ini" || fail "the receiver is not stored in the user's root"
+grep -q '^ActiveMenuItem=255' "$user_root/Preferences.ini" || fail "the colour is not stored in the user's root"
+grep -q '^Language=Russian' "$user_root/Preferences.ini" || fail "the language is not stored in the user's root"
+grep -q '^\[Notepad HD\]' "$user_root/Drivers/Vexlo TV/DuMenu.ini" || fail "the edited entry is not in the user's menu file"
+check "the new receiver's folder under the user's root" test -f "$user_root/Drivers/WinLirc/Preferences.ini"
+
 echo "== silent update while Kestrum runs"
-mkdir -p "$install/Drivers/Vexlo TV"
-printf '[Edited by the user]\r\nExeFileName=C:\\windows\\notepad.exe\r\nVisible=1\r\n3=17,67\r\n' \
-  >"$work/menu.before"
-cp "$work/menu.before" "$install/Drivers/Vexlo TV/DuMenu.ini"
-# Kestrum stores the language it applied as the last step of its start-up,
-# which may come after the probe's check: the file is taken as Kestrum left
-# it, so that only the update is judged.
-for ((i = 0; i < 150; i++)); do grep -q '^Language=' "$install/Preferences.ini" && break; sleep 0.1; done
-cp "$install/Preferences.ini" "$work/preferences.before"
+sed -i 's/^Current Driver=WinLirc/Current Driver=Vexlo TV/' "$user_root/Preferences.ini"
+start_kestrum
+"$wine" "$(to_windows "$probe")" "$install_win" check || fail "Kestrum started again"
+listing "$user_root" >"$work/settings.before"
 : >"$install/Drivers/Studio203Link.dll"   # an old program file, to be replaced
 check "the update ran" "$wine" "$win_setup" /S
 wait_gone "$kestrum_pid" 15 || fail "the update did not close the running Kestrum"
 kestrum_pid=""
 check "program files replaced" same_as_stage
-check "the edited menu file kept" cmp -s "$work/menu.before" "$install/Drivers/Vexlo TV/DuMenu.ini"
-check "Preferences.ini kept" cmp -s "$work/preferences.before" "$install/Preferences.ini"
+listing "$user_root" >"$work/settings.after"
+check "the update touched no settings" cmp -s "$work/settings.before" "$work/settings.after"
 startup_link && fail "the update started Kestrum with Windows again, unasked"
 
 echo "== Install_Dir naming another folder"
@@ -143,6 +167,13 @@ kestrum_pid=""
 "$wine" reg add 'HKLM\Software\Kestrum' /v Install_Dir /t REG_SZ /d "$install_win" /f >/dev/null 2>&1
 
 echo "== silent uninstall"
+# What an earlier version left beside the program is the user's too.
+mkdir -p "$install/Drivers/Vexlo TV"
+printf '[Edited by the user]\r\nExeFileName=C:\\windows\\notepad.exe\r\nVisible=1\r\n3=17,67\r\n' \
+  >"$install/Drivers/Vexlo TV/DuMenu.ini"
+cp "$install/Drivers/Vexlo TV/DuMenu.ini" "$work/menu.before"
+printf '[Current Driver]\r\nCurrent Driver=Vexlo TV\r\n' >"$install/Preferences.ini"
+listing "$user_root" >"$work/settings.before-uninstall"
 "$wine" "$install_win\\uninstall.exe" /S >/dev/null 2>&1 || fail "the uninstaller ran"
 wait_uninstaller 60 || fail "the uninstaller did not end"
 while IFS= read -r -d '' file; do
@@ -153,8 +184,10 @@ done < <(cd "$stage" && find . -type f -print0)
 "$wine" reg query "$uninstall_key" >/dev/null 2>&1 && fail "left behind: the uninstall entry"
 [ ! -e "$programs/Kestrum.lnk" ] || fail "left behind: the Start-menu shortcut"
 startup_link && fail "left behind: the Startup shortcut"
-check "the kept menu file" cmp -s "$work/menu.before" "$install/Drivers/Vexlo TV/DuMenu.ini"
-check "the kept Preferences.ini" cmp -s "$work/preferences.before" "$install/Preferences.ini"
+check "the kept menu file beside the program" cmp -s "$work/menu.before" "$install/Drivers/Vexlo TV/DuMenu.ini"
+check "the kept Preferences.ini beside the program" test -f "$install/Preferences.ini"
+listing "$user_root" >"$work/settings.kept"
+check "the user's settings kept" cmp -s "$work/settings.before-uninstall" "$work/settings.kept"
 
 echo "== silent uninstall that removes the settings"
 check "the installer ran again" "$wine" "$win_setup" /S
@@ -162,6 +195,7 @@ check "the installer ran again" "$wine" "$win_setup" /S
 wait_uninstaller 60 || fail "the uninstaller did not end"
 for ((i = 0; i < 50; i++)); do [ -e "$install" ] || break; sleep 0.1; done
 [ ! -e "$install" ] || fail "left behind: $(cd "$install" && find . | tr '\n' ' ')"
+[ ! -e "$user_root" ] || fail "left behind: the user's settings $(cd "$user_root" && find . | tr '\n' ' ')"
 
 if [ $failures -eq 0 ]; then echo "installer: all checks passed"; else echo "installer: $failures checks failed"; fi
 [ $failures -eq 0 ]
