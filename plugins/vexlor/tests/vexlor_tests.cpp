@@ -130,8 +130,9 @@ TEST_F(VexlorTest, StartUpOpensTheFirstCardThatOpens) {
     plugin.Unload();
     EXPECT_EQ(Calls(), "UnInit;");
   }
+  ASSERT_EQ(boxes_.Seen().size(), 2u) << "one box for each ready case";
   for (const SeenMessageBox& box : boxes_.Seen()) {
-    EXPECT_EQ(box.Text, "Ready := True;");
+    EXPECT_EQ(box.Text, "FDllLoaded := True;");
     EXPECT_EQ(box.Title, "Error") << "the system's default title";
     EXPECT_FALSE(box.HasOwner);
   }
