@@ -500,10 +500,13 @@ LRESULT SettingsWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam
       ShowWindow(Handle(), SW_HIDE);  // the program goes on in the tray
       return 0;
     case WM_QUERYENDSESSION:
-      // Log-off or shutdown: agree at once and end without asking anything.
-      if (events_.EndSession) events_.EndSession();
+      // Log-off or shutdown is only asked about: agree without asking
+      // anything. Another program may still refuse it.
       return TRUE;
     case WM_ENDSESSION:
+      // TRUE: the session ends, and so does Kestrum. FALSE: the shutdown
+      // was cancelled, and the remote keeps working.
+      if (wParam && events_.EndSession) events_.EndSession();
       return 0;
     default:
       return DefaultHandling(message, wParam, lParam);

@@ -272,11 +272,18 @@ TEST_F(SettingsWindowTest, AFailedWriteDuringStartUpIsReportedAndTheReceiverWork
   EXPECT_TRUE(WaitUntil([&] { return Polled("Thirty"); }, kWait)) << "polling runs";
   EXPECT_EQ(MenuRowsShown(), std::vector<std::string>{"Radio"}) << "the menu is built";
 
+  // A log-off: the query only asks, and the session's end ends Kestrum.
   HWND settingsWindow = kestrum->FindWindowOfClass("TFormx");
   DWORD_PTR answer = 0;
-  ASSERT_TRUE(SendMessageTimeoutW(settingsWindow, WM_QUERYENDSESSION, 0, 0, SMTO_ABORTIFHUNG, 5000, &answer));
+  ASSERT_TRUE(SendMessageTimeoutW(settingsWindow, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF, SMTO_ABORTIFHUNG, 5000,
+                                  &answer));
   EXPECT_EQ(answer, 1u);
-  EXPECT_TRUE(kestrum->WaitForExit(kWait)) << "the log-off query is acted on";
+  EXPECT_EQ(MenuRowsShown(), std::vector<std::string>{"Radio"}) << "the query alone ends nothing";
+  EXPECT_TRUE(kestrum->Running());
+  ASSERT_TRUE(SendMessageTimeoutW(settingsWindow, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF, SMTO_ABORTIFHUNG, 5000,
+                                  &answer));
+  EXPECT_TRUE(kestrum->WaitForExit(kWait)) << "the session's end is acted on";
+  EXPECT_EQ(kestrum->ExitCode(), 0u);
   SetFileAttributesA(folder.Path("Preferences.ini").c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
