@@ -341,9 +341,10 @@ void SettingsWindow::EditMenuItemButtonClick() {
 bool SettingsWindow::ConfirmDelete() {
   const int index = entryList_->Selected();
   const std::wstring text = FormatTranslated(CurrentTexts().strDeleteQuery, entryList_->Text(index));
-  EnableWindow(Handle(), FALSE);
+  // The box disables its owner while it is open (which also greys the tray's
+  // "Preferences...") and enables it again before it goes, so that Windows
+  // gives the activation back to this window and not to another program's.
   const int answer = MessageBoxW(Handle(), text.c_str(), L"Confirm", MB_OKCANCEL | MB_ICONQUESTION);
-  EnableWindow(Handle(), TRUE);
   return answer == IDOK;
 }
 
