@@ -285,6 +285,13 @@ LRESULT MenuWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CLOSE:
       Close();
       return 0;
+    case WM_QUERYENDSESSION:
+      // Windows asks every top-level window, this one too: agree, and end
+      // nothing yet. The settings window ends Kestrum on WM_ENDSESSION when
+      // the session really ends.
+      return TRUE;
+    case WM_ENDSESSION:
+      return 0;
     case WM_CTLCOLORSTATIC:
       return reinterpret_cast<LRESULT>(background_.get());
     case WM_ERASEBKGND:

@@ -77,7 +77,7 @@ bool Program::Start() {
   settings_->SetEntryDialog(entryDialog_.get());
   RunGuarded([&] { localization_->ApplyStartLanguage(*entryDialog_, *menu_); });
   started_ = true;
-  // A log-off query that came while a call into the tray or a plug-in's box
+  // A session's end that came while a call into the tray or a plug-in's box
   // let sent messages through: the end comes now that start-up is done.
   if (endRequested_) PostMessageW(menu_->Handle(), WM_CLOSE, 0, 0);
   return true;

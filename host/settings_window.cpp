@@ -343,9 +343,10 @@ void SettingsWindow::EditMenuItemButtonClick() {
 bool SettingsWindow::ConfirmDelete() {
   const int index = entryList_->Selected();
   const std::wstring text = FormatTranslated(CurrentTexts().strDeleteQuery, entryList_->Text(index));
-  EnableWindow(Handle(), FALSE);
+  // The box disables its owner while it is open (which also greys the tray's
+  // "Preferences...") and enables it again before it goes, so that Windows
+  // gives the activation back to this window and not to another program's.
   const int answer = MessageBoxW(Handle(), text.c_str(), L"Confirm", MB_OKCANCEL | MB_ICONQUESTION);
-  EnableWindow(Handle(), TRUE);
   return answer == IDOK;
 }
 
@@ -502,10 +503,13 @@ LRESULT SettingsWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam
       ShowWindow(Handle(), SW_HIDE);  // the program goes on in the tray
       return 0;
     case WM_QUERYENDSESSION:
-      // Log-off or shutdown: agree at once and end without asking anything.
-      if (events_.EndSession) events_.EndSession();
+      // Log-off or shutdown is only asked about: agree without asking
+      // anything. Another program may still refuse it.
       return TRUE;
     case WM_ENDSESSION:
+      // TRUE: the session ends, and so does Kestrum. FALSE: the shutdown
+      // was cancelled, and the remote keeps working.
+      if (wParam && events_.EndSession) events_.EndSession();
       return 0;
     default:
       return DefaultHandling(message, wParam, lParam);

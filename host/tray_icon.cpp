@@ -48,7 +48,13 @@ HICON MakeRemoteIcon() {
 }  // namespace
 
 TrayIcon::TrayIcon(HWND owner)
-    : owner_(owner), icon_(MakeRemoteIcon()), taskbarCreated_(RegisterWindowMessageW(L"TaskbarCreated")) {}
+    : owner_(owner), icon_(MakeRemoteIcon()), taskbarCreated_(RegisterWindowMessageW(L"TaskbarCreated")) {
+  // When Kestrum runs as administrator, its integrity level is above
+  // Explorer's, and the message filter drops Explorer's broadcast: let it
+  // through to the window that adds the icon again. The call exists from
+  // Windows 7 on, the oldest Windows Kestrum is built for.
+  if (taskbarCreated_ != 0) ChangeWindowMessageFilterEx(owner_, taskbarCreated_, MSGFLT_ALLOW, nullptr);
+}
 
 TrayIcon::~TrayIcon() {
   if (!added_) return;

@@ -1,8 +1,9 @@
 #pragma once
 // The notification-area icon of the menu window: identified by window and
 // id 0, callback message UM_TRAYNOTIFY. It is added again when Explorer
-// restarts ("TaskbarCreated"), and retried when the tray was not ready at
-// start: without it the way to the settings is gone.
+// restarts ("TaskbarCreated", let through the message filter of an elevated
+// Kestrum), and retried when the tray was not ready at start: without it
+// the way to the settings is gone.
 #include <string>
 
 #include "host/win_handles.h"

@@ -16,6 +16,10 @@
 ; Both the installer and the uninstaller run silently with /S; /D=<folder>
 ; (last on the command line) chooses the folder. The uninstaller keeps the
 ; user's settings unless told otherwise, or given /REMOVESETTINGS.
+;
+; The installation folder keeps the rights it inherits: Kestrum writes its
+; settings under each user's application data folder, so no user needs to
+; write where the program, its plug-ins and the uninstaller lie.
 
 !if "${ARCH}" == "amd64"
   Target amd64-unicode
@@ -117,8 +121,22 @@ Section "Kestrum" SecProgram
   SetShellVarContext all
   Call CloseRunningKestrum
 
-  ; Program files only: the user's Preferences.ini, driver folders and menu
-  ; files are never part of the installation, so an update leaves them be.
+  ; Earlier versions let the Users group change everything in this folder:
+  ; withdraw that explicit grant from a folder that is there already. What
+  ; the folder inherits from its parent stays, and the files below follow
+  ; the folder, whose rights they inherit.
+  ${If} ${FileExists} "$INSTDIR\*.*"
+    nsExec::ExecToLog '"$SYSDIR\icacls.exe" "$INSTDIR" /remove:g *S-1-5-32-545 /T /C'
+    Pop $0
+    ${If} $0 != 0
+      DetailPrint "Could not withdraw the Users group's rights to change $INSTDIR ($0)"
+    ${EndIf}
+  ${EndIf}
+
+  ; Program files only: the settings (Preferences.ini, driver folders, menu
+  ; files) are never part of the installation, so an update leaves them be,
+  ; in each user's application data folder and in the program folder where
+  ; an earlier version left them.
   !insertmacro KestrumProgramFiles InstallFile
   ; Language files, from whatever the build staged.
   !pragma warning push
@@ -131,14 +149,6 @@ Section "Kestrum" SecProgram
   File "${STAGE}\Help\Kestrum.chm"
   SetOutPath "$INSTDIR"
   WriteUninstaller "$INSTDIR\uninstall.exe"
-
-  ; Kestrum writes its settings beside the program, so every user of this
-  ; computer (the Users group, by its well-known SID) may change files there.
-  nsExec::ExecToLog '"$SYSDIR\icacls.exe" "$INSTDIR" /grant *S-1-5-32-545:(OI)(CI)M'
-  Pop $0
-  ${If} $0 != 0
-    DetailPrint "Could not give users write access to $INSTDIR ($0)"
-  ${EndIf}
 
   ; A 32-bit installer writes to the 32-bit view of HKLM, which is the one
   ; the 32-bit plug-ins read; the x86-64 twin writes the 64-bit view, which
@@ -183,15 +193,22 @@ Section "Uninstall"
 
   ; The settings are the user's work (menus, hot keys, buttons): kept unless
   ; the user says otherwise, and kept by a silent uninstall unless it is
-  ; given /REMOVESETTINGS.
+  ; given /REMOVESETTINGS. They are the uninstalling user's: the settings
+  ; folder in that user's application data folder (the current user's
+  ; context, not all users'), and what an earlier version kept in the
+  ; program folder. Other users' settings stay in their profiles.
+  SetShellVarContext current
   ${GetParameters} $0
   ClearErrors
   ${GetOptions} $0 "/REMOVESETTINGS" $1
   IfErrors 0 remove_settings
   MessageBox MB_YESNO|MB_ICONQUESTION \
-    "Keep your Kestrum settings (menus, hot keys, buttons and preferences) in $INSTDIR?" \
+    "Keep your Kestrum settings (menus, hot keys, buttons and preferences)?$\r$\n$\r$\nThey are in your application data folder, $APPDATA\Kestrum. No removes them, and any settings an earlier version left in $INSTDIR." \
     /SD IDYES IDYES keep
   remove_settings:
+    ${If} $APPDATA != ""
+      RMDir /r "$APPDATA\Kestrum"
+    ${EndIf}
     Delete "$INSTDIR\Preferences.ini"
     FindFirst $0 $1 "$INSTDIR\Drivers\*"
     remove_driver_folder:
@@ -206,6 +223,7 @@ Section "Uninstall"
     driver_folders_done:
     FindClose $0
   keep:
+  SetShellVarContext all
 
   Delete "$INSTDIR\uninstall.exe"
   ; Removed only when nothing of the user's is left in them.

@@ -4,8 +4,8 @@
 #   2. i686 (the shipped build, only what ships and the plug-ins the host's
 #      checks load): checks every shipped binary, and the host's test
 #      plug-ins, are PE32 images that need no DLL outside Windows, that every
-#      plug-in and card-library export is __stdcall, and that the shipped
-#      installer holds them;
+#      plug-in and card-library export is __stdcall, that the shipped
+#      installer holds them, and that its script grants no access right;
 #   3. x86-64 Windows: the Windows tests under wine64 in two lanes side by
 #      side, each with an Xvfb display and a Wine prefix of its own; meanwhile
 #      each fuzz target of the native tree runs for a bounded time, at the
@@ -146,6 +146,8 @@ if configure "$build/win32" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 else
   fail_step "i686 build"
 fi
+# The installer script itself, whether or not it built: it grants no right.
+run_check "installer grants nothing" "$root/scripts/check-installer-rights.sh" "$root/installer/kestrum.nsi"
 
 echo "== x86-64 Windows build and tests under Wine, fuzzing meanwhile"
 if configure "$build/win64" -DCMAKE_BUILD_TYPE=Release \

@@ -125,15 +125,24 @@ class ScopedWindowsFile {
 
 std::string WindowsFolderPath(const std::string& name);
 
-// Adds a folder to the system's library search for bare names while the
-// object lives (SetDllDirectory), standing in for a vendor's folder on the
-// search path.
-class ExtraDllFolder {
+// Makes folder the process's current folder while the object lives, as a
+// started program or a shortcut's "Start in" may leave it; the earlier one
+// comes back at the end. A library planted there must never be loaded.
+class CurrentFolder {
  public:
-  explicit ExtraDllFolder(const std::string& folder) { SetDllDirectoryA(folder.c_str()); }
-  ~ExtraDllFolder() { SetDllDirectoryA(nullptr); }
-  ExtraDllFolder(const ExtraDllFolder&) = delete;
-  ExtraDllFolder& operator=(const ExtraDllFolder&) = delete;
+  explicit CurrentFolder(const std::string& folder) {
+    previous_.resize(GetCurrentDirectoryA(0, nullptr));
+    previous_.resize(GetCurrentDirectoryA(static_cast<DWORD>(previous_.size()), previous_.data()));
+    changed_ = SetCurrentDirectoryA(folder.c_str()) != FALSE;
+  }
+  ~CurrentFolder() { SetCurrentDirectoryA(previous_.c_str()); }
+  CurrentFolder(const CurrentFolder&) = delete;
+  CurrentFolder& operator=(const CurrentFolder&) = delete;
+  bool Changed() const { return changed_; }
+
+ private:
+  std::string previous_;
+  bool changed_ = false;
 };
 
 // How many logged calls start with prefix.

@@ -327,16 +327,79 @@ TEST_F(ProgramTest, ExitFromTheTrayMenuEndsKestrumAndLeavesTheProgramRunning) {
   PostMessageA(FindWindowA("KestrumTestKeyLogger", nullptr), WM_CLOSE, 0, 0);
 }
 
-TEST_F(ProgramTest, ALogOffQueryEndsKestrumAtOnce) {
+namespace {
+// A shutdown as Windows runs it: WM_QUERYENDSESSION to every top-level
+// window of the process, then WM_ENDSESSION to each, TRUE when the session
+// ends and FALSE when some program refused. Counts the windows that answered
+// the query with TRUE into agreed, and the classes reached into classes.
+void SendToEveryWindow(const KestrumProcess& kestrum, UINT message, WPARAM wParam, size_t* agreed = nullptr,
+                       std::vector<std::string>* classes = nullptr) {
+  struct Search {
+    DWORD process;
+    std::vector<HWND> windows;
+  } search{kestrum.Id(), {}};
+  EnumWindows(
+      [](HWND window, LPARAM lParam) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(lParam);
+        DWORD process = 0;
+        GetWindowThreadProcessId(window, &process);
+        if (process == s->process) s->windows.push_back(window);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  for (HWND window : search.windows) {
+    DWORD_PTR answer = 0;
+    const bool answered =
+        SendMessageTimeoutA(window, message, wParam, 0, SMTO_ABORTIFHUNG, 5000, &answer) != 0;
+    if (agreed && answered && answer == TRUE) ++*agreed;
+    if (classes) {
+      char name[64] = {};
+      GetClassNameA(window, name, sizeof name);
+      classes->push_back(name);
+    }
+  }
+}
+}  // namespace
+
+TEST_F(ProgramTest, OnlyTheSessionsEndEndsKestrumAndACancelledShutdownLeavesTheRemoteWorking) {
   SetUpAlphaMenu();
-  KestrumProcess kestrum(folder);
+  running = std::make_unique<KestrumProcess>(folder);
+  KestrumProcess& kestrum = *running;
+  menu = kestrum.WaitForMenuWindow();
+  ASSERT_NE(menu, nullptr);
   ASSERT_TRUE(WaitForFirstPoll());
-  HWND settings = kestrum.WaitForWindowOfClass("TFormx", kWait);
-  ASSERT_NE(settings, nullptr);
-  DWORD_PTR answer = 0;
-  ASSERT_TRUE(SendMessageTimeoutA(settings, WM_QUERYENDSESSION, 0, 0, SMTO_ABORTIFHUNG, 5000, &answer));
-  EXPECT_EQ(answer, 1u);
+
+  // The query alone: every window agrees, both of Kestrum's main windows
+  // among them, and nothing ends.
+  size_t agreed = 0;
+  std::vector<std::string> classes;
+  SendToEveryWindow(kestrum, WM_QUERYENDSESSION, 0, &agreed, &classes);
+  EXPECT_EQ(agreed, classes.size()) << "every window answers TRUE";
+  EXPECT_EQ(CountOf(classes, "TForm1"), 1) << "the menu window is asked";
+  EXPECT_EQ(CountOf(classes, "TFormx"), 1) << "the settings window is asked";
+  PressButton(kHideShow);
+  EXPECT_TRUE(WaitForVisible(menu, true, kWait)) << "the remote works after the query";
+
+  // Another program refused the shutdown: the session goes on, and so do
+  // Kestrum and its remote.
+  SendToEveryWindow(kestrum, WM_ENDSESSION, FALSE);
+  PressButton(kHideShow);
+  EXPECT_TRUE(WaitForVisible(menu, false, kWait));
+  PressButton(kHideShow);
+  EXPECT_TRUE(WaitForVisible(menu, true, kWait)) << "the remote works after the cancelled shutdown";
+  PressButton(kDown);
+  EXPECT_TRUE(WaitUntil([&] { return RowShowingColour(kestrum.MenuRows(), kNavy) == 1; }, kWait))
+      << "the cursor moves";
+  EXPECT_TRUE(kestrum.Running());
+
+  // The next shutdown goes through: Kestrum ends in order.
+  agreed = 0;
+  classes.clear();
+  SendToEveryWindow(kestrum, WM_QUERYENDSESSION, 0, &agreed, &classes);
+  EXPECT_EQ(agreed, classes.size());
+  SendToEveryWindow(kestrum, WM_ENDSESSION, TRUE);
   EXPECT_TRUE(kestrum.WaitForExit(kWait));
+  EXPECT_EQ(kestrum.ExitCode(), 0u) << "the message loop ended, not a crash or a kill";
 }
 
 TEST_F(ProgramTest, SelectWhileTheMenuIsHiddenDoesNothing) {

@@ -1,5 +1,6 @@
 // The settings window of a running Kestrum.exe: menu entries, the entry
 // dialog, receivers, and the program's parts around them.
+#include <algorithm>
 #include <filesystem>
 
 #include "host/tests/settings_fixture.h"
@@ -13,6 +14,57 @@ constexpr uint32_t kHideShow = kHideShowCode;
 
 const char kPlayerPath[] = "C:\\Programs\\player.exe";
 const char kViewerPath[] = "C:\\Programs\\viewer.exe";
+
+// A COLORREF as ScreenPixels gives a pixel, 0x00RRGGBB.
+uint32_t PixelOf(COLORREF colour) {
+  return static_cast<uint32_t>(GetRValue(colour)) << 16 | static_cast<uint32_t>(GetGValue(colour)) << 8 |
+         GetBValue(colour);
+}
+
+size_t CountPixels(const std::vector<uint32_t>& pixels, uint32_t wanted) {
+  return static_cast<size_t>(std::count(pixels.begin(), pixels.end(), wanted));
+}
+
+// How the tray's "Preferences..." looks: the pixels of its item in the
+// menu's text colour, and in the colour of greyed text.
+struct ItemLook {
+  size_t TextPixels;
+  size_t GreyPixels;
+};
+
+// Opens the tray icon's pop-up menu with a right click, as the user does,
+// and looks at its first item, "Preferences...", once the menu has painted
+// both items ("Exit", never greyed, shows text); then closes the menu.
+ItemLook TrayPreferencesLook(KestrumProcess& kestrum, HWND menu) {
+  PostMessageW(menu, UM_TRAYNOTIFY, 0, WM_RBUTTONDOWN);
+  HWND popup = nullptr;
+  if (!WaitUntil([&] { return (popup = kestrum.FindWindowOfClass("#32768")) != nullptr && IsWindowVisible(popup); },
+                 kWait)) {
+    ADD_FAILURE() << "no pop-up menu";
+    return {};
+  }
+  // Inside the menu's frame, which is drawn in a grey of its own: the upper
+  // half holds the first item, the lower half the second.
+  RECT inside;
+  GetWindowRect(popup, &inside);
+  InflateRect(&inside, -2, -2);
+  RECT first = inside, second = inside;
+  first.bottom = second.top = inside.top + (inside.bottom - inside.top) / 2;
+  const uint32_t text = PixelOf(GetSysColor(COLOR_MENUTEXT));
+  const uint32_t grey = PixelOf(GetSysColor(COLOR_GRAYTEXT));
+  ItemLook look{};
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        const std::vector<uint32_t> pixels = ScreenPixels(first);
+        look = {CountPixels(pixels, text), CountPixels(pixels, grey)};
+        return CountPixels(ScreenPixels(second), text) > 0 && look.TextPixels + look.GreyPixels > 0;
+      },
+      kWait))
+      << "the pop-up menu shows its items";
+  PostMessageW(popup, WM_KEYDOWN, VK_ESCAPE, 0);
+  EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(popup); }, kWait));
+  return look;
+}
 
 std::string TwoEntryMenu() {
   return std::string("[Player]\r\nExeFileName=") + kPlayerPath + "\r\nVisible=1\r\n3=17,67\r\n" +
@@ -94,12 +146,31 @@ TEST_F(SettingsWindowTest, MenuEntriesAreAddedTickedEditedAndDeletedThroughTheDi
   file = folder.Read("Drivers\\ThirtySix\\DuMenu.ini");
   EXPECT_GT(file.find("[Viewer]"), file.find("[player]"));
 
-  // Delete asks first.
+  // Delete asks first. The box disables the settings window while it is
+  // open, and with it the tray's "Preferences..."; once the box is answered,
+  // the settings window is enabled and in front again.
   ClickLine(entryList, 2);
   Settle();
+  EXPECT_GT(TrayPreferencesLook(*kestrum, menu).TextPixels, 0u) << "not greyed without a box";
+  FocusControl(entryList);
+  ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == settings; }, kWait));
   Click(Control(kDeleteButton));
-  EXPECT_EQ(AnswerBox("Confirm"), "Are you shure, that you want to delete ' Radio ' from menu?");
+  HWND box = kestrum->WaitForMessageBox("Confirm", kWait);
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(KestrumProcess::MessageBoxText(box), "Are you shure, that you want to delete ' Radio ' from menu?");
+  EXPECT_FALSE(IsWindowEnabled(settings));
+  const ItemLook greyed = TrayPreferencesLook(*kestrum, menu);
+  EXPECT_EQ(greyed.TextPixels, 0u) << "greyed while the box is open";
+  EXPECT_GT(greyed.GreyPixels, 0u) << "greyed while the box is open";
+  FocusControl(box);  // the user comes back to the box from the tray
+  ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == box; }, kWait));
+  KestrumProcess::PressOk(box);
+  ASSERT_TRUE(WaitUntil([&] { return !IsWindow(box); }, kWait));
   Settle();
+  EXPECT_TRUE(IsWindowEnabled(settings));
+  EXPECT_TRUE(WaitUntil([&] { return GetForegroundWindow() == settings; }, kWait))
+      << "the settings window is activated again, not another program's window";
+  EXPECT_GT(TrayPreferencesLook(*kestrum, menu).TextPixels, 0u) << "not greyed once the box is gone";
   EXPECT_EQ(Lines(), Wide({"player", "Viewer"}));
   EXPECT_EQ(folder.Read("Drivers\\ThirtySix\\DuMenu.ini").find("[Radio]"), std::string::npos);
   EXPECT_EQ(PathLabel(), L"C:\\Programs\\player.exe") << "the first entry is shown";
@@ -279,11 +350,18 @@ TEST_F(SettingsWindowTest, AFailedWriteDuringStartUpIsReportedAndTheReceiverWork
   EXPECT_TRUE(WaitUntil([&] { return Polled("Thirty"); }, kWait)) << "polling runs";
   EXPECT_EQ(MenuRowsShown(), std::vector<std::string>{"Radio"}) << "the menu is built";
 
+  // A log-off: the query only asks, and the session's end ends Kestrum.
   HWND settingsWindow = kestrum->FindWindowOfClass("TFormx");
   DWORD_PTR answer = 0;
-  ASSERT_TRUE(SendMessageTimeoutW(settingsWindow, WM_QUERYENDSESSION, 0, 0, SMTO_ABORTIFHUNG, 5000, &answer));
+  ASSERT_TRUE(SendMessageTimeoutW(settingsWindow, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF, SMTO_ABORTIFHUNG, 5000,
+                                  &answer));
   EXPECT_EQ(answer, 1u);
-  EXPECT_TRUE(kestrum->WaitForExit(kWait)) << "the log-off query is acted on";
+  EXPECT_EQ(MenuRowsShown(), std::vector<std::string>{"Radio"}) << "the query alone ends nothing";
+  EXPECT_TRUE(kestrum->Running());
+  ASSERT_TRUE(SendMessageTimeoutW(settingsWindow, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF, SMTO_ABORTIFHUNG, 5000,
+                                  &answer));
+  EXPECT_TRUE(kestrum->WaitForExit(kWait)) << "the session's end is acted on";
+  EXPECT_EQ(kestrum->ExitCode(), 0u);
 }
 
 // The key tables of a started program were made for the old receiver's

@@ -28,8 +28,9 @@ AverFreeFn VendorFree = nullptr;
 
 std::string GetAppPath(HKEY root) { return ReadRegistryFolder(root, kAverKey, kAppPathValue); }
 
-// The machine's installation first, then the user's; an empty path leaves
-// the bare name to the system's library search, which the host restricts.
+// The machine's installation first, then the user's. A root without the
+// value, or with an empty or relative one, names no full path: its two
+// names are refused and nothing is loaded from the current folder.
 HMODULE LoadAverLibrary() {
   const std::string machinePath = GetAppPath(HKEY_LOCAL_MACHINE);
   for (const char* name : {"AverTV2K.dll", "Avertv32.dll"}) {

@@ -62,8 +62,8 @@ bool StartUp() {
   if (settings.empty() || !IsFile(settings)) return false;
   const std::string path = ReadSetting(settings, "Path");
   VideoDeviceName = ReadSetting(settings, "VideoDeviceName");
-  // "Path" names the folder with its trailing backslash. Empty, the bare name
-  // goes to the system's library search, which the host restricts.
+  // "Path" names the folder with its trailing backslash. Empty or relative,
+  // it names no full path, and nothing is loaded.
   VendorLibrary.reset(LoadVendorLibrary(path + "averapi.dll"));
   if (!VendorLibrary) return false;
   VendorGetRemoteData = ResolveEntry<AverGetRemoteDataFn>(VendorLibrary.get(), "AVER_GetRemoteData");

@@ -2,16 +2,11 @@
 
 #include "plugins/tuner_common/folder_prefix.h"
 
-namespace {
-bool IsFullPath(const std::string& path) {
-  const bool drive = path.size() >= 3 && path[1] == ':' && (path[2] == '\\' || path[2] == '/');
-  const bool unc = path.size() >= 2 && path[0] == '\\' && path[1] == '\\';
-  return drive || unc;
-}
-}  // namespace
-
 HMODULE LoadVendorLibrary(const std::string& path) {
-  if (!IsFullPath(path)) return LoadLibraryA(path.c_str());
+  if (!IsFullPath(path)) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
   HMODULE module =
       LoadLibraryExA(path.c_str(), nullptr, LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_DEFAULT_DIRS);
   if (module || GetLastError() != ERROR_INVALID_PARAMETER) return module;

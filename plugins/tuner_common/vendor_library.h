@@ -16,10 +16,12 @@ struct ModuleFreer {
 };
 using ModuleHandle = std::unique_ptr<std::remove_pointer_t<HMODULE>, ModuleFreer>;
 
-// Loads a vendor's library. A full path is loaded with the search that also
-// finds the libraries beside it, which the vendor's own dependencies need:
-// the host's restricted search leaves that folder out. A bare name goes to
-// the system's library search.
+// Loads a vendor's library from a full path (a drive's or a UNC path),
+// with the search that also finds the libraries beside it, which the
+// vendor's own dependencies need: the host's restricted search leaves that
+// folder out. Anything else (a bare name, a path relative to the current
+// folder) is refused with null and ERROR_INVALID_PARAMETER: the system's
+// search could resolve it to a file someone planted there.
 HMODULE LoadVendorLibrary(const std::string& path);
 
 // The entry point name of module as a function of type Fn; null when the

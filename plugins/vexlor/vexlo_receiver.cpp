@@ -73,7 +73,9 @@ bool StartUp() {
   }
   // Also a card that is itself called "no name" stops here.
   if (CardName == kNoName) return false;
-  MessageBoxA(nullptr, "Ready := True;", nullptr, MB_OK | MB_SETFOREGROUND);
+  // The box's text is fixed data that users know it by, whatever the
+  // code's own names are.
+  MessageBoxA(nullptr, "FDllLoaded := True;", nullptr, MB_OK | MB_SETFOREGROUND);
   return true;
 }
 

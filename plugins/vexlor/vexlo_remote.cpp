@@ -1,5 +1,7 @@
 #include "plugins/vexlor/vexlo_remote.h"
 
+#include "plugins/tuner_common/folder_prefix.h"
+
 namespace {
 const ButtonRow kRows[] = {
     {"0", 0},           {"1", 1},          {"2", 2},         {"3", 3},           {"4", 4},
@@ -23,8 +25,8 @@ std::optional<int32_t> MapRemoteCode(int32_t cardCode) {
 
 std::vector<std::string> CardLibraryCandidates(const std::string& installPrefix, const std::string& pluginFolder) {
   std::vector<std::string> candidates;
-  if (!installPrefix.empty()) candidates.push_back(installPrefix + "Drivers\\" + kLibraryFile);
-  if (!pluginFolder.empty()) candidates.push_back(pluginFolder + kLibraryFile);
-  candidates.push_back(kLibraryFile);
+  for (const std::string& candidate : {installPrefix + "Drivers\\" + kLibraryFile, pluginFolder + kLibraryFile}) {
+    if (IsFullPath(candidate)) candidates.push_back(candidate);
+  }
   return candidates;
 }

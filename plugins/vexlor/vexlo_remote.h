@@ -21,7 +21,9 @@ std::optional<int32_t> MapRemoteCode(int32_t cardCode);
 
 // Where the card library is looked for, in order: the installation's
 // Drivers folder when the installation is known (installPrefix ends in a
-// backslash), the folder holding the plug-in (pluginFolder, ending in a
-// backslash), then the bare name for the system's library search. Never a
-// path relative to the current folder, which a started program can change.
+// backslash), then the folder holding the plug-in (pluginFolder, ending in
+// a backslash). Full paths only: never a bare name, which the system's
+// library search could resolve to a file planted in the current folder or
+// elsewhere on its path, nor a path relative to the current folder (an
+// empty or relative prefix), which a started program can change.
 std::vector<std::string> CardLibraryCandidates(const std::string& installPrefix, const std::string& pluginFolder);

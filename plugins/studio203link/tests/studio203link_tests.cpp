@@ -34,8 +34,11 @@ std::string Lower(std::string text) {
 // the names asked for.
 class LibraryFolder {
  public:
+  // name may lead through a folder below, which is made.
   void Put(const char* name, const std::string& build = "AverTV2K.dll") const {
-    CopyFileA((TestPluginDir() + "\\" + build).c_str(), (folder_.WithSeparator() + name).c_str(), FALSE);
+    const std::string target = folder_.WithSeparator() + name;
+    CreateDirectoryA(target.substr(0, target.find_last_of('\\')).c_str(), nullptr);
+    CopyFileA((TestPluginDir() + "\\" + build).c_str(), target.c_str(), FALSE);
   }
   std::string Path() const { return folder_.Path().string(); }
   std::string File(const char* name) const { return folder_.WithSeparator() + name; }
@@ -66,7 +69,8 @@ class Surroundings {
   AverStandInScript script;
   LibraryFolder machine;
   LibraryFolder user;
-  LibraryFolder searched;
+  // The current folder while the plug-in loads.
+  LibraryFolder current;
 
  private:
   std::vector<std::unique_ptr<ScopedRegistryKey>> keys_;
@@ -133,17 +137,35 @@ TEST(Studio203Link, TriesItsFourLibraryNamesInOrder) {
          s.SetAppPath(HKEY_LOCAL_MACHINE, "%KESTRUM_TEST_AVER_FOLDER%", REG_EXPAND_SZ);
        },
        [](const Surroundings& s) { return s.machine.File(kSecondName); }},
-      {"no application path: the bare names",
-       [](Surroundings& s) { s.searched.Put(kFirstName), s.searched.Put(kSecondName); },
-       [](const Surroundings& s) { return s.searched.File(kFirstName); }},
-      {"no application path: the second bare name", [](Surroundings& s) { s.searched.Put(kSecondName); },
-       [](const Surroundings& s) { return s.searched.File(kSecondName); }},
+      // Libraries of both names in the current folder, and in the folders
+      // below it that a relative path names: without a full application
+      // path none is loaded.
+      {"no application path: no bare name from the current folder",
+       [](Surroundings& s) { s.current.Put(kFirstName), s.current.Put(kSecondName); },
+       [](const Surroundings&) { return std::string(); }},
+      {"no application path: not the second bare name either", [](Surroundings& s) { s.current.Put(kSecondName); },
+       [](const Surroundings&) { return std::string(); }},
       {"a path of another type counts as none",
        [](Surroundings& s) {
-         s.machine.Put(kFirstName), s.searched.Put(kSecondName);
+         s.machine.Put(kFirstName), s.current.Put(kSecondName);
          s.SetAppPath(HKEY_LOCAL_MACHINE, s.machine.Path(), REG_MULTI_SZ);
        },
-       [](const Surroundings& s) { return s.searched.File(kSecondName); }},
+       [](const Surroundings&) { return std::string(); }},
+      {"application paths relative to the current folder",
+       [](Surroundings& s) {
+         s.current.Put(kFirstName), s.current.Put(kSecondName);
+         s.current.Put("AVerTV\\AverTV2K.dll"), s.current.Put("User\\Avertv32.dll");
+         s.SetAppPath(HKEY_LOCAL_MACHINE, "AVerTV");
+         s.SetAppPath(HKEY_CURRENT_USER, "User");
+       },
+       [](const Surroundings&) { return std::string(); }},
+      {"an empty machine path, the user's in full",
+       [](Surroundings& s) {
+         s.current.Put(kFirstName), s.user.Put(kSecondName);
+         s.SetAppPath(HKEY_LOCAL_MACHINE, "");
+         s.SetAppPath(HKEY_CURRENT_USER, s.user.Path());
+       },
+       [](const Surroundings& s) { return s.user.File(kSecondName); }},
       {"nothing loads anywhere",
        [](Surroundings& s) {
          s.SetAppPath(HKEY_LOCAL_MACHINE, s.machine.Path());
@@ -155,7 +177,8 @@ TEST(Studio203Link, TriesItsFourLibraryNamesInOrder) {
     SCOPED_TRACE(c.what);
     Surroundings surroundings;
     c.arrange(surroundings);
-    const ExtraDllFolder extra(surroundings.searched.Path());
+    const CurrentFolder in(surroundings.current.Path());
+    ASSERT_TRUE(in.Changed());
     {
       LoadedPlugin plugin(PluginPath());
       EXPECT_EQ(plugin.InitCatchDu(), !c.loaded(surroundings).empty());

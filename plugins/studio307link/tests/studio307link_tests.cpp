@@ -186,20 +186,42 @@ TEST(Studio307Link, HandsTheCardsFilterAndNameToTheVendorLibrary) {
   EXPECT_EQ(calls[4], "unload");
 }
 
-TEST(Studio307Link, AnEmptyPathLeavesTheBareNameToTheSystemsSearch) {
-  Surroundings surroundings;
-  surroundings.WriteSettings("", kCardName);
-  surroundings.AddDevice("Kestrum test card", std::string(kCardName), kSmartTeeClass);
-  {
-    LoadedPlugin plugin(PluginPath());
-    EXPECT_FALSE(plugin.InitCatchDu()) << "no averapi.dll on the search path";
+// "averapi.dll" planted in the current folder, and in a folder below it,
+// is loaded only when "Path" names its folder in full: an empty "Path" (a
+// bare name) and a relative one name no full path, and nothing is loaded.
+TEST(Studio307Link, AnEmptyOrRelativePathLoadsNothingFromTheCurrentFolder) {
+  struct Case {
+    const char* what;
+    std::function<std::string(const TempDir& current)> path;
+    bool ready;
+  };
+  const Case cases[] = {
+      {"an empty Path", [](const TempDir&) { return std::string(); }, false},
+      {"a Path relative to the current folder", [](const TempDir&) { return std::string("AVerTV\\"); }, false},
+      {"a Path of the current folder itself", [](const TempDir&) { return std::string(".\\"); }, false},
+      {"the current folder named in full", [](const TempDir& current) { return current.WithSeparator(); }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Surroundings surroundings;
+    TempDir current;
+    ASSERT_TRUE(CreateDirectoryA((current.WithSeparator() + "AVerTV").c_str(), nullptr));
+    for (const char* planted : {"averapi.dll", "AVerTV\\averapi.dll"}) {
+      ASSERT_TRUE(CopyFileA((StandInFolder() + "averapi.dll").c_str(), (current.WithSeparator() + planted).c_str(),
+                            FALSE));
+    }
+    surroundings.WriteSettings(c.path(current), kCardName);
+    surroundings.AddDevice("Kestrum test card", std::string(kCardName), kSmartTeeClass);
+    const CurrentFolder in(current.Path().string());
+    ASSERT_TRUE(in.Changed());
+    {
+      LoadedPlugin plugin(PluginPath());
+      EXPECT_EQ(plugin.InitCatchDu(), c.ready);
+    }
+    const std::vector<std::string> calls = surroundings.script.Calls();
+    EXPECT_EQ(CountCallsStartingWith(calls, "load "), c.ready ? 1u : 0u);
+    EXPECT_EQ(CountCallsStartingWith(calls, "AVER_HWInit"), c.ready ? 1u : 0u);
   }
-  {
-    const ExtraDllFolder searched(TestPluginDir());
-    LoadedPlugin plugin(PluginPath());
-    EXPECT_TRUE(plugin.InitCatchDu());
-  }
-  EXPECT_EQ(CountCallsStartingWith(surroundings.script.Calls(), "AVER_HWInit"), 1u);
 }
 
 TEST(Studio307Link, ADeviceWhoseNameCannotBeReadEndsTheSearch) {

@@ -35,13 +35,27 @@ TEST(VexloRemote, EveryButtonIsReachedByItsCardCodes) {
   EXPECT_EQ(ButtonOrder(kVexloButtons, -1), -1);
 }
 
-TEST(VexloRemote, LibraryIsNeverLookedUpRelativeToTheCurrentFolder) {
-  EXPECT_EQ(CardLibraryCandidates("C:\\Kestrum\\", "D:\\Plugins\\"),
-            (std::vector<std::string>{"C:\\Kestrum\\Drivers\\VexloRC_API.dll", "D:\\Plugins\\VexloRC_API.dll",
-                                      "VexloRC_API.dll"}));
-  EXPECT_EQ(CardLibraryCandidates("", "D:\\Plugins\\"),
-            (std::vector<std::string>{"D:\\Plugins\\VexloRC_API.dll", "VexloRC_API.dll"}));
-  EXPECT_EQ(CardLibraryCandidates("", ""), std::vector<std::string>{"VexloRC_API.dll"});
+TEST(VexloRemote, TheLibraryIsLookedForByFullPathsOnly) {
+  struct Case {
+    const char* what;
+    const char* installPrefix;
+    const char* pluginFolder;
+    std::vector<std::string> candidates;
+  };
+  const Case cases[] = {
+      {"the installation first, then beside the plug-in", "C:\\Kestrum\\", "D:\\Plugins\\",
+       {"C:\\Kestrum\\Drivers\\VexloRC_API.dll", "D:\\Plugins\\VexloRC_API.dll"}},
+      {"an installation on a share", "\\\\server\\Kestrum\\", "D:\\Plugins\\",
+       {"\\\\server\\Kestrum\\Drivers\\VexloRC_API.dll", "D:\\Plugins\\VexloRC_API.dll"}},
+      {"no installation: no Drivers folder under the current one", "", "D:\\Plugins\\",
+       {"D:\\Plugins\\VexloRC_API.dll"}},
+      {"a relative installation folder", "Kestrum\\", "D:\\Plugins\\", {"D:\\Plugins\\VexloRC_API.dll"}},
+      {"an installation relative to the current drive", "\\Kestrum\\", "D:\\Plugins\\",
+       {"D:\\Plugins\\VexloRC_API.dll"}},
+      {"no plug-in folder", "C:\\Kestrum\\", "", {"C:\\Kestrum\\Drivers\\VexloRC_API.dll"}},
+      {"nothing known: no bare name", "", "", {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(CardLibraryCandidates(c.installPrefix, c.pluginFolder), c.candidates) << c.what;
 }
 
 }  // namespace

@@ -130,8 +130,9 @@ TEST_F(VexlorTest, StartUpOpensTheFirstCardThatOpens) {
     plugin.Unload();
     EXPECT_EQ(Calls(), "UnInit;");
   }
+  ASSERT_EQ(boxes_.Seen().size(), 2u) << "one box for each ready case";
   for (const SeenMessageBox& box : boxes_.Seen()) {
-    EXPECT_EQ(box.Text, "Ready := True;");
+    EXPECT_EQ(box.Text, "FDllLoaded := True;");
     EXPECT_EQ(box.Title, "Error") << "the system's default title";
     EXPECT_FALSE(box.HasOwner);
   }
@@ -186,24 +187,41 @@ TEST_F(VexlorTest, WithoutInstallDirTheLibraryBesideThePluginIsUsed) {
   EXPECT_EQ(Boxes(), 1u);
 }
 
+// The plug-in lies in a folder without the library, and the current folder
+// holds one in itself, in its Drivers folder and in Kestrum\Drivers: with no
+// installation known in full, nothing is loaded from there.
 TEST_F(VexlorTest, ALibraryPlantedUnderTheCurrentFolderIsNeverLoaded) {
+  struct Case {
+    const char* what;
+    const char* installDir;  // null: no "Install_Dir" value
+  };
+  const Case cases[] = {
+      {"no Install_Dir", nullptr},
+      {"an empty Install_Dir", ""},
+      {"an Install_Dir relative to the current folder", "Kestrum"},
+  };
   TempDir pluginFolder;
-  TempDir current;
   const std::string plugin = Windows(pluginFolder.Path()) + "\\Vexlor.dll";
   ASSERT_TRUE(CopyFileA(ShippedPlugin().c_str(), plugin.c_str(), FALSE));
-  PlaceStandIn(Windows(current.Path()) + "\\Drivers");
+  TempDir current;
+  const std::string currentFolder = Windows(current.Path());
+  CreateDirectoryA((currentFolder + "\\Kestrum").c_str(), nullptr);
+  for (const char* folder : {"", "\\Drivers", "\\Kestrum\\Drivers"}) PlaceStandIn(currentFolder + folder);
   Script(kReadyScript);
-  char previous[MAX_PATH] = {};
-  GetCurrentDirectoryA(sizeof(previous), previous);
-  ASSERT_TRUE(SetCurrentDirectoryA(Windows(current.Path()).c_str()));
-  {
-    LoadedPlugin loaded(plugin);
-    EXPECT_FALSE(loaded.InitCatchDu());
-    EXPECT_EQ(LoadedModulePath("VexloRC_API.dll"), "");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScopedRegistryKey installKey(HKEY_LOCAL_MACHINE, "Software\\Kestrum");
+    if (c.installDir) installKey.SetText("Install_Dir", c.installDir);
+    const CurrentFolder in(currentFolder);
+    ASSERT_TRUE(in.Changed());
+    {
+      LoadedPlugin loaded(plugin);
+      EXPECT_FALSE(loaded.InitCatchDu());
+      EXPECT_EQ(LoadedModulePath("VexloRC_API.dll"), "");
+    }
+    EXPECT_EQ(Calls(), "");
+    EXPECT_EQ(Boxes(), 0u);
   }
-  SetCurrentDirectoryA(previous);
-  EXPECT_EQ(Calls(), "");
-  EXPECT_EQ(Boxes(), 0u);
 }
 
 }  // namespace
