@@ -71,8 +71,9 @@ listing() { (cd "$1" && find . -type f -print0 | sort -z | xargs -0 -r md5sum); 
 
 reg_value() { "$wine" reg query "$1" /v "$2" 2>/dev/null | tr -d '\r' | sed -n "s/^ *$2 *REG_[A-Z_]* *//p"; }
 startup_link() { find "$programs" -ipath '*/startup/kestrum.lnk' 2>/dev/null | grep -q .; }
-# Kestrum from the installed folder, with C:\ as its current folder: the
-# relative Drivers\ path of the plug-in's fallback finds nothing there.
+# Kestrum from the installed folder, with C:\ as its current folder, as the
+# Start menu starts it: the card library must come from the folder that
+# Install_Dir names, never from the current one.
 start_kestrum() {
   (cd "$WINEPREFIX/drive_c" && exec "$wine" "$install_win\\Kestrum.exe") >/dev/null 2>&1 &
   kestrum_pid=$!
