@@ -186,24 +186,60 @@ TEST_F(VexlorTest, WithoutInstallDirTheLibraryBesideThePluginIsUsed) {
   EXPECT_EQ(Boxes(), 1u);
 }
 
+// Makes this process search for libraries as Kestrum's start-up makes it
+// search: the default folders only, without the current folder. Windows
+// offers no way back. (Wine, unlike Windows, keeps the current folder in the
+// search after SetDllDirectory(""), Kestrum's fallback where this call is
+// missing.)
+bool SearchLibrariesAsKestrumDoes() {
+  using SetDefaultDllDirectoriesFn = BOOL(WINAPI*)(DWORD);
+  const auto setDefault = reinterpret_cast<SetDefaultDllDirectoriesFn>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "SetDefaultDllDirectories")));
+  return setDefault && setDefault(LOAD_LIBRARY_SEARCH_DEFAULT_DIRS);
+}
+
+// The plug-in's last name for the library is the bare one, which goes to the
+// host's library search. In a host with the system's standard search, which
+// includes the current folder, the library planted in the Drivers folder
+// under it (where a relative path would look) must not load. In a host that
+// leaves the current folder out, as Kestrum does, neither must the one
+// planted in the current folder itself.
+// Last on purpose: the second case changes this process's search for good.
 TEST_F(VexlorTest, ALibraryPlantedUnderTheCurrentFolderIsNeverLoaded) {
-  TempDir pluginFolder;
-  TempDir current;
-  const std::string plugin = Windows(pluginFolder.Path()) + "\\Vexlor.dll";
-  ASSERT_TRUE(CopyFileA(ShippedPlugin().c_str(), plugin.c_str(), FALSE));
-  PlaceStandIn(Windows(current.Path()) + "\\Drivers");
-  Script(kReadyScript);
-  char previous[MAX_PATH] = {};
-  GetCurrentDirectoryA(sizeof(previous), previous);
-  ASSERT_TRUE(SetCurrentDirectoryA(Windows(current.Path()).c_str()));
-  {
-    LoadedPlugin loaded(plugin);
-    EXPECT_FALSE(loaded.InitCatchDu());
-    EXPECT_EQ(LoadedModulePath("VexloRC_API.dll"), "");
+  struct Case {
+    const char* host;
+    bool searchAsKestrum;
+    std::vector<std::string> plantedIn;  // folders under the current one; "" for itself
+  };
+  const Case cases[] = {
+      {"the system's standard search", false, {"Drivers"}},
+      {"the search Kestrum leaves", true, {"", "Drivers"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.host);
+    if (c.searchAsKestrum) ASSERT_TRUE(SearchLibrariesAsKestrumDoes());
+    TempDir pluginFolder;
+    TempDir current;
+    const std::string plugin = Windows(pluginFolder.Path()) + "\\Vexlor.dll";
+    ASSERT_TRUE(CopyFileA(ShippedPlugin().c_str(), plugin.c_str(), FALSE));
+    for (const std::string& folder : c.plantedIn) {
+      PlaceStandIn(Windows(current.Path()) + (folder.empty() ? "" : "\\" + folder));
+    }
+    ClearCalls();
+    const size_t boxesBefore = Boxes();
+    Script(kReadyScript);
+    char previous[MAX_PATH] = {};
+    GetCurrentDirectoryA(sizeof(previous), previous);
+    ASSERT_TRUE(SetCurrentDirectoryA(Windows(current.Path()).c_str()));
+    {
+      LoadedPlugin loaded(plugin);
+      EXPECT_FALSE(loaded.InitCatchDu());
+      EXPECT_EQ(LoadedModulePath("VexloRC_API.dll"), "");
+    }
+    SetCurrentDirectoryA(previous);
+    EXPECT_EQ(Calls(), "");
+    EXPECT_EQ(Boxes(), boxesBefore);
   }
-  SetCurrentDirectoryA(previous);
-  EXPECT_EQ(Calls(), "");
-  EXPECT_EQ(Boxes(), 0u);
 }
 
 }  // namespace
