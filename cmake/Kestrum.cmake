@@ -1,10 +1,13 @@
 # Helpers shared by every folder's CMakeLists.txt.
 #
-# Two build trees come from one source tree:
-#   native  (clang, Linux): the platform-free code, its unit tests under
-#           AddressSanitizer/UBSan, and libFuzzer targets;
-#   windows (mingw i686):   Kestrum.exe, the plug-ins, and the tests that run
-#           under Wine.
+# Three build trees come from one source tree:
+#   native (clang, Linux):    the platform-free code, its unit tests under
+#                             AddressSanitizer/UBSan, and libFuzzer targets;
+#   win32  (mingw i686):      the shipped Kestrum.exe, plug-ins, card library
+#                             and installer, checked statically;
+#   win64  (mingw x86-64):    the same sources, and the tests that run under
+#                             wine64 (this kind of machine runs no 32-bit
+#                             Wine).
 
 set(KESTRUM_STAGE_DIR ${CMAKE_BINARY_DIR}/stage)              # the install folder
 set(KESTRUM_TEST_PLUGIN_DIR ${CMAKE_BINARY_DIR}/testplugins)  # never shipped

@@ -13,7 +13,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${KESTRUM_BUILD_DIR:-$root/build}/win64
 "$root/scripts/install-deps.sh"
 # Configured as scripts/test.sh configures it, so the two share one tree.
-"$root/scripts/configure-tree.sh" "$build" -DCMAKE_BUILD_TYPE=Release \
+"$root/scripts/configure-tree.sh" "$build" -DCMAKE_BUILD_TYPE=Release -DKESTRUM_BUILD_TESTS=ON \
   -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw-x86_64.cmake"
 cmake --build "$build" -j "$(nproc)" \
   --target key_latency_bench key_relay_floor Kestrum LircLink host_test_plugins key_logger >/dev/null

@@ -23,6 +23,9 @@ have lircd   || need+=(lirc)
 # chmcmd compiles the help file (Free Pascal's utilities).
 have chmcmd  || need+=(fp-utils)
 [ -d /usr/src/googletest ] || need+=(googletest)
+# pgrep (the installer's test), python3 (scripts/screenshots.sh).
+have pgrep   || need+=(procps)
+have python3 || need+=(python3)
 # libFuzzer's and the sanitizers' runtimes ship with clang's compiler-rt.
 ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1 \
   || need+=(libclang-rt-dev)

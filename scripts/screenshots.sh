@@ -7,8 +7,9 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${KESTRUM_BUILD_DIR:-$root/build}/win64
 out=$root/docs/screenshots
 "$root/scripts/install-deps.sh"
-cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw-x86_64.cmake" \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# Configured as scripts/test.sh configures it, so the two share one tree.
+"$root/scripts/configure-tree.sh" "$build" -DCMAKE_BUILD_TYPE=Release -DKESTRUM_BUILD_TESTS=ON \
+  -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw-x86_64.cmake"
 cmake --build "$build" -j "$(nproc)" --target screenshots Kestrum language_files host_test_plugins >/dev/null
 shots=$(mktemp -d)
 trap 'rm -rf "$shots"' EXIT

@@ -10,9 +10,14 @@
 #      side, each with an Xvfb display and a Wine prefix of its own; meanwhile
 #      each fuzz target of the native tree runs for a bounded time, at the
 #      lowest priority (they share nothing with Wine).
-# Every tree is built with Ninja; the test trees without debug information.
+# Every tree is built with Ninja, with the tests and fuzz targets forced on
+# (a reused tree keeps whatever was cached); the x86-64 tree without debug
+# information, the native tree with line tables only (for the sanitizers'
+# and the fuzzers' reports).
 # Environment: KESTRUM_BUILD_DIR (default ./build), FUZZ_SECONDS (default 20
-# per target), KESTRUM_TEST_FILTER (a ctest -R regex, for a quick run).
+# per target), KESTRUM_TEST_FILTER (a regex, for a quick run: only the tests
+# and fuzz targets whose names match run, but every tree is still built and
+# the i686 checks always run; a filter that matches nothing fails).
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${KESTRUM_BUILD_DIR:-$root/build}
@@ -25,6 +30,9 @@ jobs=$(nproc)
 
 passed=0
 failed=0
+# Tests and fuzz targets that ran, the i686 checks aside: a run that ran none
+# proves nothing.
+ran=0
 fail_step() { echo "FAILED: $1" >&2; failed=$((failed + 1)); }
 
 # Adds a ctest run's counts to the totals.
@@ -42,12 +50,19 @@ count_ctest() {
   local log=$1 dir=$2 line total bad
   line=$(grep -E 'tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" | tail -1)
   if [ -z "$line" ]; then
-    grep -q 'No tests were found' "$log" || fail_step "ctest in $dir"
+    if grep -q 'No tests were found' "$log"; then
+      # A filter may match nothing in one tree (checked over all of them at
+      # the end); without one, the tree was built without its tests.
+      [ ${#filter[@]} -gt 0 ] || fail_step "no tests in $dir"
+    else
+      fail_step "ctest in $dir"
+    fi
   else
     bad=$(sed -E 's/.* ([0-9]+) tests? failed out of ([0-9]+).*/\1/' <<<"$line")
     total=$(sed -E 's/.* failed out of ([0-9]+).*/\1/' <<<"$line")
     passed=$((passed + total - bad))
     failed=$((failed + bad))
+    ran=$((ran + total))
   fi
 }
 
@@ -55,16 +70,21 @@ count_ctest() {
 # own: the settings-window tests in one, the rest in the other. Whatever
 # speaks to lircd on 127.0.0.1:8765, or may (the installed Kestrum loads
 # LircLink), stays in the second lane, so two lircd never meet.
+# CTest writes its logs (Testing/Temporary/LastTest.log) into the folder it
+# runs from, so each lane runs the tree's tests from a folder of its own,
+# build/win64/lanes/<lane>, whose test file includes the tree's.
 window_lane='^host_(settings|localization|localization_cyrillic|help)_tests$'
 run_wine_lane() {
-  local name=$1 log=$2
+  local name=$1 log=$2 lane="$build/win64/lanes/$1"
   shift 2
+  mkdir -p "$lane"
+  printf 'subdirs("%s")\n' "$build/win64" >"$lane/CTestTestfile.cmake"
   (
     # shellcheck source=wine-session.sh
     . "$root/scripts/wine-session.sh"
     trap wine_session_stop EXIT
     wine_session_start "$build/win64" "$name" || { echo "starting the Wine session $name failed"; exit 1; }
-    ctest --test-dir "$build/win64" --output-on-failure "$@"
+    ctest --test-dir "$lane" --output-on-failure "$@"
   ) >"$log" 2>&1
 }
 run_wine_tests() {
@@ -99,11 +119,14 @@ run_check() {
 configure() { "$root/scripts/configure-tree.sh" "$@"; }
 
 # Each fuzz target in turn, for a bounded time; crash files go to
-# <native tree>/fuzz-artifacts. Prints "passed failed" last.
+# <native tree>/fuzz-artifacts. Prints "passed failed listed" last, listed
+# being the number of targets the tree lists.
 run_fuzzers() {
-  local ok=0 bad=0 fuzzer corpus options name work artifacts
+  local ok=0 bad=0 listed=0 fuzzer corpus options name work artifacts
+  [ -f "$build/native/fuzzers.txt" ] || { echo "0 0 0"; return; }
   while IFS='|' read -r fuzzer corpus options; do
     [ -n "$fuzzer" ] || continue
+    listed=$((listed + 1))
     name=$(basename "$fuzzer")
     [ -n "${KESTRUM_TEST_FILTER:-}" ] && ! grep -qE "$KESTRUM_TEST_FILTER" <<<"$name" && continue
     work="$build/native/fuzz-corpus/$name"
@@ -118,12 +141,13 @@ run_fuzzers() {
       tail -40 "$build/native/$name.log"; echo "FAILED: fuzz target $name (crash files in $artifacts)"; bad=$((bad + 1))
     fi
   done <"$build/native/fuzzers.txt"
-  echo "$ok $bad"
+  echo "$ok $bad $listed"
 }
 
 echo "== native build and tests"
 fuzz_ready=""
-if configure "$build/native" -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ &&
+if configure "$build/native" -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+     -DKESTRUM_BUILD_TESTS=ON -DKESTRUM_FUZZ=ON &&
    cmake --build "$build/native" -j "$jobs"; then
   run_ctest "$build/native" -j "$jobs"
   fuzz_ready=1
@@ -135,7 +159,7 @@ echo "== i686 build (shipped binaries, the host's test plug-ins, the installer)"
 # Only what ships and the plug-ins the checks load: the tests themselves run
 # from the x86-64 tree. Built with debug information, which the build moves
 # out of the binaries into win32/debug.
-if configure "$build/win32" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+if configure "$build/win32" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTRUM_BUILD_TESTS=ON \
      -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw-i686.cmake" &&
    cmake --build "$build/win32" -j "$jobs" --target shipped host_test_plugins installer; then
   setup=$(find "$build/win32/installer" -maxdepth 1 -name 'Kestrum-Setup-*.exe' | head -1)
@@ -150,7 +174,7 @@ fi
 run_check "installer grants nothing" "$root/scripts/check-installer-rights.sh" "$root/installer/kestrum.nsi"
 
 echo "== x86-64 Windows build and tests under Wine, fuzzing meanwhile"
-if configure "$build/win64" -DCMAKE_BUILD_TYPE=Release \
+if configure "$build/win64" -DCMAKE_BUILD_TYPE=Release -DKESTRUM_BUILD_TESTS=ON \
      -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw-x86_64.cmake" &&
    cmake --build "$build/win64" -j "$jobs"; then
   fuzz_log=$(mktemp)
@@ -174,12 +198,20 @@ if [ -n "$fuzz_pid" ]; then
   wait "$fuzz_pid"
   fuzz_pid=""
   sed '$d' "$fuzz_log"
-  read -r ok bad < <(tail -1 "$fuzz_log")
+  read -r ok bad listed < <(tail -1 "$fuzz_log")
   passed=$((passed + ${ok:-0}))
   failed=$((failed + ${bad:-0}))
-  [ -n "${ok:-}" ] || fail_step "fuzzing"
+  ran=$((ran + ${ok:-0} + ${bad:-0}))
+  if [ -z "${ok:-}" ]; then
+    fail_step "fuzzing"
+  elif [ "${listed:-0}" -eq 0 ]; then
+    fail_step "no fuzz targets listed in $build/native/fuzzers.txt"
+  fi
 fi
 rm -f "$fuzz_log"
+if [ ${#filter[@]} -gt 0 ] && [ "$ran" -eq 0 ]; then
+  fail_step "KESTRUM_TEST_FILTER '$KESTRUM_TEST_FILTER' matches no test and no fuzz target"
+fi
 
 echo "tests: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]

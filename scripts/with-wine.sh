@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Runs a command inside a Wine session of the Windows build tree, e.g.
-#   scripts/with-wine.sh ctest --test-dir build/win -R lirc --output-on-failure
+#   scripts/with-wine.sh ctest --test-dir build/win64 -R lirc --output-on-failure
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(realpath -m "${KESTRUM_WIN_BUILD:-$root/build/win64}")

@@ -9,15 +9,17 @@
 //              floor is a window that relays it;
 //   lircd      a SIMULATE command to Debian's lircd on 127.0.0.1:8765 (what
 //              irsend sends), which lircd turns into a line for its clients:
-//              LircLink inside Kestrum, or the floor's own client. Two floors:
-//              "client", a client that waits in recv and sends the key; and
-//              "client+hops", a client with the hops that the plug-in
+//              LircLink inside Kestrum, or the floor's own client. Three
+//              floors: "client", a client that waits in recv and sends the
+//              key; "client+hops", a client with the hops that the plug-in
 //              contract puts between lircd and a host: notifications
 //              through a window, and the "DU_Message" broadcast; and
 //              "client+broadcast", the broadcast alone, posted by a client
 //              that waits in recv: the least any host of the contract pays.
 // The started program is the test key logger, which notes on the performance
-// counter (shared by all processes) when each key-down arrived.
+// counter (shared by all processes) when each key-down arrived. The presses
+// cycle through ten buttons, each sending a key of its own, so that every
+// arrival is paired with the press it came from, lost presses or not.
 //   key_latency_bench <presses per rate> [<lircd remote description, as a
 //   Windows path>: also the lircd path, which needs lircd running]
 #include <winsock2.h>
@@ -39,15 +41,30 @@
 namespace {
 
 constexpr uint32_t kShowCode = 28, kSelectCode = 34;
-constexpr int kKey = 65;  // what the bench button sends: A
+// Press k is tagged k % kTags: it is button kFirstCode + tag, which sends
+// key kFirstKey + tag (A to J). Buttons 10 to 19 steer no menu, and both
+// receivers measured (the test plug-in and the demo remote through
+// LircLink) give them codes equal to their indices.
+constexpr int kTags = 10;
+constexpr int kFirstCode = 10;
+constexpr int kFirstKey = 65;
+// The demo remote's buttons 10 to 19 (kestrum-demo.lircd.conf).
+const char* const kDemoButtons[kTags] = {"KEY_VOLUMEDOWN", "KEY_MUTE", "KEY_CHANNELUP", "KEY_CHANNELDOWN", "KEY_1",
+                                         "KEY_2",          "KEY_3",    "KEY_4",         "KEY_5",           "KEY_6"};
 constexpr int kRates[] = {10, 50};
-using Press = std::function<bool()>;
+using Press = std::function<bool(int tag)>;
 
 struct Figures {
   int Sent = 0;
-  int Arrived = 0;
+  int Arrived = 0;  // arrivals paired with a press
+  int Unpaired = 0;  // arrivals that no press accounts for
   double Median = 0;
   double P99 = 0;
+};
+
+struct Arrival {
+  int64_t Time;
+  int Tag;
 };
 
 int64_t Now() {
@@ -62,24 +79,26 @@ double Milliseconds(int64_t ticks) {
   return 1000.0 * static_cast<double>(ticks) / static_cast<double>(frequency.QuadPart);
 }
 
-// When each key-down of the bench key reached the logger whose log is at path.
-std::vector<int64_t> ArrivalTimes(const std::string& logPath) {
-  std::vector<int64_t> times;
+// When each key-down of a bench key reached the logger whose log is at
+// path, and the tag of its press.
+std::vector<Arrival> Arrivals(const std::string& logPath) {
+  std::vector<Arrival> arrivals;
   std::ifstream lines(logPath + ".times");
   int64_t time = 0;
-  std::string down, key;
+  std::string down;
+  int key = 0;
   while (lines >> time >> down >> key) {
-    if (key == std::to_string(kKey)) times.push_back(time);
+    if (key >= kFirstKey && key < kFirstKey + kTags) arrivals.push_back({time, key - kFirstKey});
   }
-  return times;
+  return arrivals;
 }
 
 // Presses until one arrives, so that every connection is up before timing.
 bool WarmUp(const std::string& logPath, const Press& press) {
-  const size_t before = ArrivalTimes(logPath).size();
+  const size_t before = Arrivals(logPath).size();
   for (int attempt = 0; attempt < 50; ++attempt) {
-    if (!press()) return false;
-    if (WaitUntil([&] { return ArrivalTimes(logPath).size() > before; }, 200)) {
+    if (!press(0)) return false;
+    if (WaitUntil([&] { return Arrivals(logPath).size() > before; }, 200)) {
       Sleep(500);
       return true;
     }
@@ -88,28 +107,40 @@ bool WarmUp(const std::string& logPath, const Press& press) {
 }
 
 Figures RunAtRate(const std::string& logPath, int presses, int perSecond, const Press& press) {
-  const size_t before = ArrivalTimes(logPath).size();
+  const size_t before = Arrivals(logPath).size();
   LARGE_INTEGER frequency;
   QueryPerformanceFrequency(&frequency);
-  std::vector<int64_t> sent;
+  std::vector<int64_t> sent;  // press k has tag k % kTags
   const int64_t start = Now();
   for (int i = 0; i < presses; ++i) {
     const int64_t due = start + frequency.QuadPart * i / perSecond;
     while (Now() < due) Sleep(1);
     sent.push_back(Now());
-    press();
+    press(i % kTags);
   }
   Sleep(2000);
-  std::vector<int64_t> arrived = ArrivalTimes(logPath);
+  std::vector<Arrival> arrived = Arrivals(logPath);
   arrived.erase(arrived.begin(), arrived.begin() + static_cast<std::ptrdiff_t>(std::min(before, arrived.size())));
-  // Presses cannot overtake each other, so the k-th arrival is the k-th press
-  // that arrived; lost presses are counted, their delays are not.
-  std::vector<double> delays;
-  for (size_t k = 0; k < arrived.size() && k < sent.size(); ++k) delays.push_back(Milliseconds(arrived[k] - sent[k]));
-  std::sort(delays.begin(), delays.end());
+  // Presses cannot overtake each other, so an arrival belongs to the first
+  // press with its tag after the last one paired, if that was sent before
+  // the arrival; the presses passed over on the way were lost. Only ten
+  // presses lost in a row could pair an arrival with the wrong press.
   Figures figures;
+  std::vector<double> delays;
+  size_t next = 0;
+  for (const Arrival& arrival : arrived) {
+    size_t k = next;
+    while (k < sent.size() && static_cast<int>(k % kTags) != arrival.Tag) ++k;
+    if (k == sent.size() || sent[k] > arrival.Time) {
+      ++figures.Unpaired;
+      continue;
+    }
+    delays.push_back(Milliseconds(arrival.Time - sent[k]));
+    next = k + 1;
+  }
+  std::sort(delays.begin(), delays.end());
   figures.Sent = presses;
-  figures.Arrived = static_cast<int>(std::min(arrived.size(), sent.size()));
+  figures.Arrived = static_cast<int>(delays.size());
   if (!delays.empty()) {
     figures.Median = delays[delays.size() / 2];
     figures.P99 = delays[std::min(delays.size() - 1, delays.size() * 99 / 100)];
@@ -140,10 +171,14 @@ class LircdPresser {
   LircdPresser& operator=(const LircdPresser&) = delete;
 
   bool Connected() const { return connected_; }
-  // Button KEY_POWER, the first of the demo remote: index and code 0.
-  bool Press() {
-    static const char kCommand[] = "SIMULATE 0000000000001234 00 KEY_POWER kestrum-demo\n";
-    const bool sent = send(socket_, kCommand, sizeof kCommand - 1, 0) == static_cast<int>(sizeof kCommand - 1);
+  // The demo remote's button of this tag. The line's code field, which
+  // LircLink does not read, carries the button's code for the floors'
+  // clients, which read nothing else.
+  bool Press(int tag) {
+    char command[128];
+    const int length = std::snprintf(command, sizeof command, "SIMULATE %016x 00 %s kestrum-demo\n",
+                                     kFirstCode + tag, kDemoButtons[tag]);
+    const bool sent = send(socket_, command, length, 0) == length;
     // lircd answers every command, and sends this client the line too.
     char discard[1024];
     while (recv(socket_, discard, sizeof discard, 0) > 0) {
@@ -200,7 +235,7 @@ bool LoggerReady(const std::string& logPath) {
 }
 
 // Kestrum with the receiver set up by addReceiver, its one entry the key
-// logger with the bench key on button 0, started by the remote.
+// logger with the bench keys on their buttons, started by the remote.
 bool MeasureKestrum(int presses, const std::function<void(KestrumFolder&)>& addReceiver, const Press& press,
                     std::vector<Figures>& figures) {
   KestrumFolder folder;
@@ -229,7 +264,8 @@ bool MeasureFloor(int presses, const char* mode, const Press& press, std::vector
   const std::string log = logger + ".log";
   if (!LoggerReady(log)) return false;
   Sleep(500);
-  Started relay("\"" + TestPluginDir() + "\\key_relay_floor.exe\" " + mode + " " + std::to_string(kKey));
+  Started relay("\"" + TestPluginDir() + "\\key_relay_floor.exe\" " + mode + " " +
+                std::to_string(kFirstKey - kFirstCode));
   if (!relay.Running() || !WarmUp(log, press)) return false;
   for (int rate : kRates) figures.push_back(RunAtRate(log, presses, rate, press));
   CloseLoggers();
@@ -245,7 +281,24 @@ void Report(const char* path, const char* measuredName, const std::vector<Figure
                 kRates[i], measuredName, k.Median, k.P99, k.Sent - k.Arrived, floorName, f.Median, f.P99, f.Sent - f.Arrived,
                 f.Median > 0 ? k.Median / f.Median : 0.0, f.P99 > 0 ? k.P99 / f.P99 : 0.0);
   }
+  for (const std::vector<Figures>* run : {&measured, &floor}) {
+    for (size_t i = 0; i < run->size(); ++i) {
+      if ((*run)[i].Unpaired > 0) {
+        std::fprintf(stderr, "%s, %d/s, %s: %d arrivals matched no press\n", path, kRates[i],
+                     run == &measured ? measuredName : floorName, (*run)[i].Unpaired);
+      }
+    }
+  }
   std::fflush(stdout);
+}
+
+// The menu entry of the bench: the key logger, each bench button sending its key.
+std::string BenchEntry(const KestrumFolder& folder) {
+  std::string entry = "[Bench]\r\nExeFileName=" + folder.Path("apps\\logger.exe") + "\r\n";
+  for (int tag = 0; tag < kTags; ++tag) {
+    entry += std::to_string(kFirstCode + tag) + "=" + std::to_string(kFirstKey + tag) + "\r\n";
+  }
+  return entry;
 }
 
 }  // namespace
@@ -259,16 +312,15 @@ int main(int argc, char** argv) {
   std::fflush(stdout);
   int status = 0;
 
-  const Press broadcast = [] {
-    PressButton(0);
+  const Press broadcast = [](int tag) {
+    PressButton(static_cast<uint32_t>(kFirstCode + tag));
     return true;
   };
   std::vector<Figures> kestrum, floor;
   const auto alpha = [](KestrumFolder& folder) {
     folder.AddPlugin("plugin_alpha");
     folder.StoreMenuButtons("Alpha");
-    folder.Write("Drivers\\Alpha\\DuMenu.ini",
-                 "[Bench]\r\nExeFileName=" + folder.Path("apps\\logger.exe") + "\r\n0=" + std::to_string(kKey) + "\r\n");
+    folder.Write("Drivers\\Alpha\\DuMenu.ini", BenchEntry(folder));
   };
   if (MeasureKestrum(presses, alpha, broadcast, kestrum) && MeasureFloor(presses, "broadcast", broadcast, floor)) {
     Report("broadcast", "Kestrum", kestrum, "relay", floor);
@@ -280,16 +332,14 @@ int main(int argc, char** argv) {
 
   if (!lircdConf.empty()) {
     LircdPresser lircd;
-    const Press simulate = [&] { return lircd.Press(); };
+    const Press simulate = [&](int tag) { return lircd.Press(tag); };
     ScopedRegistryKey lirc(HKEY_LOCAL_MACHINE, "Software\\Lirc");
     lirc.SetText("conf", lircdConf);
     const auto lircLink = [](KestrumFolder& folder) {
       CopyFileA((StageDir() + "\\Drivers\\LircLink.dll").c_str(), folder.Path("Drivers\\LircLink.dll").c_str(), TRUE);
       // The demo remote's menu buttons stand where the test plug-ins' do.
       folder.StoreMenuButtons("WinLirc");
-      folder.Write("Drivers\\WinLirc\\DuMenu.ini",
-                   "[Bench]\r\nExeFileName=" + folder.Path("apps\\logger.exe") + "\r\n0=" + std::to_string(kKey) +
-                       "\r\n");
+      folder.Write("Drivers\\WinLirc\\DuMenu.ini", BenchEntry(folder));
     };
     kestrum.clear();
     floor.clear();

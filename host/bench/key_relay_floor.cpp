@@ -1,63 +1,70 @@
 // The floor for the key-latency benchmark: the least a program can do to turn
 // a remote press into a keystroke, so that Kestrum's delay can be read
 // against it on the same machine in the same run.
-//   key_relay_floor broadcast <vk>       a hidden window that receives the
-//                                        "DU_Message" broadcast
-//   key_relay_floor lircd <vk>           a client of the WinLIRC server on
-//                                        127.0.0.1:8765 that waits in recv;
-//                                        every line is a press
-//   key_relay_floor lircd-notified <vk>  the same client as the plug-in
-//                                        contract shapes it: the socket's
-//                                        notifications come to a hidden
-//                                        window, every line is broadcast as
-//                                        "DU_Message", and the window's own
-//                                        copy is the press
-//   key_relay_floor lircd-broadcast <vk> the least any host of the plug-in
-//                                        contract can do: a thread waits in
-//                                        recv and broadcasts every line as
-//                                        "DU_Message"; the hidden window's
-//                                        own copy is the press
-// Each press becomes one SendInput of <vk> down and up.
+//   key_relay_floor broadcast <base>       a hidden window that receives
+//                                          the "DU_Message" broadcast
+//   key_relay_floor lircd <base>           a client of the WinLIRC server on
+//                                          127.0.0.1:8765 that waits in
+//                                          recv; every line is a press
+//   key_relay_floor lircd-notified <base>  the same client as the plug-in
+//                                          contract shapes it: the socket's
+//                                          notifications come to a hidden
+//                                          window, every line is broadcast
+//                                          as "DU_Message", and the window's
+//                                          own copy is the press
+//   key_relay_floor lircd-broadcast <base> the least any host of the plug-in
+//                                          contract can do: a thread waits
+//                                          in recv and broadcasts every line
+//                                          as "DU_Message"; the hidden
+//                                          window's own copy is the press
+// Each press of the button with code c becomes one SendInput of the virtual
+// key <base> + c, down and up, so that the benchmark can tell the presses
+// apart. A broadcast carries the code; a line from lircd carries it as its
+// first field, in hexadecimal (the benchmark's SIMULATE commands put it
+// there).
 #include <winsock2.h>
 #include <windows.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "plugin_api/kestrum_plugin.h"
 
 namespace {
 
-WORD g_key = 0;
+int g_keyBase = 0;
 UINT g_duMessage = 0;
 constexpr UINT kSocketMessage = WM_APP;
 SOCKET g_server = INVALID_SOCKET;
 
-void SendKey() {
+void SendKey(WPARAM code) {
   INPUT inputs[2] = {};
   inputs[0].type = inputs[1].type = INPUT_KEYBOARD;
-  inputs[0].ki.wVk = inputs[1].ki.wVk = g_key;
+  inputs[0].ki.wVk = inputs[1].ki.wVk = static_cast<WORD>(g_keyBase + static_cast<int>(code));
   inputs[1].ki.dwFlags = KEYEVENTF_KEYUP;
   SendInput(2, inputs, sizeof(INPUT));
 }
 
 LRESULT CALLBACK RelayProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == g_duMessage) {
-    SendKey();
+    SendKey(wParam);
     return 0;
   }
   return DefWindowProcA(hwnd, message, wParam, lParam);
 }
 
-void Broadcast() { PostMessageA(HWND_BROADCAST, g_duMessage, 0, 0); }
+void Broadcast(WPARAM code) { PostMessageA(HWND_BROADCAST, g_duMessage, code, 0); }
 
-// One read from lircd; onLine for every line end in it. False once the
-// connection has ended or failed.
-bool ReadLines(void (*onLine)()) {
+// One read from lircd; onLine with the code of every line it completes (a
+// line may come in pieces). False once the connection has ended or failed.
+bool ReadLines(void (*onLine)(WPARAM)) {
+  static std::string pending;
   char buffer[512];
   const int got = recv(g_server, buffer, sizeof buffer, 0);
-  for (int i = 0; i < got; ++i) {
-    if (buffer[i] == '\n') onLine();
+  if (got > 0) pending.append(buffer, static_cast<size_t>(got));
+  for (size_t end; (end = pending.find('\n')) != std::string::npos; pending.erase(0, end + 1)) {
+    onLine(static_cast<WPARAM>(std::strtoul(pending.c_str(), nullptr, 16)));
   }
   return got > 0;
 }
@@ -136,7 +143,7 @@ int RelayBroadcastLircdLines() {
 
 int main(int argc, char** argv) {
   if (argc < 3) return 2;
-  g_key = static_cast<WORD>(std::atoi(argv[2]));
+  g_keyBase = std::atoi(argv[2]);
   if (std::strcmp(argv[1], "broadcast") == 0) return RelayBroadcasts();
   if (std::strcmp(argv[1], "lircd") == 0) return RelayLircdLines();
   if (std::strcmp(argv[1], "lircd-notified") == 0) return RelayNotifiedLircdLines();

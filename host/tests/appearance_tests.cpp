@@ -47,7 +47,9 @@ class AppearanceTest : public SettingsWindowTest {
   int RowInColour(COLORREF colour, int expected) {
     return Eventually([&] { return RowShowingColour(kestrum->MenuRows(), colour); }, expected);
   }
-  // The median time between the next polls of the receiver's plug-in.
+  // The median gap between the receiver plug-in's next polls, read from the
+  // times the plug-in notes, or -1 when fewer than three polls came: polling
+  // that stopped must not pass for any interval.
   int PollInterval(const std::string& receiver) {
     const std::string file = "Drivers\\" + PluginFile(receiver) + ".polls";
     const auto times = [&] {
@@ -62,16 +64,20 @@ class AppearanceTest : public SettingsWindowTest {
       return values;
     };
     const size_t before = times().size();
-    WaitUntil([&] { return times().size() >= before + 10; }, kSettingsWait);
+    const bool polled = WaitUntil([&] { return times().size() >= before + 10; }, kSettingsWait);
     std::vector<long long> now = times();
     std::vector<long long> gaps;
     for (size_t i = before + 1; i < now.size(); ++i) gaps.push_back(now[i] - now[i - 1]);
-    if (gaps.empty()) return -1;
+    EXPECT_TRUE(polled) << "only " << now.size() - before << " polls in " << kSettingsWait << " ms";
+    if (gaps.size() < 2) return -1;
     std::nth_element(gaps.begin(), gaps.begin() + gaps.size() / 2, gaps.end());
     return static_cast<int>(gaps[gaps.size() / 2]);
   }
-  // Which of the intervals the settings can give the measured one is.
+  // Which of the intervals the settings can give the measured one is, with
+  // wide bounds: the gaps are wall-clock time on a loaded machine, and the
+  // slider's mapping has its own unit test. -1 for no measurement.
   static int Nearest(int measured) {
+    if (measured <= 0) return -1;
     int best = 100;
     for (int candidate : {100, 130, 200}) {
       if (std::abs(measured - candidate) < std::abs(measured - best)) best = candidate;
@@ -227,8 +233,8 @@ TEST_F(AppearanceTest, ControlMessagesFromAnotherProcessAreIgnored) {
     DWORD_PTR ignored = 0;
     SendMessageTimeoutW(menu, message, 0, reinterpret_cast<LPARAM>(record), SMTO_ABORTIFHUNG, 5000, &ignored);
   }
-  Sleep(500);
-  ASSERT_TRUE(kestrum->Running());
+  ASSERT_TRUE(kestrum->Settle(kSettingsWait)) << "the posted ones were handled too";
+  ASSERT_TRUE(kestrum->Running()) << "exit code " << kestrum->ExitCode();
   const std::vector<MenuRowView> rows = ShowMenu();
   EXPECT_EQ(rows.size(), 3u);
   EXPECT_EQ(RowInColour(kNavy, 0), 0) << "colours, buttons and rows are as they were";

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "host/settings_ids.h"
 #include "plugin_api/kestrum_plugin.h"
 #include "testsupport/build_paths.h"
 
@@ -144,6 +145,35 @@ DWORD KestrumProcess::ExitCode() {
   DWORD code = 0;
   GetExitCodeProcess(process_.get(), &code);
   return code;
+}
+
+namespace {
+BOOL CALLBACK MatchReceiverList(HWND hwnd, LPARAM found) {
+  if (GetDlgCtrlID(hwnd) != settings_ids::kReceiverList) return TRUE;
+  *reinterpret_cast<HWND*>(found) = hwnd;
+  return FALSE;
+}
+}  // namespace
+
+bool KestrumProcess::Settle(unsigned timeoutMs) {
+  // All of Kestrum's windows share one thread and one queue, so a token
+  // posted now comes out after everything posted before it. The token is
+  // item data of the settings window's receiver list, which Kestrum does not
+  // use; the settings window exists, hidden, from start-up on.
+  HWND settings = FindWindowOfClass("TFormx");
+  HWND receivers = nullptr;
+  if (settings) EnumChildWindows(settings, MatchReceiverList, reinterpret_cast<LPARAM>(&receivers));
+  if (!receivers) return false;
+  static LPARAM lastToken = 0;
+  const LPARAM token = ++lastToken;
+  if (!PostMessageW(receivers, CB_SETITEMDATA, 0, token)) return false;
+  return WaitUntil(
+      [&] {
+        DWORD_PTR data = 0;
+        return SendMessageTimeoutW(receivers, CB_GETITEMDATA, 0, 0, SMTO_ABORTIFHUNG, 1000, &data) &&
+               static_cast<LPARAM>(data) == token;
+      },
+      timeoutMs);
 }
 
 namespace {

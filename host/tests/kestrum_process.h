@@ -77,7 +77,13 @@ class KestrumProcess {
   HANDLE Handle() const { return process_.get(); }
   bool WaitForExit(unsigned timeoutMs);
   bool Running();
+  // The exit code; STILL_ACTIVE while it runs. Kestrum ends in order with 0,
+  // a crash under Wine with the exception's code.
   DWORD ExitCode();
+
+  // Waits until Kestrum has handled everything posted to it so far, remote
+  // presses included; false when it did not within the time.
+  bool Settle(unsigned timeoutMs = 15000);
 
   // A top-level window of this process with this class, or null.
   HWND FindWindowOfClass(const char* className);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <tlhelp32.h>
+
 #include <filesystem>
 #include <memory>
 #include <sstream>
@@ -33,6 +35,33 @@ int CountOf(const std::vector<std::string>& lines, const std::string& wanted) {
   int count = 0;
   for (const std::string& line : lines) count += line == wanted;
   return count;
+}
+
+// Whether a process runs from an executable file of this name. Kestrum
+// starts a program before it handles its next message, so once it has
+// settled, a program it started is there.
+bool ProcessRuns(const char* exeName) {
+  const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+  if (snapshot == INVALID_HANDLE_VALUE) return false;
+  PROCESSENTRY32 entry{};
+  entry.dwSize = sizeof entry;
+  bool found = false;
+  for (BOOL more = Process32First(snapshot, &entry); more && !found; more = Process32Next(snapshot, &entry)) {
+    found = lstrcmpiA(entry.szExeFile, exeName) == 0;
+  }
+  CloseHandle(snapshot);
+  return found;
+}
+
+// Closes a window and waits until its process has ended: Kestrum notices a
+// started program's end by its process, which outlives its last window for
+// a moment.
+bool CloseAndWaitForItsProcess(HWND window, unsigned timeoutMs) {
+  DWORD id = 0;
+  GetWindowThreadProcessId(window, &id);
+  const KernelHandle process(OpenProcess(SYNCHRONIZE, FALSE, id));
+  PostMessageA(window, WM_CLOSE, 0, 0);
+  return process && WaitForSingleObject(process.get(), timeoutMs) == WAIT_OBJECT_0;
 }
 
 // The menu of the end-to-end tests: five visible entries, hidden ones between.
@@ -90,18 +119,26 @@ class ProgramTest : public testing::Test {
     ASSERT_TRUE(WaitUntil([&] { return (logger = FindWindowA("KestrumTestKeyLogger", "Key logger")) != nullptr; },
                           kWait));
   }
-  // No started program outlives its test (its Wine session would wait for it).
+  // No started program outlives its test (its Wine session would wait for
+  // it, and the next test looks for a started logger).
   void TearDown() override {
     while (HWND left = FindWindowA("KestrumTestKeyLogger", nullptr)) {
       PostMessageA(left, WM_CLOSE, 0, 0);
       if (!WaitUntil([&] { return !IsWindow(left); }, kWait)) break;
     }
+    EXPECT_TRUE(WaitUntil([] { return !ProcessRuns("logger.exe"); }, kWait)) << "a started logger is left";
   }
-  // Ends the logger with exitCode and waits until it is gone.
+  // Ends the logger with exitCode and waits until its process has ended.
   void EndLogger(WPARAM exitCode) {
+    DWORD id = 0;
+    GetWindowThreadProcessId(logger, &id);
+    const KernelHandle process(OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, id));
+    ASSERT_TRUE(process);
     PostMessageA(logger, WM_APP, exitCode, 0);
-    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(logger); }, kWait));
-    Sleep(300);
+    ASSERT_EQ(WaitForSingleObject(process.get(), kWait), static_cast<DWORD>(WAIT_OBJECT_0));
+    DWORD code = 0;
+    ASSERT_TRUE(GetExitCodeProcess(process.get(), &code));
+    ASSERT_EQ(code, exitCode);
   }
   // Waits until the logger has logged line count times.
   bool LoggerLogged(const std::string& line, int count = 1) {
@@ -167,7 +204,8 @@ TEST_F(ProgramTest, NoUsablePluginIsRefusedAndTheProgramEndsAfterOk) {
   EXPECT_EQ(KestrumProcess::MessageBoxText(box), "Necessary files not found in folder ' Drivers\\ '");
   EXPECT_EQ(kestrum.FindWindowOfClass("TForm1"), nullptr) << "no menu window, so no tray icon";
   KestrumProcess::PressOk(box);
-  EXPECT_TRUE(kestrum.WaitForExit(kWait));
+  ASSERT_TRUE(kestrum.WaitForExit(kWait));
+  EXPECT_EQ(kestrum.ExitCode(), 0u) << "an orderly end, no crash";
   EXPECT_EQ(folder.Read("Preferences.ini"), "") << "nothing is written before the refusal";
 }
 
@@ -198,6 +236,7 @@ TEST_F(ProgramTest, APluginThatAnswersFalseIsPolledOnceButItsOwnPressesArrive) {
   ASSERT_NE(menu, nullptr);
   // The plug-in posts code 28, the menu's hide/show button, on its own.
   EXPECT_TRUE(WaitForVisible(menu, true, kWait));
+  // Time for ten polls at the fastest interval, had polling gone on.
   Sleep(1000);
   const auto log = Lines(folder.Read("Drivers\\plugin_quiet.dll.log"));
   EXPECT_EQ(CountOf(log, "poll"), 1);
@@ -214,7 +253,6 @@ TEST_F(ProgramTest, TheRemoteShowsMovesAndLaunchesAndTheKeysReachTheProgram) {
 
   PressButton(kHideShow);
   ASSERT_TRUE(WaitForVisible(menu, true, kWait));
-  Sleep(300);  // let the rows paint
   EXPECT_EQ(Eventually([&] { return RowShowingColour(kestrum.MenuRows(), kNavy); }, 0), 0);
 
   // Up from the first entry wraps to the last, on a scrolled top row.
@@ -222,16 +260,21 @@ TEST_F(ProgramTest, TheRemoteShowsMovesAndLaunchesAndTheKeysReachTheProgram) {
   const std::vector<std::string> scrolled{"Radio", "Player", "Viewer"};
   // The rows change one after another: wait for all of them.
   EXPECT_TRUE(WaitUntil([&] { return kestrum.MenuRowTexts() == scrolled; }, kWait)) << kestrum.MenuRowTexts().front();
-  Sleep(300);
   EXPECT_EQ(Eventually([&] { return RowShowingColour(kestrum.MenuRows(), kNavy); }, 0), 0);
 
-  // Down twice: Player is highlighted on the middle row.
-  PressButton(kDown);
-  PressButton(kDown);
-  PressButton(kUp);
-  Sleep(500);
-  EXPECT_EQ(kestrum.MenuRowTexts(), (std::vector<std::string>{"Radio", "Player", "Viewer"}));
-  EXPECT_EQ(Eventually([&] { return RowShowingColour(kestrum.MenuRows(), kNavy); }, 1), 1);
+  // Down twice moves the highlight to the bottom row, Up back to the middle
+  // one, Player; the rows stay where they are.
+  struct Move {
+    uint32_t button;
+    int highlighted;
+  };
+  for (const Move& move : {Move{kDown, 1}, Move{kDown, 2}, Move{kUp, 1}}) {
+    PressButton(move.button);
+    ASSERT_TRUE(kestrum.Settle());
+    EXPECT_EQ(kestrum.MenuRowTexts(), scrolled);
+    EXPECT_EQ(Eventually([&] { return RowShowingColour(kestrum.MenuRows(), kNavy); }, move.highlighted),
+              move.highlighted);
+  }
   EXPECT_EQ(Eventually([&] { return RowShowingColour(kestrum.MenuRows(), kSkyBlue); }, 0), 0)
       << "the other rows are drawn in the passive colour";
 
@@ -240,7 +283,9 @@ TEST_F(ProgramTest, TheRemoteShowsMovesAndLaunchesAndTheKeysReachTheProgram) {
   ASSERT_TRUE(WaitUntil([&] { return CountOf(LoggerLines(), "ready") == 1; }, kWait));
   const std::string started = LoggerLines()[0];
   const std::string commandLine = LoggerLines()[1];
-  Sleep(500);  // the logger takes the focus
+  HWND logger = nullptr;
+  ASSERT_TRUE(WaitUntil([&] { return (logger = FindWindowA("KestrumTestKeyLogger", nullptr)) != nullptr; }, kWait));
+  ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == logger; }, kWait)) << "the logger takes the focus";
 
   // Button index 3 holds Ctrl+C; the plug-in maps index 3 to code 7.
   PressButton(7);
@@ -248,27 +293,27 @@ TEST_F(ProgramTest, TheRemoteShowsMovesAndLaunchesAndTheKeysReachTheProgram) {
   EXPECT_EQ(LoggerLines(),
             (std::vector<std::string>{started, commandLine, "ready", "down 17", "down 67", "up 67", "up 17"}));
   // Button code 3 (index 7) has no keys; the hide/show button replays nothing
-  // and does not show the menu; a code beyond the table is ignored.
+  // and does not show the menu; a code beyond the table is ignored. Ctrl+C
+  // once more after them: keys reach the logger in the order they were
+  // sent, so when it has arrived, nothing came before it.
   PressButton(3);
   PressButton(kHideShow);
   PressButton(40);
   PressButton(0xFFFFFFFFu);
-  Sleep(500);
-  EXPECT_EQ(LoggerLines().size(), 7u);
+  PressButton(7);
+  ASSERT_TRUE(WaitUntil([&] { return LoggerLines().size() >= 11; }, kWait));
+  EXPECT_EQ(LoggerLines(), (std::vector<std::string>{started, commandLine, "ready", "down 17", "down 67", "up 67",
+                                                     "up 17", "down 17", "down 67", "up 67", "up 17"}));
   EXPECT_FALSE(IsWindowVisible(menu));
 
   // The program ends; the next press brings the menu back, same highlight.
-  HWND logger = nullptr;
-  ASSERT_TRUE(WaitUntil([&] { return (logger = FindWindowA("KestrumTestKeyLogger", nullptr)) != nullptr; }, kWait));
-  PostMessageA(logger, WM_CLOSE, 0, 0);
-  ASSERT_TRUE(WaitUntil([&] { return FindWindowA("KestrumTestKeyLogger", nullptr) == nullptr; }, kWait));
-  Sleep(300);
+  ASSERT_TRUE(CloseAndWaitForItsProcess(logger, kWait));
   PressButton(7);
   ASSERT_TRUE(WaitForVisible(menu, true, kWait));
-  Sleep(300);
+  ASSERT_TRUE(kestrum.Settle());
   EXPECT_EQ(kestrum.MenuRowTexts(), (std::vector<std::string>{"Radio", "Player", "Viewer"}));
   EXPECT_EQ(Eventually([&] { return RowShowingColour(kestrum.MenuRows(), kNavy); }, 1), 1);
-  EXPECT_EQ(LoggerLines().size(), 7u) << "the press that brought the menu back sent no key";
+  EXPECT_EQ(LoggerLines().size(), 11u) << "the press that brought the menu back sent no key";
   // And the menu is in charge again.
   PressButton(kDown);
   ASSERT_TRUE(WaitUntil([&] { return RowShowingColour(kestrum.MenuRows(), kNavy) == 2; }, kWait));
@@ -301,8 +346,10 @@ TEST_F(ProgramTest, AMalformedKeyListAbandonsTheSelectionAndStartsNothing) {
   EXPECT_EQ(KestrumProcess::MessageBoxText(box), "'x' is not a valid integer value");
   ExpectInFrontOf(box, menu);
   KestrumProcess::PressOk(box);
-  Sleep(500);
-  EXPECT_EQ(folder.Read("apps\\logger.exe.log"), "") << "nothing was started";
+  ASSERT_TRUE(WaitUntil([&] { return !IsWindow(box); }, kWait));
+  ASSERT_TRUE(kestrum.Settle());
+  EXPECT_FALSE(ProcessRuns("logger.exe")) << "nothing was started";
+  EXPECT_EQ(folder.Read("apps\\logger.exe.log"), "");
   EXPECT_TRUE(IsWindowVisible(menu)) << "the selection was abandoned before the menu was hidden";
 }
 
@@ -322,7 +369,8 @@ TEST_F(ProgramTest, ExitFromTheTrayMenuEndsKestrumAndLeavesTheProgramRunning) {
   // the keyboard focus is.
   PostMessageA(popup, WM_KEYDOWN, VK_UP, 0);
   PostMessageA(popup, WM_KEYDOWN, VK_RETURN, 0);
-  EXPECT_TRUE(kestrum.WaitForExit(kWait));
+  ASSERT_TRUE(kestrum.WaitForExit(kWait));
+  EXPECT_EQ(kestrum.ExitCode(), 0u) << "an orderly end, no crash";
   EXPECT_NE(FindWindowA("KestrumTestKeyLogger", nullptr), nullptr) << "the started program keeps running";
   PostMessageA(FindWindowA("KestrumTestKeyLogger", nullptr), WM_CLOSE, 0, 0);
 }
@@ -407,7 +455,8 @@ TEST_F(ProgramTest, SelectWhileTheMenuIsHiddenDoesNothing) {
   PressButton(kHideShow);
   ASSERT_TRUE(WaitForVisible(menu, false, kWait));
   PressButton(kSelect);
-  Sleep(500);
+  ASSERT_TRUE(running->Settle());
+  EXPECT_FALSE(ProcessRuns("logger.exe")) << "nothing was started";
   EXPECT_EQ(folder.Read("apps\\logger.exe.log"), "");
   EXPECT_FALSE(IsWindowVisible(menu));
 }
@@ -463,7 +512,7 @@ TEST_F(ProgramTest, AReturnToAMenuThatLostAllItsEntriesShowsNothing) {
   SendMessageA(menu, UM_REBUILDMENU, 0, 0);
   ASSERT_NO_FATAL_FAILURE(EndLogger(0));
   PressButton(0);
-  Sleep(1000);
+  ASSERT_TRUE(running->Settle());
   EXPECT_FALSE(IsWindowVisible(menu)) << "no entries, no menu";
 
   // The menu's navigation is in charge again: entries come back with a

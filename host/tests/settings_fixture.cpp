@@ -111,13 +111,7 @@ std::vector<bool> SettingsWindowTest::Ticks() {
 }
 
 void SettingsWindowTest::Settle() {
-  // All of Kestrum's windows share one thread and one queue, so a token
-  // posted now comes out after everything posted before it. The token is
-  // item data of the receiver list, which Kestrum does not use.
-  HWND receivers = Control(settings_ids::kReceiverList);
-  const LPARAM token = ++settleToken;
-  PostMessageW(receivers, CB_SETITEMDATA, 0, token);
-  WaitUntil([&] { return SendMessageW(receivers, CB_GETITEMDATA, 0, 0) == token; }, kSettingsWait);
+  EXPECT_TRUE(kestrum->Settle(kSettingsWait)) << "Kestrum handles what was posted to it";
 }
 
 std::string SettingsWindowTest::AnswerBox(const std::string& caption) {

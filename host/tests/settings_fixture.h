@@ -63,5 +63,4 @@ class SettingsWindowTest : public testing::Test {
   HWND menu = nullptr;
   HWND settings = nullptr;
   HWND entryList = nullptr;
-  LPARAM settleToken = 0;
 };

@@ -283,7 +283,7 @@ TEST_F(SettingsWindowTest, APickWhileAPlugInShowsABoxWaitsForTheActivation) {
   ASSERT_NE(box, nullptr);
   EXPECT_FALSE(IsWindowEnabled(receivers)) << "no pick while a receiver starts";
   PickComboItem(receivers, 1 - boxer);  // made anyway, as a tool could
-  Sleep(300);
+  Settle();  // the box's loop has handled the pick
   KestrumProcess::PressOk(box);
 
   EXPECT_TRUE(WaitUntil([&] { return folder.Read("Preferences.ini").find("Current Driver=Thirty\r\n") !=
@@ -317,7 +317,7 @@ TEST_F(SettingsWindowTest, APickWhileTheCannotBeLoadedBoxIsOpenWaitsForIt) {
             "The receiver plug-in ' ThirtySix ' cannot be loaded; the remote will not work until another "
             "receiver is chosen");
   PickComboItem(receivers, 1 - gone);
-  Sleep(300);
+  Settle();  // the box's loop has handled the pick
   KestrumProcess::PressOk(box);
 
   EXPECT_TRUE(WaitUntil([&] { return folder.Read("Preferences.ini").find("Current Driver=Thirty\r\n") !=
@@ -388,7 +388,7 @@ TEST_F(SettingsWindowTest, AReceiverChangeEndsTheReplayAndTheNextPressBringsTheM
   PressButton(5);
   EXPECT_TRUE(WaitForVisible(menu, true, kWait)) << "the press brings the menu back";
   EXPECT_EQ(kestrum->MenuRowTexts(), std::vector<std::string>{"Radio"});
-  Sleep(300);
+  Settle();
   EXPECT_EQ(folder.Read("apps\\logger.exe.log").find("down"), std::string::npos)
       << "nothing is replayed at the program";
   PostMessageA(loggerWindow, WM_CLOSE, 0, 0);
@@ -428,21 +428,50 @@ SIZE ClientSize(HWND window) {
 }
 }  // namespace
 
-// The layouts are 96-DPI pixels; at 144 DPI everything is half as large again.
+// The layouts are 96-DPI pixels: at 96 DPI the windows have the layouts'
+// sizes, and at 144 DPI everything is half as large again. The system DPI
+// is read when a process starts, so Kestrum is started once at each.
 TEST_F(SettingsWindowTest, TheWindowsScaleWithTheDpi) {
-  SystemDpi dpi(144);
   folder.Write("Drivers\\ThirtySix\\DuMenu.ini", TwoEntryMenu());
-  ASSERT_NO_FATAL_FAILURE(Start({"plugin_thirtysix"}, "ThirtySix"));
-  ASSERT_NO_FATAL_FAILURE(OpenSettings(kGeneralTab));
-  const SIZE settingsSize = ClientSize(settings);
-  EXPECT_EQ(settingsSize.cx, 894);
-  EXPECT_EQ(settingsSize.cy, 585);
-  const SIZE menuSize = ClientSize(menu);
-  EXPECT_EQ(menuSize.cx, 543);
-  EXPECT_EQ(menuSize.cy, 444);
-  RECT list{};
-  GetWindowRect(entryList, &list);
-  EXPECT_EQ(list.right - list.left, 240) << "the entry list, 160 pixels at 96 DPI";
+  struct Sizes {
+    LONG settingsWidth, settingsHeight, menuWidth, menuHeight, entryListWidth;
+  };
+  const auto measureAt = [&](DWORD dpi, Sizes& sizes) {
+    SystemDpi system(dpi);
+    if (!kestrum) {
+      ASSERT_NO_FATAL_FAILURE(Start({"plugin_thirtysix"}, "ThirtySix"));
+    } else {
+      kestrum.reset();
+      kestrum = std::make_unique<KestrumProcess>(folder);
+      menu = kestrum->WaitForMenuWindow();
+      ASSERT_NE(menu, nullptr);
+      ASSERT_TRUE(WaitUntil([&] { return Polled("ThirtySix"); }, kWait)) << "start-up is over";
+    }
+    ASSERT_NO_FATAL_FAILURE(OpenSettings(kGeneralTab));
+    RECT list{};
+    GetWindowRect(entryList, &list);
+    sizes = {ClientSize(settings).cx, ClientSize(settings).cy, ClientSize(menu).cx, ClientSize(menu).cy,
+             list.right - list.left};
+  };
+  Sizes at96{}, at144{};
+  ASSERT_NO_FATAL_FAILURE(measureAt(96, at96));
+  ASSERT_NO_FATAL_FAILURE(measureAt(144, at144));
+
+  struct Case {
+    const char* what;
+    LONG at96, at144, layout;
+  };
+  const Case cases[] = {
+      {"settings window, width", at96.settingsWidth, at144.settingsWidth, 596},
+      {"settings window, height", at96.settingsHeight, at144.settingsHeight, 390},
+      {"menu, width", at96.menuWidth, at144.menuWidth, 362},
+      {"menu, height", at96.menuHeight, at144.menuHeight, 296},
+      {"entry list, width", at96.entryListWidth, at144.entryListWidth, 160},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.at96, c.layout) << c.what;
+    EXPECT_EQ(c.at144, c.at96 * 3 / 2) << c.what;
+  }
 }
 
 // An edit that cannot be stored (a name that is no section name, a menu file

@@ -6,7 +6,8 @@
 //       exit 0: menu window, tray icon, and the card library loaded from the
 //       given path (default <installation folder>\Drivers\VexloRC_API.dll)
 //   installed_kestrum_probe <installation folder> close
-//       asks it to close, and waits until it has ended
+//       asks it to close, and waits until it has ended in order (exit code
+//       0; under Wine a crash ends the process too)
 //   installed_kestrum_probe <installation folder> close-if-running
 //       the same without waiting for it to show up
 //   installed_kestrum_probe <installation folder> use-settings <receiver>
@@ -204,10 +205,15 @@ int main(int argc, char** argv) {
     return UseSettings(kestrum, std::wstring(receiver.begin(), receiver.end()));
   }
   if (action == "close" || ifRunning) {
-    Handle process(OpenProcess(SYNCHRONIZE, FALSE, kestrum.process));
+    Handle process(OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, kestrum.process));
     PostMessageA(kestrum.found, WM_CLOSE, 0, 0);
     if (process && WaitForSingleObject(process.get(), kWaitMs) != WAIT_OBJECT_0) {
       std::printf("Kestrum did not end after WM_CLOSE\n");
+      return 1;
+    }
+    DWORD code = 0;
+    if (process && GetExitCodeProcess(process.get(), &code) && code != 0) {
+      std::printf("Kestrum ended with exit code 0x%lx after WM_CLOSE\n", static_cast<unsigned long>(code));
       return 1;
     }
     return 0;

@@ -148,7 +148,15 @@ start_kestrum
 listing "$user_root" >"$work/settings.before"
 : >"$install/Drivers/Studio203Link.dll"   # an old program file, to be replaced
 check "the update ran" "$wine" "$win_setup" /S
-wait_gone "$kestrum_pid" 15 || fail "the update did not close the running Kestrum"
+if wait_gone "$kestrum_pid" 15; then
+  # Ended in order: under Wine a crash ends the process too, with a status
+  # from the exception's code.
+  wait "$kestrum_pid"
+  status=$?
+  [ "$status" -eq 0 ] || fail "Kestrum ended with status $status when the update closed it"
+else
+  fail "the update did not close the running Kestrum"
+fi
 kestrum_pid=""
 check "program files replaced" same_as_stage
 listing "$user_root" >"$work/settings.after"

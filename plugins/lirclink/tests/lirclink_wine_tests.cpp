@@ -1,5 +1,6 @@
 // LircLink.dll under Wine, loaded the way the host loads it, against Debian's
 // lircd (see with_lircd.sh, which runs the two suites here).
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "plugin_api/kestrum_plugin.h"
+#include "plugins/lirclink/reconnect_backoff.h"
 #include "testsupport/build_paths.h"
 #include "testsupport/message_pump.h"
 #include "testsupport/temp_dir.h"
@@ -238,11 +240,22 @@ class Presser {
   std::string folder_;
 };
 
-// LircLink retries a failed or lost connection after 1 s, then 2 s, 4 s and
-// so on; a press sent within one such interval after lircd is back must
-// arrive. The tests below stop lircd for less than 3 s, so the interval
-// then pending is at most 4 s.
-constexpr unsigned kOneRetryIntervalMs = 4000 + 1000;
+// Presses button until its code arrives, or until timeoutMs has passed:
+// what lircd sends while the plug-in is not connected is lost.
+bool PressUntilArrives(Presser& presser, const DuReceiver& receiver, const std::string& button, unsigned timeoutMs) {
+  const ULONGLONG deadline = GetTickCount64() + timeoutMs;
+  do {
+    if (presser.Press({WinLircLine(button, "00")}).empty()) return false;
+    if (PumpMessagesUntil([&] { return receiver.Got(Code(button)); }, 500)) return true;
+  } while (GetTickCount64() < deadline);
+  return false;
+}
+
+// LircLink tries a failed or lost connection again after 1 s, then after
+// growing intervals up to its longest step: whenever lircd comes back, a
+// plug-in that reconnects does so within that step. Beyond it, a press's
+// way through irsend and lircd.
+constexpr unsigned kReconnectWithinMs = ReconnectBackoff::kLongestDelayMs + 5000;
 
 class LircLinkWithServer : public testing::Test {
  protected:
@@ -257,13 +270,9 @@ class LircLinkWithServer : public testing::Test {
 
   // Lines sent before lircd accepted the connection are lost, so probe until
   // one arrives, then let one end marker sweep out probes still under way.
-  void WaitForConnection() {
-    bool connected = false;
-    for (int attempt = 0; attempt < 20 && !connected; ++attempt) {
-      ASSERT_FALSE(presser_.Press({WinLircLine(kProbeButton, "00")}).empty());
-      connected = PumpMessagesUntil([this] { return receiver_.Got(Code(kProbeButton)); }, 500);
-    }
-    ASSERT_TRUE(connected) << "no line from lircd reached the plug-in";
+  void WaitForConnection(unsigned timeoutMs = 10000) {
+    ASSERT_TRUE(PressUntilArrives(presser_, receiver_, kProbeButton, timeoutMs))
+        << "no line from lircd reached the plug-in within " << timeoutMs << " ms";
     ASSERT_FALSE(presser_.Press({WinLircLine(kEndButton, "00")}).empty());
     ASSERT_TRUE(PumpMessagesUntil([this] { return receiver_.Got(Code(kEndButton)); }, kArrivalTimeoutMs));
     receiver_.codes.clear();
@@ -395,18 +404,23 @@ TEST_F(LircLinkWithServer, NotificationsComeToAWindowOfTheFirstCallersThread) {
   EXPECT_EQ(plugin_.InitCatchDu(), 0);
 }
 
-// One press each, no probing: a plug-in that does not reconnect gets none.
+// Pressed until a press arrives, within the longest wait between two
+// attempts: a plug-in that does not reconnect gets none. Twice: once with
+// lircd away long enough for the plug-in to see the connection close, once
+// stopped and started at once.
 TEST_F(LircLinkWithServer, PressesArriveAgainAfterTheServerRestarts) {
-  ASSERT_TRUE(presser_.Control("stop"));
-  PumpMessagesFor(1500);  // the plug-in sees the connection close
-  ASSERT_TRUE(presser_.Control("start"));
-  PumpMessagesFor(kOneRetryIntervalMs);
-  EXPECT_EQ(PostedFor({WinLircLine("KEY_UP", "00")}), (Codes{Code("KEY_UP")}));
-  // And again after a second restart.
-  ASSERT_TRUE(presser_.Control("stop"));
-  ASSERT_TRUE(presser_.Control("start"));
-  PumpMessagesFor(kOneRetryIntervalMs);
-  EXPECT_EQ(PostedFor({WinLircLine("KEY_DOWN", "00")}), (Codes{Code("KEY_DOWN")}));
+  struct Restart {
+    const char* button;
+    unsigned awayMs;
+  };
+  for (const Restart& restart : {Restart{"KEY_UP", 1500}, Restart{"KEY_DOWN", 0}}) {
+    SCOPED_TRACE(restart.button);
+    ASSERT_TRUE(presser_.Control("stop"));
+    PumpMessagesFor(restart.awayMs);
+    ASSERT_TRUE(presser_.Control("start"));
+    ASSERT_NO_FATAL_FAILURE(WaitForConnection(kReconnectWithinMs));
+    EXPECT_EQ(PostedFor({WinLircLine(restart.button, "00")}), (Codes{Code(restart.button)}));
+  }
 }
 
 // lircd answers a SIGHUP with a BEGIN / SIGHUP / END block to every client.
@@ -417,18 +431,23 @@ TEST_F(LircLinkWithServer, TheServerRereadingItsConfigurationPostsNothing) {
   EXPECT_EQ(PostedFor({WinLircLine("KEY_OK", "00")}), (Codes{Code("KEY_OK")}));
 }
 
-TEST_F(LircLinkWithServerLater, TheFirstPressAfterTheServerComesUpArrives) {
+TEST_F(LircLinkWithServerLater, PressesArriveOnceTheServerComesUp) {
   Plugin plugin;
   ASSERT_TRUE(plugin.Loaded());
-  // The first call starts the plug-in; its connection attempt fails.
+  // The first call starts the plug-in; its connection attempt fails, and so
+  // do the next ones while lircd stays away.
   ASSERT_EQ(plugin.ButtonsCount(), static_cast<int32_t>(kDemoButtons.size()));
   EXPECT_EQ(plugin.DeviceName(), "kestrum-demo");
   PumpMessagesFor(2500);
   ASSERT_TRUE(presser_.Control("start"));
-  PumpMessagesFor(kOneRetryIntervalMs);
-  ASSERT_FALSE(presser_.Press({WinLircLine("KEY_MENU", "00")}).empty());
-  EXPECT_TRUE(PumpMessagesUntil([this] { return receiver_.Got(Code("KEY_MENU")); }, kArrivalTimeoutMs));
-  EXPECT_EQ(receiver_.codes, Codes{Code("KEY_MENU")});
+  ASSERT_TRUE(PressUntilArrives(presser_, receiver_, "KEY_MENU", kReconnectWithinMs))
+      << "no press arrived within " << kReconnectWithinMs << " ms of lircd's start";
+  // Presses still under way arrive before an end marker; each is the one pressed.
+  ASSERT_FALSE(presser_.Press({WinLircLine(kEndButton, "00")}).empty());
+  ASSERT_TRUE(PumpMessagesUntil([this] { return receiver_.Got(Code(kEndButton)); }, kArrivalTimeoutMs));
+  Codes codes = receiver_.codes;
+  codes.erase(std::remove(codes.begin(), codes.end(), Code(kEndButton)), codes.end());
+  EXPECT_THAT(codes, testing::Each(Code("KEY_MENU")));
   EXPECT_EQ(plugin.InitCatchDu(), 0);
 }
 
