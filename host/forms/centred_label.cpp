@@ -1,7 +1,7 @@
 #include "host/forms/centred_label.h"
 
 #include "host/forms/system_controls.h"
-#include "host/menu_model.h"
+#include "host/forms/centring.h"
 
 CentredLabel::CentredLabel(std::string name, Control* parent, HFONT font, COLORREF textColour, int top)
     : Window(std::move(name), ControlKind::Label, parent), font_(font), textColour_(textColour) {
@@ -55,7 +55,7 @@ void CentredLabel::FitAndCentre() {
   RECT bounds;
   GetWindowRect(Handle(), &bounds);
   MapWindowPoints(HWND_DESKTOP, GetParent(Handle()), reinterpret_cast<POINT*>(&bounds), 2);
-  const int left = MenuModel::CentredLeft(parentArea.right, extent.cx);
+  const int left = CentredLeft(parentArea.right, extent.cx);
   SetWindowPos(Handle(), nullptr, left, bounds.top, extent.cx, metrics.tmHeight, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 

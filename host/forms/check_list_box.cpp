@@ -3,7 +3,7 @@
 #include <commctrl.h>
 #include <windowsx.h>
 
-#include "host/application.h"
+#include "host/base/application.h"
 #include "host/forms/dpi.h"
 
 CheckListBox::CheckListBox(std::string name, Control* parent, Bounds96 bounds, int id)

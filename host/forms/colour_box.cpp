@@ -2,8 +2,8 @@
 
 #include <commdlg.h>
 
-#include "host/ansi_text.h"
-#include "host/colours.h"
+#include "host/base/ansi_text.h"
+#include "host/forms/colours.h"
 #include "host/forms/dpi.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <functional>
 #include <vector>
 
-#include "host/colour_table.h"
+#include "host/forms/colour_table.h"
 #include "host/forms/control.h"
 
 class ColourBox : public Control {

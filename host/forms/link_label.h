@@ -2,7 +2,7 @@
 // A text that opens an address through the shell when clicked, underlined
 // while the mouse is over it.
 #include "host/forms/window.h"
-#include "host/win_handles.h"
+#include "host/base/win_handles.h"
 
 class LinkLabel : public Window {
  public:

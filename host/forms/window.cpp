@@ -1,6 +1,6 @@
 #include "host/forms/window.h"
 
-#include "host/application.h"
+#include "host/base/application.h"
 #include "host/forms/dpi.h"
 
 Window::~Window() {

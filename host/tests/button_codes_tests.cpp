@@ -1,4 +1,4 @@
-#include "host/button_codes.h"
+#include "host/remote/button_codes.h"
 
 #include <gtest/gtest.h>
 

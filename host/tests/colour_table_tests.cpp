@@ -1,4 +1,4 @@
-#include "host/colour_table.h"
+#include "host/forms/colour_table.h"
 
 #include <gtest/gtest.h>
 

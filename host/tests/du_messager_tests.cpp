@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "host/du_messager.h"
+#include "host/remote/du_messager.h"
 #include "plugin_api/kestrum_plugin.h"
 
 namespace {

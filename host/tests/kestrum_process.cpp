@@ -7,7 +7,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "host/settings_ids.h"
+#include "host/settings_ui/settings_ids.h"
 #include "plugin_api/kestrum_plugin.h"
 #include "testsupport/build_paths.h"
 

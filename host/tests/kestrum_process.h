@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "host/win_handles.h"
+#include "host/base/win_handles.h"
 #include "testsupport/temp_dir.h"
 
 // A Kestrum installation folder: the built Kestrum.exe, plus whatever a test

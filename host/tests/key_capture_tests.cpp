@@ -1,4 +1,4 @@
-#include "host/key_capture.h"
+#include "host/settings_ui/key_capture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "common/user_error.h"
-#include "host/key_tables.h"
+#include "host/launch/key_tables.h"
 
 namespace {
 std::string Replay(const std::string& keyList) {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "host/launch_command.h"
+#include "host/launch/launch_command.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "host/launcher.h"
+#include "host/launch/launcher.h"
 #include "host/tests/kestrum_process.h"
 #include "testsupport/build_paths.h"
 #include "testsupport/temp_dir.h"

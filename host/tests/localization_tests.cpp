@@ -9,8 +9,8 @@
 #include <set>
 
 #include "host/tests/settings_fixture.h"
-#include "settings/language_file.h"
-#include "settings/language_keys.h"
+#include "config/language_file.h"
+#include "config/language_keys.h"
 #include "testsupport/build_paths.h"
 #include "testsupport/tray_spy.h"
 

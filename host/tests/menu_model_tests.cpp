@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "host/menu_model.h"
+#include "host/forms/centring.h"
+#include "host/menu/menu_model.h"
 
 namespace {
 
@@ -100,6 +101,6 @@ TEST(MenuModel, RowLayoutSpacesRowsEvenlyAndCentresLabels) {
   EXPECT_EQ(MenuModel::RowTops(296, 61, 1), (std::vector<int32_t>{117}));
   EXPECT_EQ(MenuModel::RowTops(100, 61, 2), (std::vector<int32_t>{-7, 47}));  // rows overlap; gap truncates toward zero
   EXPECT_TRUE(MenuModel::RowTops(296, 61, 0).empty());
-  EXPECT_EQ(MenuModel::CentredLeft(362, 100), 131);
-  EXPECT_EQ(MenuModel::CentredLeft(362, 401), -19);  // wider than the window: cut on both sides
+  EXPECT_EQ(CentredLeft(362, 100), 131);
+  EXPECT_EQ(CentredLeft(362, 401), -19);  // wider than the window: cut on both sides
 }

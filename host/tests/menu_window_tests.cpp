@@ -8,12 +8,12 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "host/app_state.h"
-#include "host/control_messages.h"
-#include "host/menu_messages.h"
-#include "host/menu_window.h"
+#include "host/remote/app_state.h"
+#include "host/menu/control_messages.h"
+#include "host/menu/menu_messages.h"
+#include "host/menu/menu_window.h"
 #include "host/tests/kestrum_process.h"
-#include "settings/settings_root.h"
+#include "config/settings_root.h"
 #include "testsupport/build_paths.h"
 #include "testsupport/message_pump.h"
 #include "testsupport/temp_dir.h"

@@ -9,8 +9,8 @@
 
 #include <cstdio>
 
-#include "host/dll_search.h"
-#include "host/plugin_host.h"
+#include "host/app/dll_search.h"
+#include "host/remote/plugin_host.h"
 #include "testsupport/build_paths.h"
 #include "testsupport/temp_dir.h"
 

@@ -9,7 +9,7 @@
 #include <memory>
 #include <sstream>
 
-#include "host/menu_messages.h"
+#include "host/menu/menu_messages.h"
 #include "host/tests/kestrum_process.h"
 #include "host/tests/window_driver.h"
 

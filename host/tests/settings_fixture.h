@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "host/menu_messages.h"
-#include "host/settings_ids.h"
+#include "host/menu/menu_messages.h"
+#include "host/settings_ui/settings_ids.h"
 #include "host/tests/kestrum_process.h"
 #include "host/tests/window_driver.h"
 

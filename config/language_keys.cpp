@@ -1,0 +1,94 @@
+#include "config/language_keys.h"
+
+#include "common/text.h"
+
+namespace {
+constexpr WhenMissing kCaption = WhenMissing::kNoTranslation;
+constexpr WhenMissing kGroup = WhenMissing::kEmpty;
+constexpr WhenMissing kKeep = WhenMissing::kBuiltIn;
+}  // namespace
+
+const std::vector<LanguageKey>& LanguageKeys() {
+  static const std::vector<LanguageKey> keys = {
+      {kMenuSection, "PopupMenu1.N1", L"Exit", kKeep},
+      {kMenuSection, "PopupMenu1.N2", L"Preferences...", kKeep},
+
+      {kSettingsSection, "Caption", L"Kestrum", kKeep},
+      {kSettingsSection, "TabSheet1.Caption", L"&General", kCaption},
+      {kSettingsSection, "TabSheet2.Caption", L"Addi&tional", kCaption},
+      {kSettingsSection, "TabSheet4.Caption", L"Locali&zation", kCaption},
+      {kSettingsSection, "TabSheet3.Caption", L"&Information", kCaption},
+      {kSettingsSection, "Label1.Caption", L"Menu Items:", kCaption},
+      {kSettingsSection, "Label2.Caption", L"Application:", kCaption},
+      {kSettingsSection, "AddMenuItemButton.Caption", L"&Add...", kCaption},
+      {kSettingsSection, "EditMenuItemButton.Caption", L"&Edit...", kCaption},
+      {kSettingsSection, "DeleteMenuItemButton.Caption", L"&Delete", kCaption},
+      {kSettingsSection, "Label4.Caption", L"Hot Keys:", kCaption},
+      {kSettingsSection, "ClearCellButton.Caption", L"&Clear cell", kCaption},
+      {kSettingsSection, "ClearAllCellsButton.Caption", L"C&lear all cells", kCaption},
+      {kSettingsSection, "DefaultButton.Caption", L"De&fault", kCaption},
+      {kSettingsSection, "SaveButton.Caption", L"&Save", kCaption},
+      {kSettingsSection, "GroupBox3.Caption", L"Color scheme:", kGroup},
+      {kSettingsSection, "Label6.Caption", L"Background:", kCaption},
+      {kSettingsSection, "Label8.Caption", L"Active menu item:", kCaption},
+      {kSettingsSection, "Label9.Caption", L"Passive menu item:", kCaption},
+      {kSettingsSection, "Label10.Caption", L"Sample:", kCaption},
+      {kSettingsSection, "Panel2.Caption", L"Active", kGroup},
+      {kSettingsSection, "ActiveItemModelLabel.Caption", L"No Active", kCaption},
+      {kSettingsSection, "Label12.Caption", L"Visible menu item count:", kCaption},
+      {kSettingsSection, "Label17.Caption", L"RCSpeed:", kCaption},
+      {kSettingsSection, "GroupBox4.Caption", L"Menu controls:", kGroup},
+      {kSettingsSection, "Label13.Caption", L"Cursor up:", kCaption},
+      {kSettingsSection, "Label14.Caption", L"Cursor down:", kCaption},
+      {kSettingsSection, "Label15.Caption", L"Select:", kCaption},
+      {kSettingsSection, "Label16.Caption", L"Hide\\Show menu:", kCaption},
+      {kSettingsSection, "Label18.Caption", L"Select language:", kCaption},
+      {kSettingsSection, "Label19.Caption", L"Select type of device:", kCaption},
+      {kSettingsSection, "CloseButton.Caption", L"Cl&ose", kCaption},
+      {kSettingsSection, "HelpButton.Caption", L"&Help", kCaption},
+
+      {kEntryDialogSection, "Label1.Caption", L"Menu item:", kCaption},
+      {kEntryDialogSection, "Label2.Caption", L"Application:", kCaption},
+      {kEntryDialogSection, "Button3.Caption", L"&Browse...", kCaption},
+      // The names of the two choices of the file dialog behind "&Browse...".
+      {kEntryDialogSection, "ExeFilesFilter", L"Programs (*.exe)", kKeep},
+      {kEntryDialogSection, "AllFilesFilter", L"All files (*.*)", kKeep},
+
+      {kDialogsSection, "strDeleteQuery", L"Are you shure, that you want to delete ' %s ' from menu?", kKeep},
+      {kDialogsSection, "mesAlreadyExist", L"Item ' %s ' already exists in menu", kKeep},
+      {kDialogsSection, "strError", L"Error", kKeep},
+      {kDialogsSection, "mesNullString", L"The form mustn`t has null strings", kKeep},
+      {kDialogsSection, "mesImpossibleExecute", L"It`s imposible to run ' %s '", kKeep},
+      {kDialogsSection, "strAttention", L"Attention!", kKeep},
+      {kDialogsSection, "FormnAddingCaption", L"Add menu item", kKeep},
+      {kDialogsSection, "FormnEditCaption", L"Edit menu item", kKeep},
+      {kDialogsSection, "DuButtons", L"  RC buttons:", kGroup},
+      {kDialogsSection, "Keyboard", L"  Keyboard:", kGroup},
+      {kDialogsSection, "TrayHint", L"Remote console", kKeep},
+  };
+  return keys;
+}
+
+const LanguageKey* FindLanguageKey(std::string_view section, std::string_view key) {
+  for (const LanguageKey& entry : LanguageKeys()) {
+    if (EqualsIgnoreCase(entry.Section, section) && EqualsIgnoreCase(entry.Key, key)) return &entry;
+  }
+  return nullptr;
+}
+
+std::wstring BuiltInText(std::string_view section, std::string_view key) {
+  const LanguageKey* found = FindLanguageKey(section, key);
+  return found ? found->BuiltIn : L"";
+}
+
+std::wstring MissingText(const LanguageKey& key) {
+  switch (key.Missing) {
+    case WhenMissing::kNoTranslation:
+      return kNoTranslation;
+    case WhenMissing::kEmpty:
+      return {};
+    case WhenMissing::kBuiltIn:
+      return key.BuiltIn;
+  }
+  return {};
+}

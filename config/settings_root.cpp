@@ -1,0 +1,192 @@
+#include "config/settings_root.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "common/text.h"
+#include "config/ini_file.h"
+
+namespace {
+constexpr char kExeFileNameKey[] = "ExeFileName";
+constexpr char kVisibleKey[] = "Visible";
+
+bool IsEntryKey(const std::string& key) {
+  return EqualsIgnoreCase(key, kExeFileNameKey) || EqualsIgnoreCase(key, kVisibleKey);
+}
+
+// The button index a key of an entry names: what LoadHotKeys reads it as
+// ("5", but also "05", "+5" or " 5"); nothing for ExeFileName, Visible and
+// anything that is no decimal number.
+std::optional<int64_t> HotKeySlotOfKey(const std::string& key) {
+  if (IsEntryKey(key)) return std::nullopt;
+  const auto index = ParseStrictInt(key);
+  if (!index) return std::nullopt;
+  return *index;
+}
+
+bool VisibleIn(const IniFile& doc, const std::string& entry) {
+  const auto value = doc.Value(entry, kVisibleKey);
+  return !value || ParseIniBool(*value).value_or(true);
+}
+
+// The rules a new entry's name and program path must pass before anything is
+// written: a name that could not be read back as the same section is refused
+// with its own message, a path that could not be stored as a fail to write.
+void CheckStorableEntry(const std::string& path, const std::string& name, const std::string& exePath) {
+  if (!IniDocument::IsStorableSection(name)) {
+    throw UserError(FormatOneArg(
+        "'%s' cannot be a menu entry name: it must not be blank or hold ']' or a line break", name));
+  }
+  if (!IniDocument::IsStorableValue(exePath)) throw UserError(UnableToWriteMessage(path));
+}
+
+// A new entry's section at the end of the file: ExeFileName, then Visible=0.
+void AppendEntry(IniFile& doc, const std::string& name, const std::string& exePath) {
+  // A header left without keys would keep the new entry in its place.
+  doc.EraseSection(name);
+  doc.Set(name, kExeFileNameKey, exePath);
+  doc.Set(name, kVisibleKey, "0");
+}
+}  // namespace
+
+std::string SettingsRoot::FullPath(const std::string& relative) const {
+  std::string local = relative;
+  std::replace(local.begin(), local.end(), '\\', static_cast<char>(std::filesystem::path::preferred_separator));
+  return folder_ + local;
+}
+
+std::string SettingsRoot::ReadString(const std::string& file, const std::string& section, const std::string& key,
+                                     const std::string& defaultValue) const {
+  return IniReadString(FullPath(file), section, key, defaultValue);
+}
+
+void SettingsRoot::WriteString(const std::string& file, const std::string& section, const std::string& key,
+                               const std::string& value) const {
+  IniWriteString(FullPath(file), section, key, value);
+}
+
+bool SettingsRoot::ReadBool(const std::string& file, const std::string& section, const std::string& key) const {
+  const auto value = ReadIniDocument(FullPath(file)).Value(section, key);
+  return !value || ParseIniBool(*value).value_or(true);
+}
+
+void SettingsRoot::WriteBool(const std::string& file, const std::string& section, const std::string& key,
+                             bool value) const {
+  WriteString(file, section, key, value ? "1" : "0");
+}
+
+std::optional<int32_t> SettingsRoot::ReadInt(const std::string& file, const std::string& section,
+                                             const std::string& key) const {
+  const auto value = ReadIniDocument(FullPath(file)).Value(section, key);
+  if (!value) return std::nullopt;
+  return ParseStrictInt(*value);
+}
+
+void SettingsRoot::WriteInt(const std::string& file, const std::string& section, const std::string& key,
+                            int32_t value) const {
+  WriteString(file, section, key, std::to_string(value));
+}
+
+void SettingsRoot::DeleteKey(const std::string& file, const std::string& section, const std::string& key) const {
+  IniDeleteKey(FullPath(file), section, key);
+}
+
+std::vector<std::string> SettingsRoot::ReadMenuEntries(const std::string& menuFile, bool all) const {
+  const IniFile doc = ReadIniDocument(FullPath(menuFile));
+  std::vector<std::string> entries = doc.SectionNames();
+  if (!all) {
+    entries.erase(std::remove_if(entries.begin(), entries.end(),
+                                 [&](const std::string& e) { return !VisibleIn(doc, e); }),
+                  entries.end());
+  }
+  return entries;
+}
+
+bool SettingsRoot::CreateMenuEntry(const std::string& menuFile, const std::string& name,
+                                   const std::string& exePath) const {
+  const std::string path = FullPath(menuFile);
+  CheckStorableEntry(path, name, exePath);
+  bool created = false;
+  EditIniFile(path, [&](IniFile& doc) {
+    if (doc.HasSection(name)) return false;
+    AppendEntry(doc, name, exePath);
+    created = true;
+    return true;
+  });
+  return created;
+}
+
+bool SettingsRoot::ReplaceMenuEntry(const std::string& menuFile, const std::string& oldName,
+                                    const std::string& newName, const std::string& exePath,
+                                    const std::vector<std::string>& hotKeys) const {
+  const std::string path = FullPath(menuFile);
+  CheckStorableEntry(path, newName, exePath);
+  if (!std::all_of(hotKeys.begin(), hotKeys.end(), IniDocument::IsStorableValue)) {
+    throw UserError(UnableToWriteMessage(path));
+  }
+  bool replaced = false;
+  EditIniFile(path, [&](IniFile& doc) {
+    // The file drops the blanks around a section name: " Radio " is "Radio".
+    const bool ownName = EqualsIgnoreCase(TrimControls(oldName), TrimControls(newName));
+    if (!ownName && doc.HasSection(newName)) return false;
+    doc.EraseSection(oldName);
+    AppendEntry(doc, newName, exePath);
+    for (size_t i = 0; i < hotKeys.size(); ++i) {
+      if (!hotKeys[i].empty()) doc.Set(newName, std::to_string(i), hotKeys[i]);
+    }
+    replaced = true;
+    return true;
+  });
+  return replaced;
+}
+
+void SettingsRoot::EraseMenuEntry(const std::string& menuFile, const std::string& name) const {
+  IniEraseSection(FullPath(menuFile), name);
+}
+
+void SettingsRoot::LoadHotKeys(const std::string& menuFile, const std::string& name, std::vector<std::string>& table,
+                               bool byCode, const std::vector<int32_t>& buttonCodes) const {
+  const IniFile doc = ReadIniDocument(FullPath(menuFile));
+  const auto count = static_cast<int64_t>(buttonCodes.size());
+  for (const std::string& key : doc.KeyNames(name)) {
+    const auto index = HotKeySlotOfKey(key);
+    if (!index || *index < 0 || *index >= count) continue;
+    int64_t slot = *index;
+    if (byCode) {
+      slot = buttonCodes[static_cast<size_t>(*index)];
+      if (slot < 0 || slot >= count) continue;
+    }
+    if (slot >= static_cast<int64_t>(table.size())) continue;
+    table[static_cast<size_t>(slot)] = doc.ValueOr(name, key, "");
+  }
+}
+
+void SettingsRoot::SaveHotKeys(const std::string& menuFile, const std::string& name,
+                               const std::vector<std::string>& table) const {
+  const std::string path = FullPath(menuFile);
+  if (!IniDocument::IsStorableSection(name) ||
+      !std::all_of(table.begin(), table.end(), IniDocument::IsStorableValue)) {
+    throw UserError(UnableToWriteMessage(path));
+  }
+  EditIniFile(path, [&](IniFile& doc) {
+    bool changed = false;
+    // Every other spelling that loads as a slot ("05", "+5") goes, or it
+    // would bring back a cleared hot key, or override the one saved.
+    for (const std::string& key : doc.KeyNames(name)) {
+      const auto slot = HotKeySlotOfKey(key);
+      if (!slot || *slot < 0 || *slot >= static_cast<int64_t>(table.size())) continue;
+      if (key == std::to_string(*slot)) continue;
+      while (doc.DeleteKey(name, key)) changed = true;
+    }
+    for (size_t i = 0; i < table.size(); ++i) {
+      const std::string key = std::to_string(i);
+      if (!table[i].empty()) {
+        changed |= doc.Set(name, key, table[i]);
+        continue;
+      }
+      // A duplicate line of the key would otherwise surface in its place.
+      while (doc.DeleteKey(name, key)) changed = true;
+    }
+    return changed;
+  });
+}

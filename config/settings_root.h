@@ -1,0 +1,86 @@
+#pragma once
+// The folder that holds everything Kestrum writes: the global Preferences.ini,
+// and per receiver Drivers\<driver name>\DuMenu.ini and
+// Drivers\<driver name>\Preferences.ini. The start-up picks it (the user's
+// application data, or the program's own folder when it runs portable) and
+// hands this object to every part that reads or writes settings.
+//
+// File arguments are relative to the root (backslashes; converted to this
+// system's separator). Every call is one whole access: open, read or write,
+// close. Nothing is cached. Writes replace the file atomically, so a reader
+// never sees half a file and a crash leaves the old one whole.
+//
+// Failed writes throw UserError("Unable to write to <full path>").
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/user_error.h"
+#include "config/config_files.h"
+
+class SettingsRoot {
+ public:
+  SettingsRoot() = default;
+  // folder ends in a separator.
+  explicit SettingsRoot(std::string folder) : folder_(std::move(folder)) {}
+
+  const std::string& Folder() const { return folder_; }
+  // Folder() + relative, with the relative path's backslashes turned into
+  // this system's separator.
+  std::string FullPath(const std::string& relative) const;
+
+  std::string ReadString(const std::string& file, const std::string& section, const std::string& key,
+                         const std::string& defaultValue) const;
+  void WriteString(const std::string& file, const std::string& section, const std::string& key,
+                   const std::string& value) const;
+  // Decimal or 0x-hex integer; non-zero is true; missing or no number: true.
+  bool ReadBool(const std::string& file, const std::string& section, const std::string& key) const;
+  void WriteBool(const std::string& file, const std::string& section, const std::string& key, bool value) const;
+  // The strict conversion of the preference loaders: a decimal 32-bit integer
+  // (leading blanks and sign allowed), nothing when the key is missing, empty
+  // or not such a number.
+  std::optional<int32_t> ReadInt(const std::string& file, const std::string& section,
+                                 const std::string& key) const;
+  void WriteInt(const std::string& file, const std::string& section, const std::string& key, int32_t value) const;
+  // Removes one key; a missing file, section or key is no error.
+  void DeleteKey(const std::string& file, const std::string& section, const std::string& key) const;
+
+  // The menu file (DuMenu.ini): one section per entry, in menu order.
+  // Section names of the menu file in file order; with all false, entries
+  // whose Visible reads false are left out.
+  std::vector<std::string> ReadMenuEntries(const std::string& menuFile, bool all) const;
+  // False, writing nothing, when the entry exists (names compare without
+  // regard to case). Otherwise writes ExeFileName then Visible=0, both in one
+  // replacement of the file, so the new entry never shows up without its
+  // Visible=0. Throws UserError for a name that cannot be a section name
+  // (empty or blank, a ']' or a line break), before touching the file.
+  bool CreateMenuEntry(const std::string& menuFile, const std::string& name, const std::string& exePath) const;
+  // An edited entry: oldName's section goes, and newName is appended with
+  // ExeFileName, Visible=0 and the non-empty slots of hotKeys (indexed by
+  // button index), all in one replacement of the file. False, writing
+  // nothing, when newName is another entry's name (in any case; oldName's
+  // own name does not count). Every rule CreateMenuEntry applies to a name
+  // is checked before the file is touched, so a refused edit or a failed
+  // write leaves the entry and its hot keys as they were.
+  bool ReplaceMenuEntry(const std::string& menuFile, const std::string& oldName, const std::string& newName,
+                        const std::string& exePath, const std::vector<std::string>& hotKeys) const;
+  void EraseMenuEntry(const std::string& menuFile, const std::string& name) const;
+
+  // Hot keys. buttonCodes is the active receiver's code for each button index
+  // (its size is the button count). table has one slot per button; slots the
+  // file does not fill are left as they are. With byCode the slot is the
+  // button's code instead of its index; keys that are no index in range, or
+  // whose code is out of range, are skipped.
+  void LoadHotKeys(const std::string& menuFile, const std::string& name, std::vector<std::string>& table,
+                   bool byCode, const std::vector<int32_t>& buttonCodes) const;
+  // table is indexed by button index: writes every non-empty slot, deletes the
+  // key of every empty one, and deletes every other spelling of a slot's key
+  // that LoadHotKeys reads as that slot ("05", "+5"); keys beyond the table
+  // are left alone. The whole table is one replacement of the file: it is
+  // saved whole or not at all.
+  void SaveHotKeys(const std::string& menuFile, const std::string& name, const std::vector<std::string>& table) const;
+
+ private:
+  std::string folder_;
+};

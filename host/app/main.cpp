@@ -1,0 +1,34 @@
+// Kestrum's entry: one copy at a time, the start-up, and the message loop
+// until the on-screen menu closes.
+#include <windows.h>
+
+#include <exception>
+
+#include "host/base/application.h"
+#include "host/app/dll_search.h"
+#include "host/app/program.h"
+#include "host/base/win_handles.h"
+
+namespace {
+// The name holds a backtick, not an apostrophe.
+constexpr wchar_t kInstanceMutexName[] = L"It`s a special string";
+}  // namespace
+
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int) {
+  RestrictDllSearch();
+
+  KernelHandle running(OpenMutexW(MUTEX_ALL_ACCESS, FALSE, kInstanceMutexName));
+  if (running) return 0;  // another copy runs: end silently
+  KernelHandle instance(CreateMutexW(nullptr, FALSE, kInstanceMutexName));
+  // Two copies started at the same moment may both miss the open above.
+  if (!instance || GetLastError() == ERROR_ALREADY_EXISTS) return 0;
+
+  try {
+    Program program;
+    return program.Start() ? program.Run() : 0;
+  } catch (const std::exception& e) {
+    // Start-up could not finish: say why rather than run half-built.
+    Application::ShowError(e);
+    return 1;
+  }
+}

@@ -1,0 +1,91 @@
+#include "host/app/program.h"
+
+#include "common/text.h"
+#include "host/base/ansi_text.h"
+#include "host/base/application.h"
+#include "host/base/builtin_texts.h"
+#include "host/app/settings_folder.h"
+
+namespace {
+// The program's folder, ending in a backslash.
+std::wstring ProgramFolder() {
+  std::wstring path(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    if (length < path.size()) {
+      path.resize(length);
+      break;
+    }
+    path.resize(path.size() * 2);  // cut: try a larger buffer
+  }
+  path.resize(path.find_last_of(L'\\') + 1);
+  return path;
+}
+}  // namespace
+
+Program::Program() = default;
+
+Program::~Program() {
+  // Reverse order of creation: the dialog, the menu (its poll timer and tray
+  // icon go with it), the settings window, and last the plug-in host, which
+  // unloads the plug-in.
+  localization_.reset();
+  entryDialog_.reset();
+  menu_.reset();
+  activation_.reset();
+  settings_.reset();
+  plugins_.reset();
+}
+
+bool Program::Start() {
+  programFolder_ = ProgramFolder();
+  settingsRoot_ = OpenSettingsRoot(programFolder_);
+  settings_ = std::make_unique<SettingsWindow>(settingsRoot_, programFolder_ + L"Help\\Kestrum.chm", SettingsWindow::Events{
+      [this](size_t) { activation_->ChangeDriver(); },
+      [this] { EndSession(); },
+      [this](const std::wstring& text, bool picked) { localization_->LanguageBoxChanged(text, picked); }});
+  localization_ = std::make_unique<Localization>(*settings_, settingsRoot_, programFolder_ + L"localization\\");
+  localization_->FillLanguageList();
+
+  // Plug-ins come from the program's own folder only, never from the
+  // settings root, which the user can write.
+  plugins_ = std::make_unique<PluginHost>(Narrow(programFolder_) + "Drivers\\");
+  activation_ = std::make_unique<ReceiverActivation>(*plugins_, *settings_, settingsRoot_);
+  if (!activation_->FillDriverList()) {
+    // Shown before any language is applied: always the built-in texts.
+    Application::ShowMessage(FormatOneArg(kNoPluginsFormat, kNoPluginsFolder), kAttentionCaption, MB_OK);
+    return false;
+  }
+  settings_->CreateInfoLabels();
+  activation_->SelectConfiguredDriver();
+
+  menu_ = std::make_unique<MenuWindow>(*plugins_, settingsRoot_, MenuWindow::SettingsAccess{
+                                                      [this] { settings_->ShowSettings(); },
+                                                      [this] { return settings_->Enabled(); }});
+  settings_->SetMenuWindow(menu_->Handle());
+  activation_->AttachMenu(*menu_);
+  activation_->ChangeDriver();
+  // The stored appearance once more, now that everything is in place.
+  RunGuarded([&] { settings_->LoadAppearance(); });
+  // Only a settings window on screen can be in front; asking Windows which
+  // window is costs a call into the window manager on every press.
+  menu_->RemoteMessages().Claim = [this](uint32_t code) {
+    return IsWindowVisible(settings_->Handle()) && settings_->TakeRemotePress(code);
+  };
+
+  entryDialog_ = std::make_unique<EntryDialog>();
+  settings_->SetEntryDialog(entryDialog_.get());
+  RunGuarded([&] { localization_->ApplyStartLanguage(*entryDialog_, *menu_); });
+  started_ = true;
+  // A session's end that came while a call into the tray or a plug-in's box
+  // let sent messages through: the end comes now that start-up is done.
+  if (endRequested_) PostMessageW(menu_->Handle(), WM_CLOSE, 0, 0);
+  return true;
+}
+
+int Program::Run() { return Application::Instance().Run(); }
+
+void Program::EndSession() {
+  endRequested_ = true;
+  if (started_) SendMessageW(menu_->Handle(), WM_CLOSE, 0, 0);
+}

@@ -1,8 +1,0 @@
-#include "host/colours.h"
-
-#include "settings/config_files.h"
-
-COLORREF ColourToRgb(int32_t colour) {
-  if (IsSystemColour(colour)) return GetSysColor(SystemColourIndex(colour));
-  return static_cast<COLORREF>(colour) & 0x00FFFFFF;
-}

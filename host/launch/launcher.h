@@ -1,0 +1,61 @@
+#pragma once
+// A started program and the keys each remote button replays while it runs.
+// This state lives apart from the menu's selection, so a rebuild of the menu
+// while a program runs cannot invalidate it.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "host/launch/key_tables.h"
+#include "host/launch/launch_command.h"
+#include "host/base/win_handles.h"
+
+class Launcher {
+ public:
+  enum class Press { Replayed, Ignored, ProgramEnded };
+
+  // Starts the program at path (ANSI, as the menu file stores it) in its own
+  // folder, with the quoted path as its command line, and lets it take the
+  // foreground. Kestrum's own current folder stays as it is. A program that
+  // needs elevation is started through the shell, which asks for consent.
+  // False when it cannot be started.
+  bool Launch(const std::string& path, std::vector<KeyTable> tables);
+  // While the program runs, replays the table of duCode (a code outside the
+  // tables is ignored), after giving the program the foreground back when
+  // nothing of its own has it. Once it has ended (or its state cannot be
+  // read), closes its handles and drops the tables instead: that press is
+  // used up.
+  Press EmulateKeys(uint32_t duCode);
+  // Lets go of the started program (it keeps running) and its tables: the
+  // next press then finds no program and ends the replay.
+  void Abandon();
+
+ private:
+  KernelHandle process_;
+  KernelHandle thread_;
+  uint32_t processId_ = 0;
+  std::vector<KeyTable> tables_;
+};
+
+// A started process; thread is empty when the shell started it.
+struct StartedProcess {
+  KernelHandle Process;
+  KernelHandle Thread;
+  uint32_t Id = 0;
+};
+
+// The launch command for path on this system: mapped through Sysnative when
+// this is a 32-bit process on 64-bit Windows.
+LaunchCommand LaunchCommandFor(const std::wstring& path);
+// CreateProcess; false with the system's error code in error.
+bool StartProcess(const LaunchCommand& command, StartedProcess& started, uint32_t& error);
+// The shell's "open", which asks for consent where the program's manifest
+// requires elevation.
+bool StartThroughShell(const LaunchCommand& command, StartedProcess& started);
+// Whether the process has ended; a handle whose state cannot be read counts
+// as ended. Unlike the exit code, this cannot mistake a program that ended
+// with code 259 (STILL_ACTIVE) for a running one.
+bool ProcessEnded(HANDLE process);
+
+// Sends the key events to whichever window has the keyboard focus.
+void SynthesizeKeys(const std::vector<KeyEvent>& events);

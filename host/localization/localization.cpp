@@ -1,0 +1,102 @@
+#include "host/localization/localization.h"
+
+#include "host/base/ansi_text.h"
+#include "host/base/builtin_texts.h"
+#include "host/localization/language_folder.h"
+#include "config/config_files.h"
+#include "config/language_keys.h"
+
+namespace {
+constexpr char kPreferencesSection[] = "Localization";
+constexpr char kPreferencesKey[] = "Language";
+
+// A text whose loss would leave the user without a message or a way out:
+// the built-in one stands in for a missing key.
+std::wstring TextOrBuiltIn(const LanguageFile& file, const char* section, const char* key) {
+  if (auto text = LanguageText(file, section, key)) return *text;
+  return MissingText(*FindLanguageKey(section, key));
+}
+
+bool IsNeverTranslated(const std::string& name) {
+  return name == "Label3" || name == "Label5" || name == "Label11" || name == "MailToLabel";
+}
+}  // namespace
+
+std::string OwnerFormName(const Control& control) {
+  const Control* top = &control;
+  while (top->Parent()) top = top->Parent();
+  return top->Name();
+}
+
+void TranslateControls(Control& container, const LanguageFile& file) {
+  // The list is copied: a caption change never adds or removes controls, but
+  // nothing here should depend on that.
+  const std::vector<Control*> children = container.Children();
+  for (Control* control : children) {
+    if (IsNeverTranslated(control->Name())) continue;
+    const std::string section = OwnerFormName(*control);
+    const std::string key = control->Name() + ".Caption";
+    switch (control->Kind()) {
+      case ControlKind::Label:
+      case ControlKind::Page:
+      case ControlKind::Button:
+        control->SetCaption(LanguageText(file, section, key).value_or(kNoTranslation));
+        break;
+      case ControlKind::GroupBox:
+      case ControlKind::Panel:
+        control->SetCaption(LanguageText(file, section, key).value_or(L""));
+        break;
+      default:
+        break;
+    }
+    if (control->Handle()) TranslateControls(*control, file);
+  }
+}
+
+void Localization::FillLanguageList() {
+  languages_ = FindLanguages(languageFolder_);
+  if (languages_.empty()) return;  // the box stays disabled; the built-in texts stay
+  const std::wstring stored = Widen(settingsRoot_.ReadString(kGlobalPreferencesFile, kPreferencesSection, kPreferencesKey, ""));
+  settings_.FillLanguageList(languages_, PreselectedLanguage(languages_, stored, SameLanguageName));
+}
+
+void Localization::ApplyStartLanguage(EntryDialog& entryDialog, MenuWindow& menu) {
+  entryDialog_ = &entryDialog;
+  menu_ = &menu;
+  if (!languages_.empty()) ApplyLanguage(settings_.LanguageText());
+}
+
+void Localization::LanguageBoxChanged(const std::wstring& text, bool picked) {
+  if (text.empty()) return;
+  for (const std::wstring& language : languages_) {
+    if (picked ? language == text : SameLanguageName(language, text)) {
+      ApplyLanguage(language);
+      return;
+    }
+  }
+}
+
+void Localization::ApplyLanguage(const std::wstring& language) {
+  const LanguageFile file = ReadLanguageFile(languageFolder_ + language + L".ini");
+  if (menu_) {
+    menu_->SetTrayMenuTexts(TextOrBuiltIn(file, kMenuSection, "PopupMenu1.N1"),
+                            TextOrBuiltIn(file, kMenuSection, "PopupMenu1.N2"));
+  }
+  settings_.SetCaption(TextOrBuiltIn(file, kSettingsSection, "Caption"));
+  TranslateControls(settings_, file);
+  if (entryDialog_) {
+    for (const char* name : {"Label1", "Label2", "Button3"}) {
+      if (Control* control = FindControl(*entryDialog_, name)) {
+        control->SetCaption(
+            LanguageText(file, kEntryDialogSection, std::string(name) + ".Caption").value_or(kNoTranslation));
+      }
+    }
+    entryDialog_->SetFilterNames(TextOrBuiltIn(file, kEntryDialogSection, "ExeFilesFilter"),
+                                 TextOrBuiltIn(file, kEntryDialogSection, "AllFilesFilter"));
+  }
+  MessageTexts& texts = CurrentTexts();
+  for (const auto& [key, text] : MessageTexts::Keys()) texts.*text = TextOrBuiltIn(file, kDialogsSection, key);
+  if (menu_) menu_->RefreshTrayHint();
+  settings_.SetGridHeadings(texts.DuButtons, texts.Keyboard);
+  settingsRoot_.WriteString(kGlobalPreferencesFile, kPreferencesSection, kPreferencesKey, Narrow(language));
+}

@@ -1,0 +1,55 @@
+#pragma once
+// The on-screen menu's entries, rows and highlight, without any window.
+//
+// Entries form a circular list; at most VisibleRows of them are shown on
+// rows, always consecutive entries in circular order, the highlighted one
+// among them. Moving off the top or bottom row scrolls by exactly one entry;
+// moving past the last entry continues with the first. The highlight belongs
+// to a row: after a scroll the highlighted row keeps its colour and shows the
+// new selection.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class MenuModel {
+ public:
+  struct Row {
+    std::string Text;
+    bool Highlighted = false;
+  };
+
+  // Rebuilds from the entry titles: min(count, visibleRows) rows, but at
+  // least one when there is an entry (a row count of 0 would leave nothing
+  // to highlight), the first entry highlighted on the top row.
+  void Build(const std::vector<std::string>& titles, int32_t visibleRows);
+  void Clear();
+
+  int32_t MenuItemCount() const { return static_cast<int32_t>(items_.size()); }
+  int32_t RowCount() const { return static_cast<int32_t>(rows_.size()); }
+  const std::vector<Row>& Rows() const { return rows_; }
+  // Index of the highlighted entry, -1 without a menu.
+  int32_t SelectedEntry() const { return selected_; }
+  const std::string& SelectedTitle() const;
+
+  void CursorUp();
+  void CursorDown();
+
+  // Rows' top edges: spaced evenly in a window of windowHeight, each
+  // rowHeight high; the remainder of the division stays at the bottom.
+  static std::vector<int32_t> RowTops(int32_t windowHeight, int32_t rowHeight, int32_t rows);
+
+ private:
+  struct Entry {
+    std::string Title;
+    int32_t Row = -1;  // the row it was last shown on; not cleared when another entry takes it
+  };
+
+  void BindToRow(int32_t entry, int32_t row);
+  void Select(int32_t entry);
+  int32_t Next(int32_t entry) const { return (entry + 1) % MenuItemCount(); }
+  int32_t Prev(int32_t entry) const { return (entry + MenuItemCount() - 1) % MenuItemCount(); }
+
+  std::vector<Entry> items_;
+  std::vector<Row> rows_;
+  int32_t selected_ = -1;
+};

@@ -1,0 +1,305 @@
+#include "host/menu/menu_window.h"
+
+#include <algorithm>
+
+#include "common/text.h"
+#include "host/base/ansi_text.h"
+#include "host/remote/app_state.h"
+#include "host/base/application.h"
+#include "host/base/builtin_texts.h"
+#include "host/remote/button_codes.h"
+#include "host/menu/control_messages.h"
+#include "host/base/foreground.h"
+#include "host/forms/dpi.h"
+#include "host/menu/menu_messages.h"
+#include "config/config_files.h"
+
+namespace {
+
+// The window at 96 DPI; it is scaled to the DPI of its monitor.
+constexpr int kWidth96 = 362;
+constexpr int kHeight96 = 296;
+constexpr UINT_PTR kPollTimer = 1;
+constexpr UINT_PTR kTrayRetryTimer = 2;
+constexpr UINT kTrayRetryMs = 2000;
+constexpr UINT kExitCommand = 1001;         // "Exit"
+constexpr UINT kPreferencesCommand = 1002;  // "Preferences..."
+
+// The record of 32-bit integers a control message points to.
+const int32_t* Record(LPARAM lParam) { return reinterpret_cast<const int32_t*>(lParam); }
+
+HFONT MakeRowFont(UINT dpi) {
+  return CreateFontW(-MulDiv(40, static_cast<int>(dpi), 72), 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                     OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_ROMAN,
+                     L"Times New Roman");
+}
+
+}  // namespace
+
+MenuWindow::MenuWindow(PluginHost& plugins, const SettingsRoot& settingsRoot, SettingsAccess settings)
+    : Window("Form1", ControlKind::Form, nullptr),
+      plugins_(plugins),
+      settingsRoot_(settingsRoot),
+      settings_(std::move(settings)) {
+  background_.reset(CreateSolidBrush(ColourToRgb(backgroundColour_)));
+  CreateWindowOfClass(L"TForm1", WS_EX_TOPMOST | WS_EX_TOOLWINDOW, WS_POPUP | WS_CLIPCHILDREN, 0, 0, kWidth96,
+                      kHeight96);
+  SetDpi(WindowDpi(Handle()));
+  trayMenu_.reset(CreatePopupMenu());
+  AppendMenuW(trayMenu_.get(), MF_STRING, kPreferencesCommand,
+              BuiltInText(kMenuSection, "PopupMenu1.N2").c_str());
+  AppendMenuW(trayMenu_.get(), MF_STRING, kExitCommand, BuiltInText(kMenuSection, "PopupMenu1.N1").c_str());
+  remoteMessages_.OnDuMessage = [this](DuMessager&, uint32_t duCode) { OnMenuButton(duCode); };
+  tray_ = std::make_unique<TrayIcon>(Handle());
+  AddTrayIcon();
+  BuildMenu();
+}
+
+MenuWindow::~MenuWindow() {
+  // Polling stops and the icon goes before the window does.
+  SetPolling(false);
+  tray_.reset();
+  rows_.clear();
+}
+
+void MenuWindow::SetDpi(UINT dpi) {
+  rowFont_.reset(MakeRowFont(dpi));
+  SetWindowPos(Handle(), nullptr, 0, 0, ScaleForDpi(kWidth96, dpi), ScaleForDpi(kHeight96, dpi),
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void MenuWindow::AddTrayIcon() {
+  // At log-on the tray may not be there yet: try again until it is.
+  if (tray_->Add(CurrentTexts().TrayHint)) {
+    KillTimer(Handle(), kTrayRetryTimer);
+  } else {
+    SetTimer(Handle(), kTrayRetryTimer, kTrayRetryMs, nullptr);
+  }
+}
+
+void MenuWindow::SetTrayMenuTexts(const std::wstring& exit, const std::wstring& preferences) {
+  ModifyMenuW(trayMenu_.get(), kExitCommand, MF_BYCOMMAND | MF_STRING, kExitCommand, exit.c_str());
+  ModifyMenuW(trayMenu_.get(), kPreferencesCommand, MF_BYCOMMAND | MF_STRING, kPreferencesCommand,
+              preferences.c_str());
+}
+
+void MenuWindow::RefreshTrayHint() { tray_->SetHint(CurrentTexts().TrayHint); }
+
+void MenuWindow::SetPolling(bool enabled) {
+  polling_ = enabled;
+  if (!Handle()) return;
+  if (enabled) {
+    SetTimer(Handle(), kPollTimer, pollInterval_, nullptr);
+  } else {
+    KillTimer(Handle(), kPollTimer);
+  }
+}
+
+void MenuWindow::PollTimerTick() {
+  if (!plugins_.PollDriver()) SetPolling(false);
+}
+
+void MenuWindow::BuildMenu() {
+  HideMenu();
+  rows_.clear();
+  model_.Build(settingsRoot_.ReadMenuEntries(DuMenuPath(), false), visibleRows_);
+  CreateRows();
+}
+
+void MenuWindow::CreateRows() {
+  rows_.clear();
+  if (model_.MenuItemCount() == 0) return;
+  for (int32_t i = 0; i < model_.RowCount(); ++i) {
+    rows_.push_back(std::make_unique<CentredLabel>("MenuRow" + std::to_string(i + 1), this, rowFont_.get(),
+                                                   ColourToRgb(passiveColour_)));
+  }
+  RECT client;
+  GetClientRect(Handle(), &client);
+  const std::vector<int32_t> tops = MenuModel::RowTops(client.bottom, rows_.front()->Height(), model_.RowCount());
+  for (size_t i = 0; i < rows_.size(); ++i) rows_[i]->SetTop(tops[i]);
+  ShowRows();
+}
+
+void MenuWindow::ShowRows() {
+  const auto& rows = model_.Rows();
+  for (size_t i = 0; i < rows.size() && i < rows_.size(); ++i) {
+    const std::wstring text = Widen(rows[i].Text);
+    if (rows_[i]->Caption() != text) rows_[i]->SetCaption(text);
+    rows_[i]->SetTextColour(ColourToRgb(rows[i].Highlighted ? activeColour_ : passiveColour_));
+  }
+}
+
+bool MenuWindow::MenuVisible() const { return IsWindowVisible(Handle()) != FALSE; }
+
+void MenuWindow::ShowMenu() {
+  RECT window;
+  GetWindowRect(Handle(), &window);
+  const int width = window.right - window.left;
+  const int height = window.bottom - window.top;
+  const int left = (GetSystemMetrics(SM_CXSCREEN) - width) / 2;
+  const int top = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
+  SetWindowPos(Handle(), HWND_TOPMOST, left, top, width, height, SWP_SHOWWINDOW);
+  TakeForeground(Handle());
+}
+
+void MenuWindow::HideMenu() { ShowWindow(Handle(), SW_HIDE); }
+
+void MenuWindow::OnMenuButton(uint32_t duCode) {
+  if (model_.MenuItemCount() == 0) return;
+  // Four independent tests: a code shared by two controls triggers both.
+  if (SameCode(duCode, upCode_)) {
+    model_.CursorUp();
+    ShowRows();
+  }
+  if (SameCode(duCode, downCode_)) {
+    model_.CursorDown();
+    ShowRows();
+  }
+  if (SameCode(duCode, selectCode_) && MenuVisible()) SelectItem();
+  if (SameCode(duCode, hideShowCode_)) {
+    if (MenuVisible()) {
+      HideMenu();
+    } else {
+      ShowMenu();
+    }
+  }
+}
+
+void MenuWindow::SelectItem() {
+  if (model_.MenuItemCount() == 0) return;
+  const std::string entry = model_.SelectedTitle();
+  const std::string launchPath = settingsRoot_.ReadString(DuMenuPath(), entry, "ExeFileName", "");
+  std::vector<std::string> keyLists(static_cast<size_t>(plugins_.ButtonCount()));
+  settingsRoot_.LoadHotKeys(DuMenuPath(), entry, keyLists, true, plugins_.CachedCodes());
+  // A malformed key list throws here, before anything is hidden or started.
+  std::vector<KeyTable> tables = PrepareTables(keyLists);
+  HideMenu();
+  if (launcher_.Launch(launchPath, std::move(tables))) {
+    remoteMessages_.OnDuMessage = [this](DuMessager&, uint32_t duCode) { OnReplayButton(duCode); };
+    return;
+  }
+  const MessageTexts& texts = CurrentTexts();
+  Application::ShowMessage(FormatTranslated(texts.mesImpossibleExecute, Widen(launchPath)), texts.strAttention, MB_OK);
+}
+
+void MenuWindow::OnReplayButton(uint32_t duCode) {
+  if (launcher_.EmulateKeys(duCode) != Launcher::Press::ProgramEnded) return;
+  remoteMessages_.OnDuMessage = [this](DuMessager&, uint32_t code) { OnMenuButton(code); };
+  // A rebuild while the program ran may have left no entries: nothing to show.
+  if (model_.MenuItemCount() != 0) ShowMenu();
+}
+
+void MenuWindow::AbandonReplay() { launcher_.Abandon(); }
+
+void MenuWindow::Close() {
+  HideMenu();
+  rows_.clear();
+  model_.Clear();
+  PostQuitMessage(0);
+}
+
+void MenuWindow::OnTrayNotify(LPARAM mouseMessage) {
+  if (mouseMessage == WM_LBUTTONDOWN) {
+    if (settings_.Enabled && settings_.Enabled() && settings_.Show) settings_.Show();
+  } else if (mouseMessage == WM_RBUTTONDOWN) {
+    // While a settings dialog is open, the settings window must not be
+    // brought up a second time.
+    const bool settingsEnabled = settings_.Enabled && settings_.Enabled();
+    EnableMenuItem(trayMenu_.get(), kPreferencesCommand, MF_BYCOMMAND | (settingsEnabled ? MF_ENABLED : MF_GRAYED));
+    POINT at;
+    GetCursorPos(&at);
+    // Without this the pop-up menu does not close when the user clicks elsewhere.
+    SetForegroundWindow(Handle());
+    TrackPopupMenu(trayMenu_.get(), TPM_RIGHTBUTTON, at.x, at.y, 0, Handle(), nullptr);
+    PostMessageW(Handle(), WM_NULL, 0, 0);
+  }
+}
+
+void MenuWindow::Paint() {
+  PAINTSTRUCT paint;
+  HDC dc = BeginPaint(Handle(), &paint);
+  RECT area;
+  GetClientRect(Handle(), &area);
+  FillRect(dc, &area, background_.get());
+  DrawEdge(dc, &area, EDGE_RAISED, BF_RECT);
+  EndPaint(Handle(), &paint);
+}
+
+LRESULT MenuWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  // Messages arrive while the window is being created, before the icon exists.
+  if (tray_ && message == tray_->TaskbarCreatedMessage() && message != 0) {
+    AddTrayIcon();  // Explorer restarted and forgot every icon
+    return 0;
+  }
+  switch (message) {
+    case UM_TRAYNOTIFY:
+      OnTrayNotify(lParam);
+      return 0;
+    case UM_REBUILDMENU:
+      BuildMenu();
+      return 0;
+    case UM_SETCOLOURS: {
+      if (!IsOwnControlRecord(lParam)) return 0;
+      const int32_t* colours = Record(lParam);
+      activeColour_ = colours[0];
+      passiveColour_ = colours[1];
+      backgroundColour_ = colours[2];
+      background_.reset(CreateSolidBrush(ColourToRgb(backgroundColour_)));
+      if (model_.MenuItemCount() != 0) ShowRows();
+      InvalidateRect(Handle(), nullptr, TRUE);
+      return 0;
+    }
+    case UM_SETCONTROLBUTTONS: {
+      if (!IsOwnControlRecord(lParam)) return 0;
+      const int32_t* codes = Record(lParam);
+      upCode_ = codes[0];
+      downCode_ = codes[1];
+      selectCode_ = codes[2];
+      hideShowCode_ = codes[3];
+      return 0;
+    }
+    case UM_SETSPEEDANDROWS: {
+      if (!IsOwnControlRecord(lParam)) return 0;
+      const int32_t* values = Record(lParam);
+      pollInterval_ = static_cast<UINT>(std::max<int32_t>(values[0], USER_TIMER_MINIMUM));
+      visibleRows_ = values[1];
+      if (polling_) SetPolling(true);  // takes the new interval
+      SendMessageW(Handle(), UM_REBUILDMENU, 0, 0);
+      return 0;
+    }
+    case WM_DPICHANGED:
+      // Moved to a monitor of another DPI: the same menu, scaled anew.
+      SetDpi(HIWORD(wParam));
+      CreateRows();
+      return 0;
+    case WM_TIMER:
+      if (wParam == kPollTimer) PollTimerTick();
+      if (wParam == kTrayRetryTimer) AddTrayIcon();
+      return 0;
+    case WM_COMMAND:
+      if (LOWORD(wParam) == kExitCommand) SendMessageW(Handle(), WM_CLOSE, 0, 0);
+      if (LOWORD(wParam) == kPreferencesCommand && settings_.Show && settings_.Enabled && settings_.Enabled()) {
+        settings_.Show();
+      }
+      return 0;
+    case WM_CLOSE:
+      Close();
+      return 0;
+    case WM_QUERYENDSESSION:
+      // Windows asks every top-level window, this one too: agree, and end
+      // nothing yet. The settings window ends Kestrum on WM_ENDSESSION when
+      // the session really ends.
+      return TRUE;
+    case WM_ENDSESSION:
+      return 0;
+    case WM_CTLCOLORSTATIC:
+      return reinterpret_cast<LRESULT>(background_.get());
+    case WM_ERASEBKGND:
+      return 1;
+    case WM_PAINT:
+      Paint();
+      return 0;
+    default:
+      return DefaultHandling(message, wParam, lParam);
+  }
+}

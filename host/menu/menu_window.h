@@ -1,0 +1,89 @@
+#pragma once
+// The on-screen menu: a borderless, always-on-top window in the middle of the
+// screen showing a few menu entries in large type. It also carries the tray
+// icon with its pop-up menu, the poll timer and the remote-message component,
+// and takes the settings' control messages. It is the application's main
+// window: closing it ends the program.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "host/forms/colours.h"
+#include "host/remote/du_messager.h"
+#include "host/forms/centred_label.h"
+#include "host/launch/launcher.h"
+#include "host/menu/menu_model.h"
+#include "host/remote/plugin_host.h"
+#include "host/menu/tray_icon.h"
+#include "host/base/win_handles.h"
+#include "config/settings_root.h"
+
+class MenuWindow : public Window {
+ public:
+  // What the tray needs of the settings window.
+  struct SettingsAccess {
+    std::function<void()> Show;      // "Preferences..." and a left click on the icon
+    std::function<bool()> Enabled;   // false while a settings dialog is open
+  };
+
+  MenuWindow(PluginHost& plugins, const SettingsRoot& settingsRoot, SettingsAccess settings);
+  ~MenuWindow() override;
+
+  void SetPolling(bool enabled);
+  // The receiver changed under a started program: its key tables were made
+  // for the old receiver's codes. The replay ends; the next press brings the
+  // menu back, as when the program has ended.
+  void AbandonReplay();
+  DuMessager& RemoteMessages() { return remoteMessages_; }
+  // The language changed: the tray pop-up menu's two items, and the tray
+  // tip from the message texts in force.
+  void SetTrayMenuTexts(const std::wstring& exit, const std::wstring& preferences);
+  void RefreshTrayHint();
+
+ protected:
+  LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+ private:
+  void BuildMenu();
+  void CreateRows();
+  void ShowRows();
+  void ShowMenu();
+  void HideMenu();
+  bool MenuVisible() const;
+  void SetDpi(UINT dpi);
+
+  void OnMenuButton(uint32_t duCode);
+  void OnReplayButton(uint32_t duCode);
+  void SelectItem();
+  void PollTimerTick();
+  void OnTrayNotify(LPARAM mouseMessage);
+  void AddTrayIcon();
+  void Paint();
+  void Close();
+
+  PluginHost& plugins_;
+  const SettingsRoot& settingsRoot_;
+  SettingsAccess settings_;
+  DuMessager remoteMessages_;
+
+  int32_t activeColour_ = clNavy;
+  int32_t passiveColour_ = clSkyBlue;
+  int32_t backgroundColour_ = clCream;
+  int32_t visibleRows_ = 3;
+  int32_t upCode_ = 35;
+  int32_t downCode_ = 33;
+  int32_t selectCode_ = 34;
+  int32_t hideShowCode_ = 28;
+
+  MenuModel model_;
+  std::vector<std::unique_ptr<CentredLabel>> rows_;
+  Launcher launcher_;
+
+  FontHandle rowFont_;
+  BrushHandle background_;
+  MenuHandle trayMenu_;
+  std::unique_ptr<TrayIcon> tray_;
+  UINT pollInterval_ = 130;
+  bool polling_ = false;
+};

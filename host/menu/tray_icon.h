@@ -1,0 +1,31 @@
+#pragma once
+// The notification-area icon of the menu window: identified by window and
+// id 0, callback message UM_TRAYNOTIFY. It is added again when Explorer
+// restarts ("TaskbarCreated", let through the message filter of an elevated
+// Kestrum), and retried when the tray was not ready at start: without it
+// the way to the settings is gone.
+#include <string>
+
+#include "host/base/win_handles.h"
+
+class TrayIcon {
+ public:
+  explicit TrayIcon(HWND owner);
+  ~TrayIcon();  // removes the icon
+  TrayIcon(const TrayIcon&) = delete;
+  TrayIcon& operator=(const TrayIcon&) = delete;
+
+  // The hint is cut to 63 characters.
+  bool Add(const std::wstring& hint);
+  // A new hint on the icon that is there (after a language change).
+  bool SetHint(const std::wstring& hint);
+  UINT TaskbarCreatedMessage() const { return taskbarCreated_; }
+
+ private:
+  bool Notify(DWORD operation, const std::wstring& hint);
+
+  HWND owner_;
+  IconHandle icon_;
+  bool added_ = false;
+  UINT taskbarCreated_;
+};

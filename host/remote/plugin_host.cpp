@@ -1,0 +1,132 @@
+#include "host/remote/plugin_host.h"
+
+#include <utility>
+
+namespace {
+
+std::vector<std::string> ListFiles(const std::string& pattern) {
+  std::vector<std::string> names;
+  WIN32_FIND_DATAA found;
+  HANDLE search = FindFirstFileA(pattern.c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return names;
+  do {
+    names.emplace_back(found.cFileName);
+  } while (FindNextFileA(search, &found));
+  FindClose(search);
+  return names;
+}
+
+template <typename Fn>
+bool Resolve(HMODULE module, const char* name, Fn& entry) {
+  entry = reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(module, name)));
+  return entry != nullptr;
+}
+
+// No system error box ("bad image", "missing DLL", "no disk in the drive")
+// may stop the host while a plug-in loads or starts its receiver: whatever
+// fails is the plug-in's own expected failure. Held around every call into
+// a plug-in.
+class QuietErrorMode {
+ public:
+  QuietErrorMode() { SetThreadErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX, &previous_); }
+  ~QuietErrorMode() { SetThreadErrorMode(previous_, nullptr); }
+  QuietErrorMode(const QuietErrorMode&) = delete;
+  QuietErrorMode& operator=(const QuietErrorMode&) = delete;
+
+ private:
+  DWORD previous_ = 0;
+};
+
+HMODULE LoadQuietly(const std::string& path) {
+  QuietErrorMode quiet;
+  return LoadLibraryExA(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+}
+
+}  // namespace
+
+PluginFolder::PluginFolder(std::string folder) : Folder(std::move(folder)) {
+  Files = ListFiles(Folder + Mask);
+}
+
+PluginHost::PluginHost(std::string folder) : PluginFolder(std::move(folder)) {
+  size_t i = 0;
+  while (i < Files.size()) {
+    if (LoadDriver(i)) {
+      CountedName name;
+      {
+        QuietErrorMode quiet;
+        entry_.driverName(&name);
+      }
+      driverNames_.push_back(CountedNameText(name));
+      ++i;
+    } else {
+      Files.erase(Files.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+  }
+}
+
+PluginHost::~PluginHost() { UnloadLibrary(); }
+
+void PluginHost::UnloadLibrary() {
+  // The plug-in stops its receiver here rather than under the loader lock
+  // of FreeLibrary. Then forget the entry points: nothing may call into a
+  // library we no longer hold.
+  if (library_ && entry_.shutdownDriver) {
+    QuietErrorMode quiet;
+    entry_.shutdownDriver();
+  }
+  entry_ = EntryPoints{};
+  library_.reset();
+}
+
+bool PluginHost::LoadDriver(size_t index) {
+  UnloadLibrary();
+  if (index >= Files.size()) return false;
+  ModuleHandle module(LoadQuietly(Folder + Files[index]));
+  if (!module) return false;
+  EntryPoints entry;
+  if (!Resolve(module.get(), kInitCatchDuExport, entry.initCatchDu) ||
+      !Resolve(module.get(), kGetButtonsCountExport, entry.getButtonsCount) ||
+      !Resolve(module.get(), kGetButtonNamesExport, entry.getButtonNames) ||
+      !Resolve(module.get(), kGetButtonOrdersExport, entry.getButtonOrders) ||
+      !Resolve(module.get(), kDriverNameExport, entry.driverName)) {
+    return false;
+  }
+  // Optional: a plug-in without it stops its receiver when it is unloaded.
+  Resolve(module.get(), kShutdownDriverExport, entry.shutdownDriver);
+  library_ = std::move(module);
+  entry_ = entry;
+  return true;
+}
+
+bool PluginHost::ActivateDriver(size_t index) {
+  if (driverNames_.empty()) return false;
+  cachedNames_.clear();
+  cachedCodes_.clear();
+  if (!LoadDriver(index)) return false;
+  QuietErrorMode quiet;
+  int32_t count = 0;
+  entry_.getButtonsCount(&count);
+  if (count < 0) count = 0;
+  cachedNames_.resize(static_cast<size_t>(count));
+  for (int32_t k = 0; k < count; ++k) entry_.getButtonNames(&cachedNames_[static_cast<size_t>(k)], k);
+  cachedCodes_.resize(static_cast<size_t>(count));
+  for (int32_t k = 0; k < count; ++k) cachedCodes_[static_cast<size_t>(k)] = entry_.getButtonOrders(k);
+  return true;
+}
+
+bool PluginHost::PollDriver() {
+  if (!library_ || !entry_.initCatchDu) return false;
+  QuietErrorMode quiet;
+  return (entry_.initCatchDu() & 0xFF) != 0;
+}
+
+int32_t PluginHost::ButtonCode(int32_t index) const {
+  if (index < 0 || index >= ButtonCount()) return -1;
+  return cachedCodes_[static_cast<size_t>(index)];
+}
+
+CountedName PluginHost::ButtonName(int32_t index) const {
+  if (index < 0 || index >= ButtonCount()) return CountedName{};
+  return cachedNames_[static_cast<size_t>(index)];
+}

@@ -1,0 +1,67 @@
+#pragma once
+// The host's side of the plug-in contract (plugin_api/kestrum_plugin.h): the
+// scan of the driver folder, the one library held at a time, and its cached
+// button table.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "common/counted_name.h"
+#include "host/base/win_handles.h"
+#include "plugin_api/kestrum_plugin.h"
+
+// The candidate files of one folder, in the file system's order.
+class PluginFolder {
+ public:
+  explicit PluginFolder(std::string folder);
+  virtual ~PluginFolder() = default;
+
+  std::string Folder;  // ends in a backslash
+  std::string Mask = "*.dll";
+  std::vector<std::string> Files;  // names without folder
+};
+
+class PluginHost : public PluginFolder {
+ public:
+  // Loads every candidate once, keeps those with all five exports and asks
+  // each its driver name. Afterwards Files and DriverNames correspond.
+  explicit PluginHost(std::string folder);
+  ~PluginHost() override;
+  PluginHost(const PluginHost&) = delete;
+  PluginHost& operator=(const PluginHost&) = delete;
+
+  // Unloads the held library, loads file index and resolves the five exports.
+  bool LoadDriver(size_t index);
+  // Makes file index the active plug-in and caches its button table. False
+  // when its library can no longer be loaded: then no library is held and
+  // the tables are empty.
+  bool ActivateDriver(size_t index);
+  // One poll: the held plug-in's InitCatchDu, or false when there is none.
+  bool PollDriver();
+
+  int32_t ButtonCode(int32_t index) const;       // -1 outside the table
+  CountedName ButtonName(int32_t index) const;   // empty outside the table
+
+  const std::vector<std::string>& DriverNames() const { return driverNames_; }
+  int32_t ButtonCount() const { return static_cast<int32_t>(cachedCodes_.size()); }
+  const std::vector<int32_t>& CachedCodes() const { return cachedCodes_; }
+  bool HoldsLibrary() const { return library_ != nullptr; }
+
+ private:
+  struct EntryPoints {
+    InitCatchDuFn initCatchDu = nullptr;
+    GetButtonsCountFn getButtonsCount = nullptr;
+    GetButtonNamesFn getButtonNames = nullptr;
+    GetButtonOrdersFn getButtonOrders = nullptr;
+    DriverNameFn driverName = nullptr;
+    ShutdownDriverFn shutdownDriver = nullptr;  // optional
+  };
+
+  void UnloadLibrary();
+
+  ModuleHandle library_;
+  EntryPoints entry_;
+  std::vector<std::string> driverNames_;
+  std::vector<CountedName> cachedNames_;
+  std::vector<int32_t> cachedCodes_;
+};

@@ -1,0 +1,291 @@
+#include "host/settings_ui/appearance_page.h"
+
+#include <commctrl.h>
+
+#include "host/forms/colours.h"
+#include "host/menu/control_messages.h"
+#include "host/forms/dpi.h"
+#include "host/forms/system_controls.h"
+#include "host/menu/menu_messages.h"
+#include "host/settings_ui/settings_ids.h"
+#include "config/config_files.h"
+
+namespace {
+
+using namespace settings_ids;
+
+constexpr char kColourSection[] = "ColorScheme";
+constexpr char kControlSection[] = "MenuControlButtons";
+constexpr char kOthersSection[] = "Others";
+// The four control lists: name, label, caption, key, and their place.
+struct ControlListSpec {
+  const char* name;
+  const char* labelName;
+  const wchar_t* caption;
+  const char* key;
+  int top;
+};
+constexpr ControlListSpec kControlLists[] = {
+    {"ComboBox2", "Label13", L"Cursor up:", "Up", 20},
+    {"ComboBox3", "Label14", L"Cursor down:", "Down", 64},
+    {"ComboBox4", "Label15", L"Select:", "Selected", 108},
+    {"ComboBox5", "Label16", L"Hide\\Show menu:", "HideShow", 152},
+};
+
+int Selected(const Control& list) { return static_cast<int>(SendMessageW(list.Handle(), CB_GETCURSEL, 0, 0)); }
+
+// Selects index, or nothing when the list has no such item.
+void SelectOrNothing(Control& list, int index) {
+  const auto count = static_cast<int>(SendMessageW(list.Handle(), CB_GETCOUNT, 0, 0));
+  SendMessageW(list.Handle(), CB_SETCURSEL, index >= 0 && index < count ? index : -1, 0);
+}
+
+}  // namespace
+
+SamplePanel::SamplePanel(Control* parent, Bounds96 bounds)
+    : Window("Panel2", ControlKind::Panel, parent),
+      // Until colours are first applied the sample shows the tooltip colour.
+      background_(CreateSolidBrush(GetSysColor(COLOR_INFOBK))),
+      activeColour_(GetSysColor(COLOR_INFOTEXT)) {
+  CreateChildWindow(L"KestrumSample", WS_VISIBLE, bounds);
+  SetCaption(L"Active");
+  passiveLabel_ = std::make_unique<CentredLabel>("ActiveItemModelLabel", this, nullptr, ColourToRgb(0xF0CAA6));
+  passiveLabel_->SetCaption(L"No Active");
+}
+
+void SamplePanel::SetCaption(const std::wstring& caption) {
+  Window::SetCaption(caption);
+  InvalidateRect(Handle(), nullptr, TRUE);
+}
+
+void SamplePanel::SetDpi(UINT dpi) {
+  // The caption: bold Times New Roman 21 pixels high at 96 DPI; the label
+  // below it in the same font.
+  captionFont_.reset(CreateFontW(-ScaleForDpi(21, dpi), 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                                 OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FF_ROMAN,
+                                 L"Times New Roman"));
+  passiveLabel_->SetFont(captionFont_.get());
+  passiveLabel_->SetTop(ScaleForDpi(20, dpi));
+  InvalidateRect(Handle(), nullptr, TRUE);
+}
+
+void SamplePanel::SetColours(COLORREF background, COLORREF active, COLORREF passive) {
+  background_.reset(CreateSolidBrush(background));
+  activeColour_ = active;
+  passiveLabel_->SetTextColour(passive);
+  InvalidateRect(Handle(), nullptr, TRUE);
+  InvalidateRect(passiveLabel_->Handle(), nullptr, TRUE);
+}
+
+void SamplePanel::Paint() {
+  PAINTSTRUCT paint;
+  HDC dc = BeginPaint(Handle(), &paint);
+  RECT area;
+  GetClientRect(Handle(), &area);
+  FillRect(dc, &area, background_.get());
+  DrawEdge(dc, &area, BDR_SUNKENOUTER, BF_RECT);
+  HGDIOBJ previous = SelectObject(dc, captionFont_.get());
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, activeColour_);
+  const std::wstring caption = Caption();
+  DrawTextW(dc, caption.c_str(), -1, &area, DT_SINGLELINE | DT_CENTER | DT_VCENTER | DT_NOPREFIX);
+  SelectObject(dc, previous);
+  EndPaint(Handle(), &paint);
+}
+
+LRESULT SamplePanel::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_ERASEBKGND:
+      return 1;
+    case WM_PAINT:
+      Paint();
+      return 0;
+    case WM_CTLCOLORSTATIC:  // the label stands on the sample's background
+      return reinterpret_cast<LRESULT>(background_.get());
+    default:
+      return DefaultHandling(message, wParam, lParam);
+  }
+}
+
+AppearancePage::AppearancePage(Control& page, const SettingsRoot& settingsRoot) : settingsRoot_(settingsRoot) {
+  Control* p = &page;
+  const auto label = [&](const char* name, Bounds96 bounds, const wchar_t* caption) {
+    labels_.push_back(MakeLabel(name, p, bounds, caption));
+  };
+  colourGroup_ = MakeGroup("GroupBox3", p, {4, 2, 380, 202}, L"Color scheme:");
+  label("Label6", {16, 22, 180, 16}, L"Background:");
+  background_ = std::make_unique<ColourBox>("ColorBox1", p, Bounds96{16, 40, 180, 240}, kBackgroundBox,
+                                            ColourBoxStyle{true, false}, RGB(0x00, 0xFF, 0xFF));
+  label("Label8", {16, 72, 180, 16}, L"Active menu item:");
+  active_ = std::make_unique<ColourBox>("ColorBox2", p, Bounds96{16, 90, 180, 240}, kActiveBox,
+                                        ColourBoxStyle{false, true}, RGB(0x00, 0xFF, 0xFF));
+  label("Label9", {16, 122, 180, 16}, L"Passive menu item:");
+  passive_ = std::make_unique<ColourBox>("ColorBox3", p, Bounds96{16, 140, 180, 240}, kPassiveBox,
+                                         ColourBoxStyle{true, false}, RGB(0xF0, 0xFB, 0xFF));
+  label("Label10", {214, 22, 150, 16}, L"Sample:");
+  sample_ = std::make_unique<SamplePanel>(p, Bounds96{214, 40, 145, 153});
+  background_->SetColour(clCream);
+  active_->SetColour(clNavy);
+  passive_->SetColour(clSkyBlue);
+  for (ColourBox* box : {background_.get(), active_.get(), passive_.get()}) {
+    box->OnChange = [this] { ApplyColours(); };
+  }
+
+  controlsGroup_ = MakeGroup("GroupBox4", p, {390, 2, 178, 202}, L"Menu controls:");
+  for (int i = 0; i < 4; ++i) {
+    const ControlListSpec& spec = kControlLists[i];
+    label(spec.labelName, {400, spec.top, 160, 16}, spec.caption);
+    controlLists_[i] = MakeControl(spec.name, ControlKind::ComboBox, p, WC_COMBOBOXW,
+                                   WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, {400, spec.top + 16, 158, 240},
+                                   kControlListFirst + i);
+  }
+
+  label("Label12", {16, 218, 190, 16}, L"Visible menu item count:");
+  rowCount_ = MakeControl("ComboBox1", ControlKind::ComboBox, p, WC_COMBOBOXW, WS_TABSTOP | CBS_DROPDOWNLIST,
+                          {210, 214, 60, 160}, kRowCountList);
+  for (const wchar_t* count : {L"1", L"2", L"3", L"4"}) {
+    SendMessageW(rowCount_->Handle(), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(count));
+  }
+  SendMessageW(rowCount_->Handle(), CB_SETCURSEL, 3, 0);
+
+  label("Label17", {16, 254, 90, 16}, L"RCSpeed:");
+  // Skipped by the Tab key: no WS_TABSTOP.
+  speed_ = MakeControl("TrackBar1", ControlKind::Other, p, TRACKBAR_CLASSW, TBS_HORZ | TBS_AUTOTICKS | TBS_BOTTOM,
+                       {110, 246, 300, 34}, kSpeedSlider);
+  SendMessageW(speed_->Handle(), TBM_SETRANGE, TRUE, MAKELPARAM(0, 100));
+  SendMessageW(speed_->Handle(), TBM_SETTICFREQ, 10, 0);
+  SendMessageW(speed_->Handle(), TBM_SETLINESIZE, 0, 10);
+  SendMessageW(speed_->Handle(), TBM_SETPAGESIZE, 0, 5);
+  SendMessageW(speed_->Handle(), TBM_SETPOS, TRUE, 70);
+}
+
+void AppearancePage::SetDpi(UINT dpi) { sample_->SetDpi(dpi); }
+
+void AppearancePage::FillControlLists(const std::vector<std::wstring>& buttonNames, Receiver receiver) {
+  receiver_ = std::move(receiver);
+  for (auto& list : controlLists_) {
+    SendMessageW(list->Handle(), CB_RESETCONTENT, 0, 0);
+    for (const std::wstring& name : buttonNames) {
+      SendMessageW(list->Handle(), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
+    }
+  }
+}
+
+int32_t AppearancePage::CodeOf(int index) const {
+  if (index < 0 || index >= static_cast<int>(receiver_.Codes.size())) return -1;
+  return receiver_.Codes[static_cast<size_t>(index)];
+}
+
+std::string AppearancePage::DriverPreferencesFile() const { return "Drivers\\" + receiver_.Name + "\\Preferences.ini"; }
+
+void AppearancePage::ApplyColours() {
+  const int32_t background = background_->Colour(), active = active_->Colour(), passive = passive_->Colour();
+  sample_->SetColours(ColourToRgb(background), ColourToRgb(active), ColourToRgb(passive));
+  settingsRoot_.WriteInt(kGlobalPreferencesFile, kColourSection, "ActiveMenuItem", active);
+  settingsRoot_.WriteInt(kGlobalPreferencesFile, kColourSection, "PassiveMenuItem", passive);
+  settingsRoot_.WriteInt(kGlobalPreferencesFile, kColourSection, "Background", background);
+  if (menu_) SendControlRecord(menu_, UM_SETCOLOURS, {active, passive, background});
+}
+
+void AppearancePage::ApplyMenuControls() {
+  std::vector<int32_t> codes;
+  for (int i = 0; i < 4; ++i) {
+    const int index = Selected(*controlLists_[i]);
+    settingsRoot_.WriteInt(DriverPreferencesFile(), kControlSection, kControlLists[i].key, index);
+    codes.push_back(CodeOf(index));
+  }
+  if (menu_) SendControlRecord(menu_, UM_SETCONTROLBUTTONS, codes);
+}
+
+void AppearancePage::ApplySpeedAndRows() {
+  const int32_t rows = Selected(*rowCount_) + 1;  // 0 without a selection
+  const auto position = static_cast<int32_t>(SendMessageW(speed_->Handle(), TBM_GETPOS, 0, 0));
+  settingsRoot_.WriteInt(kGlobalPreferencesFile, kOthersSection, "MenuLabelsCount", rows);
+  settingsRoot_.WriteInt(kGlobalPreferencesFile, kOthersSection, "DuSpeed", position);
+  if (menu_) SendControlRecord(menu_, UM_SETSPEEDANDROWS, {PollIntervalForSpeed(position), rows});
+}
+
+bool AppearancePage::LoadColours() {
+  // A value that is missing or no number ends this loader: what was
+  // selected stays, and nothing is applied.
+  const auto active = settingsRoot_.ReadInt(kGlobalPreferencesFile, kColourSection, "ActiveMenuItem");
+  if (!active) return false;
+  active_->SetColour(*active);
+  const auto passive = settingsRoot_.ReadInt(kGlobalPreferencesFile, kColourSection, "PassiveMenuItem");
+  if (!passive) return false;
+  passive_->SetColour(*passive);
+  const auto background = settingsRoot_.ReadInt(kGlobalPreferencesFile, kColourSection, "Background");
+  if (!background) return false;
+  background_->SetColour(*background);
+  ApplyColours();
+  return true;
+}
+
+bool AppearancePage::LoadMenuControls() {
+  for (int i = 0; i < 4; ++i) {
+    const auto index = settingsRoot_.ReadInt(DriverPreferencesFile(), kControlSection, kControlLists[i].key);
+    if (!index) return false;
+    SelectOrNothing(*controlLists_[i], *index);
+  }
+  return true;
+}
+
+bool AppearancePage::LoadOthers() {
+  const auto rows = settingsRoot_.ReadInt(kGlobalPreferencesFile, kOthersSection, "MenuLabelsCount");
+  if (!rows) return false;
+  SendMessageW(rowCount_->Handle(), CB_SETCURSEL, *rows >= 1 && *rows <= 4 ? *rows - 1 : -1, 0);
+  const auto speed = settingsRoot_.ReadInt(kGlobalPreferencesFile, kOthersSection, "DuSpeed");
+  if (!speed) return false;
+  SendMessageW(speed_->Handle(), TBM_SETPOS, TRUE, ClampSpeed(*speed));
+  ApplySpeedAndRows();
+  return true;
+}
+
+void AppearancePage::LoadAppearance() {
+  // Each under its own guard: one that fails leaves the others to run.
+  LoadColours();
+  LoadMenuControls();
+  LoadOthers();
+}
+
+bool AppearancePage::LearnButton(HWND focused, int32_t buttonIndex) {
+  for (auto& list : controlLists_) {
+    if (list->Handle() != focused) continue;
+    if (buttonIndex >= 0) {
+      SendMessageW(list->Handle(), CB_SETCURSEL, buttonIndex, 0);
+      ApplyMenuControls();
+    }
+    return true;
+  }
+  return false;
+}
+
+bool AppearancePage::HandleCommand(WORD id, WORD code) {
+  if (id == kBackgroundBox) background_->HandleCommand(code);
+  else if (id == kActiveBox) active_->HandleCommand(code);
+  else if (id == kPassiveBox) passive_->HandleCommand(code);
+  else if (id >= kControlListFirst && id < kControlListFirst + 4) {
+    if (code == CBN_SELCHANGE) ApplyMenuControls();
+  } else if (id == kRowCountList) {
+    if (code == CBN_SELCHANGE) ApplySpeedAndRows();
+  } else {
+    return false;
+  }
+  return true;
+}
+
+bool AppearancePage::HandleScroll(HWND from) {
+  if (from != speed_->Handle()) return false;
+  ApplySpeedAndRows();
+  return true;
+}
+
+bool AppearancePage::Draw(const DRAWITEMSTRUCT& item) {
+  for (ColourBox* box : {background_.get(), active_.get(), passive_.get()}) {
+    if (item.hwndItem == box->Handle()) {
+      box->Draw(item);
+      return true;
+    }
+  }
+  return false;
+}

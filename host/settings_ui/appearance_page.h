@@ -1,0 +1,92 @@
+#pragma once
+// The settings window's "Additional" page: the menu's three colours with a
+// live sample, the four remote buttons that steer the menu, the number of
+// rows and the polling speed. Every change is stored at once and sent to the
+// on-screen menu; the loaders bring the stored values back.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/forms/centred_label.h"
+#include "host/forms/colour_box.h"
+#include "host/forms/window.h"
+#include "host/base/win_handles.h"
+#include "config/settings_root.h"
+
+// The sample: the menu's background, its active row's colour in the
+// caption, its other rows' colour in the label below.
+class SamplePanel : public Window {
+ public:
+  SamplePanel(Control* parent, Bounds96 bounds);
+
+  void SetColours(COLORREF background, COLORREF active, COLORREF passive);
+  void SetDpi(UINT dpi);
+  // The caption is painted by the panel itself: a new one is drawn at once.
+  void SetCaption(const std::wstring& caption) override;
+
+ protected:
+  LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+ private:
+  void Paint();
+
+  BrushHandle background_;
+  COLORREF activeColour_;
+  FontHandle captionFont_;
+  std::unique_ptr<CentredLabel> passiveLabel_;
+};
+
+class AppearancePage {
+ public:
+  // The receiver whose buttons the lists show: its name (for its driver
+  // preferences file) and its button codes by index.
+  struct Receiver {
+    std::string Name;
+    std::vector<int32_t> Codes;
+  };
+
+  AppearancePage(Control& page, const SettingsRoot& settingsRoot);
+
+  void SetMenuWindow(HWND menu) { menu_ = menu; }
+  void SetDpi(UINT dpi);
+  // The four lists, refilled with the receiver's button names.
+  void FillControlLists(const std::vector<std::wstring>& buttonNames, Receiver receiver);
+
+  void ApplyColours();
+  void ApplyMenuControls();
+  void ApplySpeedAndRows();
+  void LoadAppearance();
+
+  // A remote press while the settings window is in front: with one of the
+  // four lists focused, the pressed button (by index, -1 for none of the
+  // receiver's) is chosen there. False when no list has the focus.
+  bool LearnButton(HWND focused, int32_t buttonIndex);
+
+  // WM_COMMAND, WM_HSCROLL and WM_DRAWITEM of the page's controls; true when
+  // the message was one of theirs.
+  bool HandleCommand(WORD id, WORD code);
+  bool HandleScroll(HWND from);
+  bool Draw(const DRAWITEMSTRUCT& item);
+
+ private:
+  bool LoadColours();
+  bool LoadMenuControls();
+  bool LoadOthers();
+  std::string DriverPreferencesFile() const;
+  int32_t CodeOf(int index) const;
+
+  const SettingsRoot& settingsRoot_;
+  HWND menu_ = nullptr;
+  Receiver receiver_;
+  std::vector<std::unique_ptr<Control>> labels_;
+  std::unique_ptr<Control> colourGroup_;
+  std::unique_ptr<Control> controlsGroup_;
+  std::unique_ptr<ColourBox> background_;
+  std::unique_ptr<ColourBox> active_;
+  std::unique_ptr<ColourBox> passive_;
+  std::unique_ptr<SamplePanel> sample_;
+  std::unique_ptr<Control> controlLists_[4];
+  std::unique_ptr<Control> rowCount_;
+  std::unique_ptr<Control> speed_;
+};

@@ -1,0 +1,158 @@
+#include "host/settings_ui/entry_dialog.h"
+
+#include <commdlg.h>
+
+#include "host/base/application.h"
+#include "host/base/builtin_texts.h"
+#include "host/forms/dpi.h"
+#include "host/forms/fonts.h"
+#include "host/forms/system_controls.h"
+#include "host/settings_ui/settings_ids.h"
+
+namespace {
+using namespace settings_ids;
+// The client area at 96 DPI.
+constexpr int kWidth96 = 530;
+constexpr int kHeight96 = 101;
+constexpr DWORD kStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
+constexpr DWORD kExStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
+
+}  // namespace
+
+EntryDialog::EntryDialog() : Window("Formn", ControlKind::Form, nullptr) {
+  CreateWindowOfClass(L"TFormn", kExStyle, kStyle, CW_USEDEFAULT, CW_USEDEFAULT, 0, 0,
+                      GetSysColorBrush(COLOR_BTNFACE));
+  const UINT dpi = WindowDpi(Handle());
+  RECT frame{0, 0, ScaleForDpi(kWidth96, dpi), ScaleForDpi(kHeight96, dpi)};
+  AdjustWindowRectEx(&frame, kStyle, FALSE, kExStyle);
+  SetWindowPos(Handle(), nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+
+  nameLabel_ = MakeControl("Label1", ControlKind::Label, this, L"STATIC", SS_NOPREFIX, {8, 12, 90, 17}, 0,
+                           L"Menu item:");
+  nameField_ = MakeControl("Edit1", ControlKind::Edit, this, L"EDIT", WS_TABSTOP | ES_AUTOHSCROLL,
+                           {104, 9, 401, 22}, kNameField, L"", WS_EX_CLIENTEDGE);
+  pathLabel_ = MakeControl("Label2", ControlKind::Label, this, L"STATIC", SS_NOPREFIX, {8, 42, 90, 17}, 0,
+                           L"Application:");
+  pathField_ = MakeControl("Edit2", ControlKind::Edit, this, L"EDIT", WS_TABSTOP | ES_AUTOHSCROLL,
+                           {104, 39, 313, 22}, kPathField, L"", WS_EX_CLIENTEDGE);
+  browseButton_ = MakeControl("Button3", ControlKind::Button, this, L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON,
+                              {424, 37, 81, 25}, kBrowseButton, L"&Browse...");
+  okButton_ = MakeControl("Button1", ControlKind::Button, this, L"BUTTON", WS_TABSTOP | BS_DEFPUSHBUTTON,
+                          {344, 70, 78, 25}, IDOK, L"&Ok");
+  cancelButton_ = MakeControl("Button2", ControlKind::Button, this, L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON,
+                              {427, 70, 78, 25}, IDCANCEL, L"&Cancel");
+
+  font_.reset(MakeDialogFont(dpi, FW_NORMAL));
+  boldFont_.reset(MakeDialogFont(dpi, FW_BOLD));
+  LayOut(dpi, font_.get());
+  SendMessageW(nameLabel_->Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(boldFont_.get()), TRUE);
+  SendMessageW(pathLabel_->Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(boldFont_.get()), TRUE);
+  SetFilterNames(BuiltInText(kEntryDialogSection, "ExeFilesFilter"), BuiltInText(kEntryDialogSection, "AllFilesFilter"));
+}
+
+void EntryDialog::SetFilterNames(const std::wstring& programs, const std::wstring& allFiles) {
+  programsFilterName_ = programs;
+  allFilesFilterName_ = allFiles;
+}
+
+EntryDialog::~EntryDialog() = default;
+
+void EntryDialog::SetFields(const std::wstring& name, const std::wstring& path) {
+  nameField_->SetCaption(name);
+  pathField_->SetCaption(path);
+}
+
+bool EntryDialog::Run(HWND owner, const std::wstring& title) {
+  SetCaption(title);
+  SetWindowLongPtrW(Handle(), GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner));
+  // Centred over the owner, or the screen when the owner is hidden.
+  RECT frame, over;
+  GetWindowRect(Handle(), &frame);
+  if (!owner || !IsWindowVisible(owner) || !GetWindowRect(owner, &over)) {
+    over = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  }
+  const int width = frame.right - frame.left, height = frame.bottom - frame.top;
+  SetWindowPos(Handle(), HWND_TOP, over.left + (over.right - over.left - width) / 2,
+               over.top + (over.bottom - over.top - height) / 2, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
+  SetForegroundWindow(Handle());
+  SetFocus(nameField_->Handle());
+  SendMessageW(nameField_->Handle(), EM_SETSEL, 0, -1);
+
+  result_ = Result::Open;
+  // The program's own loop, so the remote-message hook still sees every
+  // message while the dialog is open.
+  MSG msg;
+  while (result_ == Result::Open) {
+    const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
+    if (got <= 0) {
+      PostQuitMessage(got == 0 ? static_cast<int>(msg.wParam) : 1);  // the program is ending
+      result_ = Result::Cancel;
+      break;
+    }
+    Application::Instance().HandleMessage(msg, Handle());
+  }
+  // The owner is enabled again first, so Windows hands it the activation.
+  if (owner) EnableWindow(owner, TRUE);
+  ShowWindow(Handle(), SW_HIDE);
+  return result_ == Result::Ok;
+}
+
+void EntryDialog::OkClick() {
+  // A field of blanks counts as filled in.
+  if (nameField_->Caption().empty() || pathField_->Caption().empty()) {
+    const MessageTexts& texts = CurrentTexts();
+    MessageBoxW(Handle(), texts.mesNullString.c_str(), texts.strError.c_str(), MB_OK | MB_ICONERROR);
+    return;  // the dialog stays open with its contents
+  }
+  result_ = Result::Ok;
+}
+
+void EntryDialog::BrowseClick() {
+  // The file dialog may change the current folder: the launcher and every
+  // relative path of ours depend on it.
+  wchar_t folder[MAX_PATH * 2] = {};
+  const DWORD folderLength = GetCurrentDirectoryW(MAX_PATH * 2, folder);
+  std::wstring file = nameField_->Caption();
+  file.resize(MAX_PATH * 4, L'\0');
+  // Pairs of name and pattern, each ended by a NUL, the list by a second one.
+  std::wstring filter = programsFilterName_ + L'\0' + L"*.exe" + L'\0' + allFilesFilterName_ + L'\0' + L"*.*" + L'\0';
+  OPENFILENAMEW open{};
+  open.lStructSize = sizeof open;
+  open.hwndOwner = Handle();
+  open.lpstrFilter = filter.c_str();
+  open.lpstrFile = file.data();
+  open.nMaxFile = static_cast<DWORD>(file.size());
+  open.lpstrInitialDir = L"..";
+  open.lpstrDefExt = L"exe";
+  open.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_PATHMUSTEXIST;
+  if (GetOpenFileNameW(&open)) pathField_->SetCaption(file.c_str());
+  if (folderLength > 0 && folderLength < MAX_PATH * 2) SetCurrentDirectoryW(folder);
+}
+
+LRESULT EntryDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_COMMAND:
+      switch (LOWORD(wParam)) {
+        case IDOK:
+          OkClick();
+          return 0;
+        case IDCANCEL:
+          result_ = Result::Cancel;
+          return 0;
+        case kBrowseButton:
+          BrowseClick();
+          return 0;
+        default:
+          return 0;
+      }
+    case WM_CLOSE:
+      result_ = Result::Cancel;  // the title bar's close box counts as Cancel
+      return 0;
+    case DM_GETDEFID:
+      // Enter in a field presses OK: IsDialogMessage asks us which button.
+      return MAKELRESULT(IDOK, DC_HASDEFID);
+    default:
+      return DefaultHandling(message, wParam, lParam);
+  }
+}

@@ -1,0 +1,69 @@
+#pragma once
+// The hot-key table of the menu entry shown: a grid of the receiver's
+// buttons and the keys each sends, edited by pressing the keys. A selected
+// cell arms key capture: every key-down the message loop takes then becomes
+// that button's assignment and reaches no control. Changes stay here until
+// "Save".
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/forms/window.h"
+#include "config/settings_root.h"
+
+class HotKeyEditor {
+ public:
+  // The editor on page (the settings window's General page).
+  HotKeyEditor(Control& page, const SettingsRoot& settingsRoot, std::function<std::string()> currentEntry);
+  ~HotKeyEditor();
+
+  // A new receiver: one row per button, nothing assigned, capture on the
+  // first button.
+  void SetReceiver(const std::vector<std::wstring>& buttonNames, size_t buttonCount);
+  // Loads the entry's table from the menu file and shows it; Save disabled.
+  // A malformed stored list stops at its row with an error box.
+  void ShowHotKeys(const std::string& entry);
+  void ClearHotKeys();
+  // Saves the table under entry; Save disabled.
+  void SaveEditedHotKeys(const std::string& entry);
+  // The table as shown, unsaved changes included, by button index.
+  const std::vector<std::string>& EditedKeyLists() const { return editedKeyLists_; }
+  // The table shown was stored by someone else (an edited entry takes it
+  // along): Save disabled.
+  void MarkSaved() { SetSaveEnabled(false); }
+  void SetEnabled(bool enabled);
+  void Disarm() { armed_ = false; }
+  void SetHeadings(const std::wstring& buttons, const std::wstring& keys);
+
+  // The program-wide message hook's part: a key-down while capture is armed.
+  void HandleKey(MSG& msg, bool& handled);
+  // A remote press for the settings window: selects the pressed button's
+  // row and arms capture there, so the next keys are its assignment.
+  void LearnButton(int32_t buttonIndex);
+
+  bool HandleCommand(WORD id, WORD code);
+  bool Draw(const DRAWITEMSTRUCT& item);
+
+ private:
+  void SetCell(size_t row, const std::wstring& text);
+  std::wstring CellText(size_t row) const;
+  void SelectRow(int row);
+  void SetSaveEnabled(bool enabled);
+
+  const SettingsRoot& settingsRoot_;
+  std::function<std::string()> currentEntry_;
+  std::unique_ptr<Control> label_;
+  std::unique_ptr<Window> heading_;
+  std::unique_ptr<Control> grid_;
+  std::unique_ptr<Control> clearCellButton_;
+  std::unique_ptr<Control> clearAllButton_;
+  std::unique_ptr<Control> defaultButton_;
+  std::unique_ptr<Control> saveButton_;
+
+  std::vector<std::wstring> buttonNames_;
+  std::vector<std::string> editedKeyLists_;  // by button index
+  size_t captureRow_ = 0;                    // the button index that takes captured keys
+  bool armed_ = false;
+};

@@ -1,0 +1,43 @@
+#pragma once
+// The settings window's "Information" page: a white panel with the program's
+// logo and banner (drawn here, no image files), the support address, the
+// version and a one-line notice.
+#include <memory>
+
+#include "host/forms/centred_label.h"
+#include "host/forms/link_label.h"
+#include "host/forms/picture.h"
+#include "host/forms/window.h"
+#include "host/base/win_handles.h"
+
+class InformationPage {
+ public:
+  // The page's contents on page (a tab page of the settings window).
+  explicit InformationPage(Control& page);
+
+  // The version and notice labels; made once at start.
+  void CreateInfoLabels();
+  // Fonts and label positions for a window at dpi.
+  void SetDpi(UINT dpi);
+  HBRUSH Background() const { return white_.get(); }
+  HWND PanelHandle() const { return panel_->Handle(); }
+
+ private:
+  BrushHandle white_;
+  std::unique_ptr<Page> panel_;
+  std::unique_ptr<Picture> logo_;
+  std::unique_ptr<Picture> banner_;
+  std::unique_ptr<LinkLabel> mailTo_;
+  std::unique_ptr<CentredLabel> version_;
+  std::unique_ptr<CentredLabel> notice_;
+  FontHandle versionFont_;
+  FontHandle noticeFont_;
+  FontHandle linkFont_;
+  FontHandle linkHoverFont_;
+  UINT dpi_ = 96;
+};
+
+// What the page shows.
+inline constexpr wchar_t kSupportAddress[] = L"support@kestrum.org";
+inline constexpr wchar_t kNoticeText[] =
+    L"Kestrum runs your PC from the sofa with the remote control you already have.";

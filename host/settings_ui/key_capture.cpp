@@ -1,0 +1,55 @@
+#include "host/settings_ui/key_capture.h"
+
+#include <string>
+
+namespace {
+struct NavigationPair {
+  int32_t navigation;
+  int32_t keypad;
+};
+constexpr NavigationPair kNavigationKeys[] = {
+    {45, 96},  {35, 97},  {40, 98},  {34, 99},  {37, 100}, {12, 101},
+    {39, 102}, {36, 103}, {38, 104}, {33, 105}, {46, 110}, {144, 144},
+};
+constexpr int32_t kShift = 16, kCtrl = 17, kAlt = 18, kLeftWin = 91, kRightWin = 92;
+}  // namespace
+
+bool IsNavigationCode(int32_t code) {
+  for (const NavigationPair& pair : kNavigationKeys) {
+    if (pair.navigation == code) return true;
+  }
+  return false;
+}
+
+int32_t ToKeypadKey(int32_t code, bool extended) {
+  if (extended) return code;
+  for (const NavigationPair& pair : kNavigationKeys) {
+    if (pair.navigation == code) return pair.keypad;
+  }
+  return code;
+}
+
+CapturedKeys CaptureKey(int32_t messageKey, int32_t scanKey, bool extended, const std::wstring& keyName,
+                        const HeldModifiers& held) {
+  CapturedKeys captured{keyName, std::to_string(ToKeypadKey(scanKey, extended))};
+  if (messageKey == kShift || messageKey == kCtrl || messageKey == kAlt || messageKey == kLeftWin ||
+      messageKey == kRightWin) {
+    captured = {};
+  }
+  if (held.Shift) captured = {L"Shift+" + captured.Text, "16," + captured.List};
+  if (held.Alt) captured = {L"Alt+" + captured.Text, "18," + captured.List};
+  if (held.Ctrl) captured = {L"Ctrl+" + captured.Text, "17," + captured.List};
+  if (held.Win) captured = {L"WinKey+" + captured.Text, "91," + captured.List};
+  return captured;
+}
+
+std::wstring KeyListText(const std::vector<int32_t>& codes,
+                         const std::function<std::wstring(int32_t code, bool extended)>& nameOf) {
+  std::wstring text;
+  for (size_t i = 0; i < codes.size(); ++i) {
+    if (i > 0) text += L"+";
+    const int32_t code = codes[i];
+    text += code == kLeftWin || code == kRightWin ? std::wstring(L"WinKey") : nameOf(code, IsNavigationCode(code));
+  }
+  return text;
+}

@@ -1,0 +1,517 @@
+#include "host/settings_ui/settings_window.h"
+
+#include <commctrl.h>
+
+#include "common/counted_name.h"
+#include "common/text.h"
+#include "common/user_error.h"
+#include "host/base/ansi_text.h"
+#include "host/remote/app_state.h"
+#include "host/base/application.h"
+#include "host/base/builtin_texts.h"
+#include "host/remote/button_codes.h"
+#include "host/forms/dpi.h"
+#include "host/forms/fonts.h"
+#include "host/forms/system_controls.h"
+#include "host/menu/menu_messages.h"
+#include "host/settings_ui/settings_ids.h"
+#include "config/config_files.h"
+
+namespace {
+
+// The client area at 96 DPI.
+constexpr int kWidth96 = 596;
+constexpr int kHeight96 = 390;
+constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
+constexpr DWORD kExStyle = WS_EX_CONTROLPARENT;
+
+using namespace settings_ids;
+
+// The pages in tab order, and the page the window opens on.
+enum PageIndex : int { kGeneralPage, kAdditionalPage, kLocalizationPage, kInformationPage };
+struct PageSpec {
+  const char* name;
+  const wchar_t* caption;
+};
+constexpr PageSpec kPages[] = {
+    {"TabSheet1", L"&General"},
+    {"TabSheet2", L"Addi&tional"},
+    {"TabSheet4", L"Locali&zation"},
+    {"TabSheet3", L"&Information"},
+};
+constexpr int kFirstPage = kAdditionalPage;
+
+}  // namespace
+
+SettingsWindow::SettingsWindow(const SettingsRoot& settingsRoot, std::wstring helpFile, Events events)
+    : Window("Formx", ControlKind::Form, nullptr),
+      settingsRoot_(settingsRoot),
+      helpFile_(std::move(helpFile)),
+      events_(std::move(events)) {
+  CreateWindowOfClass(L"TFormx", kExStyle, kStyle, CW_USEDEFAULT, CW_USEDEFAULT, 0, 0,
+                      GetSysColorBrush(COLOR_BTNFACE));
+  SetCaption(L"Kestrum");
+  dpi_ = WindowDpi(Handle());
+
+  font_.reset(MakeDialogFont(dpi_, FW_NORMAL));
+  pageControl_ = MakeControl("PageControl1", ControlKind::TabControl, this, WC_TABCONTROLW,
+                             WS_TABSTOP | WS_CLIPSIBLINGS, {6, 6, 584, 344}, kPageControl);
+  SendMessageW(pageControl_->Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
+  for (int i = 0; i < static_cast<int>(std::size(kPages)); ++i) {
+    pages_.push_back(std::make_unique<TabPage>(kPages[i].name, this, pageControl_->Handle(), i, Bounds96{}));
+    pages_.back()->SetCaption(kPages[i].caption);
+  }
+  PlacePages();
+  helpButton_ = MakeButton("HelpButton", this, {6, 358, 88, 25}, kHelpButton, L"&Help");
+  closeButton_ = MakeButton("CloseButton", this, {502, 358, 88, 25}, kCloseButton, L"Cl&ose");
+
+  CreateGeneralPage();
+  CreateLocalizationPage();
+  information_ = std::make_unique<InformationPage>(*pages_[kInformationPage]);
+  appearance_ = std::make_unique<AppearancePage>(*pages_[kAdditionalPage], settingsRoot_);
+
+  ApplyDpi(dpi_);
+  RECT frame{0, 0, ScaleForDpi(kWidth96, dpi_), ScaleForDpi(kHeight96, dpi_)};
+  AdjustWindowRectEx(&frame, kStyle, FALSE, kExStyle);
+  const int width = frame.right - frame.left, height = frame.bottom - frame.top;
+  SetWindowPos(Handle(), nullptr, (GetSystemMetrics(SM_CXSCREEN) - width) / 2,
+               (GetSystemMetrics(SM_CYSCREEN) - height) / 2, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+  SendMessageW(pageControl_->Handle(), TCM_SETCURSEL, kFirstPage, 0);
+  ShowPage(kFirstPage);
+  Application::Instance().AddDialogWindow(Handle());
+  // Key capture sees the loop's key-downs before they are dispatched; the
+  // remote-message component, made later, passes every other message on.
+  Application& application = Application::Instance();
+  previousHook_ = application.OnMessage;
+  application.OnMessage = [this](MSG& msg, bool& handled) {
+    hotKeys_->HandleKey(msg, handled);
+    if (!handled && previousHook_) previousHook_(msg, handled);
+  };
+}
+
+SettingsWindow::~SettingsWindow() {
+  Application::Instance().OnMessage = previousHook_;
+  Application::Instance().RemoveDialogWindow(Handle());
+}
+
+void SettingsWindow::CreateGeneralPage() {
+  Control* page = pages_[kGeneralPage].get();
+  entriesGroup_ = MakeGroup("GroupBox1", page, {4, 2, 262, 306});
+  entriesLabel_ = MakeLabel("Label1", page, {12, 18, 150, 16}, L"Menu Items:");
+  entryList_ = std::make_unique<CheckListBox>("CheckListBox1", page, Bounds96{12, 36, 160, 196}, kEntryList);
+  entryList_->OnClickCheck = [this](int index) { CheckListBox1ClickCheck(index); };
+  addButton_ = MakeButton("AddMenuItemButton", page, {178, 36, 80, 25}, kAddButton, L"&Add...");
+  editButton_ = MakeButton("EditMenuItemButton", page, {178, 66, 80, 25}, kEditButton, L"&Edit...");
+  deleteButton_ = MakeButton("DeleteMenuItemButton", page, {178, 96, 80, 25}, kDeleteButton, L"&Delete");
+  applicationLabel_ = MakeLabel("Label2", page, {12, 240, 150, 16}, L"Application:");
+  // A long path is cut in its middle; the tooltip shows it whole.
+  pathLabel_ = MakeControl("Label3", ControlKind::Label, page, L"STATIC", SS_LEFT | SS_PATHELLIPSIS | SS_NOPREFIX | SS_NOTIFY,
+                           {10, 258, 250, 17}, kPathLabel);
+  pathTip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, 0, 0,
+                             0, 0, Handle(), nullptr, GetModuleHandleW(nullptr), nullptr);
+  TTTOOLINFOW tool{};
+  tool.cbSize = sizeof tool;
+  tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+  tool.hwnd = Handle();
+  tool.uId = reinterpret_cast<UINT_PTR>(pathLabel_->Handle());
+  tool.lpszText = const_cast<wchar_t*>(L"");
+  SendMessageW(pathTip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+  hotKeysGroup_ = MakeGroup("GroupBox2", page, {270, 2, 298, 306});
+  hotKeys_ = std::make_unique<HotKeyEditor>(*page, settingsRoot_, [this] { return currentEntry_; });
+  EnableEntryControls(false);
+}
+
+void SettingsWindow::CreateLocalizationPage() {
+  Control* page = pages_[kLocalizationPage].get();
+  languageGroup_ = MakeGroup("GroupBox5", page, {4, 2, 564, 100});
+  languageLabel_ = MakeLabel("Label18", page, {16, 22, 250, 16}, L"Select language:");
+  languageList_ = MakeControl("ComboBox6", ControlKind::ComboBox, page, WC_COMBOBOXW,
+                              WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL, {16, 42, 260, 200},
+                              kLanguageList);
+  languageList_->SetEnabled(false);  // no language files yet
+  receiverGroup_ = MakeGroup("GroupBox6", page, {4, 110, 564, 100});
+  receiverLabel_ = MakeLabel("Label19", page, {16, 130, 250, 16}, L"Select type of device:");
+  receiverList_ = MakeControl("ComboBox7", ControlKind::ComboBox, page, WC_COMBOBOXW,
+                              WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, {16, 150, 260, 200}, kReceiverList);
+}
+
+void SettingsWindow::PlacePages() {
+  // The pages cover the tab control's display area, which depends on the
+  // height of its tabs, and so on its font and DPI.
+  const Bounds96& tabs = pageControl_->Bounds();
+  RECT area{0, 0, ScaleForDpi(tabs.Width, dpi_), ScaleForDpi(tabs.Height, dpi_)};
+  SendMessageW(pageControl_->Handle(), TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&area));
+  const auto to96 = [this](int pixels) { return MulDiv(pixels, 96, static_cast<int>(dpi_)); };
+  const Bounds96 pageArea{tabs.Left + to96(area.left), tabs.Top + to96(area.top), to96(area.right - area.left),
+                          to96(area.bottom - area.top)};
+  for (auto& page : pages_) page->SetBounds(pageArea);
+}
+
+void SettingsWindow::ApplyDpi(UINT dpi) {
+  dpi_ = dpi;
+  font_.reset(MakeDialogFont(dpi, FW_NORMAL));
+  SendMessageW(pageControl_->Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
+  PlacePages();
+  LayOut(dpi, font_.get());
+  SendMessageW(pathTip_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
+  information_->SetDpi(dpi);
+  appearance_->SetDpi(dpi);
+}
+
+void SettingsWindow::ShowPage(int index) {
+  // The others go first, so nothing of theirs stays on the screen above the
+  // page shown; then the page is painted whole.
+  for (int i = 0; i < static_cast<int>(pages_.size()); ++i) {
+    if (i != index) pages_[i]->SetVisible(false);
+  }
+  pages_[index]->SetVisible(true);
+  RedrawWindow(pages_[index]->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+}
+
+void SettingsWindow::CreateInfoLabels() { information_->CreateInfoLabels(); }
+
+void SettingsWindow::SetMenuWindow(HWND menu) {
+  menuWindow_ = menu;
+  appearance_->SetMenuWindow(menu);
+}
+
+void SettingsWindow::LoadAppearance() { appearance_->LoadAppearance(); }
+
+void SettingsWindow::ApplyMenuControls() { appearance_->ApplyMenuControls(); }
+
+bool SettingsWindow::TakeRemotePress(uint32_t code) {
+  if (GetForegroundWindow() != Handle()) return false;
+  const int32_t button = ButtonIndexOfCode(buttonCodes_, code);
+  // Anywhere but on a menu-button list, the press picks that button's row
+  // of the hot-key grid, ready for its keys.
+  if (!appearance_->LearnButton(GetFocus(), button)) hotKeys_->LearnButton(button);
+  return true;
+}
+
+void SettingsWindow::FillDriverList(const std::vector<std::string>& driverNames) {
+  driverNames_ = driverNames;
+  for (const std::string& name : driverNames) {
+    const std::wstring text = Widen(name);
+    SendMessageW(receiverList_->Handle(), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+  }
+}
+
+void SettingsWindow::SelectReceiver(size_t index) {
+  // Selecting from code sends no change notification.
+  SendMessageW(receiverList_->Handle(), CB_SETCURSEL, index, 0);
+}
+
+int SettingsWindow::SelectedReceiver() const {
+  return static_cast<int>(SendMessageW(receiverList_->Handle(), CB_GETCURSEL, 0, 0));
+}
+
+void SettingsWindow::SetReceiverListEnabled(bool enabled) { receiverList_->SetEnabled(enabled); }
+
+void SettingsWindow::ShowSettings() {
+  ShowWindow(Handle(), SW_SHOW);
+  SetForegroundWindow(Handle());
+}
+
+void SettingsWindow::ReloadReceiverSettings(const PluginHost& plugins) {
+  buttonCodes_ = plugins.CachedCodes();
+  std::vector<std::wstring> buttonNames;
+  for (int32_t i = 0; i < plugins.ButtonCount(); ++i) buttonNames.push_back(Widen(CountedNameText(plugins.ButtonName(i))));
+  hotKeys_->SetReceiver(buttonNames, buttonCodes_.size());
+  entryList_->Clear();
+  SetPathLabel(L"");
+  entryNames_ = settingsRoot_.ReadMenuEntries(DuMenuPath(), true);
+  for (const std::string& name : entryNames_) entryList_->Add(Widen(name), false);
+  EnableEntryControls(!entryNames_.empty());
+  for (size_t i = 0; i < entryNames_.size(); ++i) {
+    if (settingsRoot_.ReadBool(DuMenuPath(), entryNames_[i], "Visible")) entryList_->SetChecked(static_cast<int>(i), true);
+  }
+  currentEntry_.clear();
+  shownIndex_ = -1;
+  if (!entryNames_.empty()) {
+    entryList_->Select(0);
+    ShowEntry(0);
+  }
+  const int receiver = SelectedReceiver();
+  appearance_->FillControlLists(
+      buttonNames, {receiver >= 0 && receiver < static_cast<int>(driverNames_.size())
+                        ? driverNames_[static_cast<size_t>(receiver)]
+                        : std::string(),
+                    buttonCodes_});
+}
+
+void SettingsWindow::ShowEntry(int index) {
+  if (entryNames_.empty() || index < 0 || index >= static_cast<int>(entryNames_.size())) return;
+  const std::string& name = entryNames_[static_cast<size_t>(index)];
+  SetPathLabel(Widen(settingsRoot_.ReadString(DuMenuPath(), name, "ExeFileName", "")));
+  // Unsaved hot-key changes are dropped without asking.
+  if (!currentEntry_.empty()) ForgetEntry();
+  currentEntry_ = name;
+  shownIndex_ = index;
+  hotKeys_->ClearHotKeys();
+  hotKeys_->ShowHotKeys(currentEntry_);
+}
+
+void SettingsWindow::ForgetEntry() {
+  hotKeys_->ClearHotKeys();
+  currentEntry_.clear();
+}
+
+void SettingsWindow::EnableEntryControls(bool on) {
+  hotKeys_->SetEnabled(on);
+  editButton_->SetEnabled(on);
+  deleteButton_->SetEnabled(on);
+}
+
+void SettingsWindow::SetPathLabel(const std::wstring& path) {
+  pathLabel_->SetCaption(path);
+  TTTOOLINFOW tool{};
+  tool.cbSize = sizeof tool;
+  tool.hwnd = Handle();
+  tool.uId = reinterpret_cast<UINT_PTR>(pathLabel_->Handle());
+  tool.lpszText = const_cast<wchar_t*>(path.c_str());
+  SendMessageW(pathTip_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
+void SettingsWindow::RebuildMenu() {
+  if (menuWindow_) SendMessageW(menuWindow_, UM_REBUILDMENU, 0, 0);
+}
+
+std::string SettingsWindow::FileText(const std::wstring& text) {
+  std::string ansi;
+  if (!NarrowExactly(text, ansi)) {
+    throw UserError("'" + Narrow(text) +
+                    "' holds characters that this system's code page cannot store in the menu file");
+  }
+  return ansi;
+}
+
+bool SettingsWindow::RunEntryDialog(const std::wstring& title) {
+  // Disabled while the dialog is open: neither the window nor the tray can
+  // start a second edit.
+  EnableWindow(Handle(), FALSE);
+  const bool ok = entryDialog_->Run(Handle(), title);
+  EnableWindow(Handle(), TRUE);
+  return ok;
+}
+
+void SettingsWindow::AddMenuItemButtonClick() {
+  hotKeys_->Disarm();
+  if (!entryDialog_ || !RunEntryDialog(CurrentTexts().FormnAddingCaption)) return;
+  const std::wstring name = entryDialog_->EntryName();
+  const std::string fileName = FileText(name);
+  if (!settingsRoot_.CreateMenuEntry(DuMenuPath(), fileName, FileText(entryDialog_->ProgramPath()))) {
+    Application::ShowMessage(FormatTranslated(CurrentTexts().mesAlreadyExist, name), CurrentTexts().strError, MB_OK);
+    return;
+  }
+  ForgetEntry();
+  entryNames_.push_back(fileName);
+  const int index = entryList_->Add(name, false);  // a new entry is hidden
+  entryList_->Select(index);
+  ShowEntry(index);
+  RebuildMenu();
+  EnableEntryControls(true);
+}
+
+void SettingsWindow::EditMenuItemButtonClick() {
+  hotKeys_->Disarm();
+  const int index = entryList_->Selected();
+  if (!entryDialog_ || index < 0 || index >= static_cast<int>(entryNames_.size())) return;
+  const std::string oldName = entryNames_[static_cast<size_t>(index)];
+  entryDialog_->SetFields(Widen(oldName), pathLabel_->Caption());
+  if (!RunEntryDialog(CurrentTexts().FormnEditCaption)) return;
+  const std::wstring name = entryDialog_->EntryName();
+  const std::wstring path = entryDialog_->ProgramPath();
+  const std::string newName = FileText(name);
+  const std::string newPath = FileText(path);
+  // The old section goes and the new one comes, with the hot keys shown
+  // (unsaved changes included), in one replacement of the menu file: a
+  // refused name or a failed write leaves the file, the list and the
+  // dialog's entry as they were.
+  if (!settingsRoot_.ReplaceMenuEntry(DuMenuPath(), oldName, newName, newPath, hotKeys_->EditedKeyLists())) {
+    Application::ShowMessage(FormatTranslated(CurrentTexts().mesAlreadyExist, name), CurrentTexts().strError, MB_OK);
+    return;
+  }
+  hotKeys_->MarkSaved();
+  entryNames_[static_cast<size_t>(index)] = newName;
+  entryList_->SetText(index, name);
+  SetPathLabel(path);
+  currentEntry_ = newName;
+  entryList_->SetChecked(index, false);  // the entry is hidden again
+  RebuildMenu();
+}
+
+bool SettingsWindow::ConfirmDelete() {
+  const int index = entryList_->Selected();
+  const std::wstring text = FormatTranslated(CurrentTexts().strDeleteQuery, entryList_->Text(index));
+  // The box disables its owner while it is open (which also greys the tray's
+  // "Preferences...") and enables it again before it goes, so that Windows
+  // gives the activation back to this window and not to another program's.
+  const int answer = MessageBoxW(Handle(), text.c_str(), L"Confirm", MB_OKCANCEL | MB_ICONQUESTION);
+  return answer == IDOK;
+}
+
+void SettingsWindow::DeleteMenuItemButtonClick() {
+  const int index = entryList_->Selected();
+  if (index < 0 || index >= static_cast<int>(entryNames_.size()) || !ConfirmDelete()) return;
+  settingsRoot_.EraseMenuEntry(DuMenuPath(), entryNames_[static_cast<size_t>(index)]);
+  RebuildMenu();
+  entryList_->Remove(index);
+  entryNames_.erase(entryNames_.begin() + index);
+  hotKeys_->ClearHotKeys();
+  currentEntry_.clear();
+  shownIndex_ = -1;
+  if (!entryNames_.empty()) {
+    entryList_->Select(0);
+    ShowEntry(0);
+  } else {
+    SetPathLabel(L"");
+    EnableEntryControls(false);
+  }
+}
+
+void SettingsWindow::CheckListBox1Click() {
+  const int selected = entryList_->Selected();
+  if (selected != shownIndex_) ShowEntry(selected);
+}
+
+void SettingsWindow::CheckListBox1ClickCheck(int index) {
+  if (index < 0 || index >= static_cast<int>(entryNames_.size())) return;
+  const bool visible = entryList_->Checked(index);
+  try {
+    settingsRoot_.WriteBool(DuMenuPath(), entryNames_[static_cast<size_t>(index)], "Visible", visible);
+  } catch (...) {
+    entryList_->SetChecked(index, !visible);  // the tick shows what the file holds
+    throw;
+  }
+  RebuildMenu();
+}
+
+void SettingsWindow::FillLanguageList(const std::vector<std::wstring>& languages, size_t selected) {
+  HWND box = languageList_->Handle();
+  SendMessageW(box, CB_RESETCONTENT, 0, 0);
+  for (const std::wstring& language : languages) {
+    SendMessageW(box, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(language.c_str()));
+  }
+  languageList_->SetEnabled(!languages.empty());
+  if (!languages.empty()) SendMessageW(box, CB_SETCURSEL, selected, 0);
+}
+
+void SettingsWindow::SetGridHeadings(const std::wstring& buttons, const std::wstring& keys) {
+  hotKeys_->SetHeadings(buttons, keys);
+}
+
+void SettingsWindow::LanguageListChange(WORD notification) {
+  if (!events_.LanguageChanged) return;
+  HWND box = languageList_->Handle();
+  if (notification == CBN_SELCHANGE) {
+    // The box's own text changes only after this notification: the picked
+    // item is the text to come.
+    const auto index = SendMessageW(box, CB_GETCURSEL, 0, 0);
+    if (index == CB_ERR) return;
+    std::wstring item(static_cast<size_t>(SendMessageW(box, CB_GETLBTEXTLEN, index, 0)) + 1, L'\0');
+    item.resize(static_cast<size_t>(SendMessageW(box, CB_GETLBTEXT, index, reinterpret_cast<LPARAM>(item.data()))));
+    events_.LanguageChanged(item, true);
+  } else if (notification == CBN_EDITCHANGE) {
+    events_.LanguageChanged(languageList_->Caption(), false);
+  }
+}
+
+void SettingsWindow::ReceiverListChange() {
+  const int index = SelectedReceiver();
+  if (index >= 0 && events_.ReceiverPicked) events_.ReceiverPicked(static_cast<size_t>(index));
+}
+
+void SettingsWindow::HelpButtonClick() {
+  helpViewer_.ShowContents(Handle(), helpFile_);
+}
+
+LRESULT SettingsWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_COMMAND:
+      switch (LOWORD(wParam)) {
+        case kAddButton:
+          AddMenuItemButtonClick();
+          break;
+        case kEditButton:
+          EditMenuItemButtonClick();
+          break;
+        case kDeleteButton:
+          DeleteMenuItemButtonClick();
+          break;
+        case kEntryList:
+          if (HIWORD(wParam) == LBN_SELCHANGE) CheckListBox1Click();
+          break;
+        case kReceiverList:
+          if (HIWORD(wParam) == CBN_SELCHANGE) ReceiverListChange();
+          break;
+        case kLanguageList:
+          LanguageListChange(HIWORD(wParam));
+          break;
+        case kHelpButton:
+          HelpButtonClick();
+          break;
+        case kCloseButton:
+          ShowWindow(Handle(), SW_HIDE);
+          break;
+        default:
+          if (!hotKeys_->HandleCommand(LOWORD(wParam), HIWORD(wParam))) {
+            appearance_->HandleCommand(LOWORD(wParam), HIWORD(wParam));
+          }
+          break;
+      }
+      return 0;
+    case WM_HSCROLL:
+      appearance_->HandleScroll(reinterpret_cast<HWND>(lParam));
+      return 0;
+    case WM_NOTIFY: {
+      const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+      if (header->hwndFrom == pageControl_->Handle() && header->code == TCN_SELCHANGE) {
+        ShowPage(static_cast<int>(SendMessageW(pageControl_->Handle(), TCM_GETCURSEL, 0, 0)));
+      }
+      return 0;
+    }
+    case WM_DRAWITEM: {
+      const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+      if (item->CtlID == static_cast<UINT>(kEntryList)) {
+        entryList_->Draw(*item);
+      } else if (!hotKeys_->Draw(*item)) {
+        appearance_->Draw(*item);
+      }
+      return TRUE;
+    }
+    case WM_CTLCOLORSTATIC:
+      // The information page's panel is white, and so is what stands on it.
+      if (information_ && GetParent(reinterpret_cast<HWND>(lParam)) == information_->PanelHandle()) {
+        SetBkColor(reinterpret_cast<HDC>(wParam), RGB(0xFF, 0xFF, 0xFF));
+        return reinterpret_cast<LRESULT>(information_->Background());
+      }
+      return DefaultHandling(message, wParam, lParam);
+    case WM_LBUTTONDOWN:
+      hotKeys_->Disarm();  // a click on the window's own background
+      return 0;
+    case WM_HELP:
+      HelpButtonClick();
+      return TRUE;
+    case WM_DPICHANGED: {
+      const auto* suggested = reinterpret_cast<const RECT*>(lParam);
+      SetWindowPos(Handle(), nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
+                   suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+      ApplyDpi(HIWORD(wParam));
+      return 0;
+    }
+    case WM_CLOSE:
+      ShowWindow(Handle(), SW_HIDE);  // the program goes on in the tray
+      return 0;
+    case WM_QUERYENDSESSION:
+      // Log-off or shutdown is only asked about: agree without asking
+      // anything. Another program may still refuse it.
+      return TRUE;
+    case WM_ENDSESSION:
+      // TRUE: the session ends, and so does Kestrum. FALSE: the shutdown
+      // was cancelled, and the remote keeps working.
+      if (wParam && events_.EndSession) events_.EndSession();
+      return 0;
+    default:
+      return DefaultHandling(message, wParam, lParam);
+  }
+}
