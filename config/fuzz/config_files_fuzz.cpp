@@ -15,9 +15,9 @@
 
 #include "common/text.h"
 #include "common/user_error.h"
-#include "config/settings_root.h"
 #include "config/file_encoding.h"
 #include "config/ini_document.h"
+#include "config/settings_root.h"
 
 namespace {
 constexpr char kMenu[] = "DuMenu.ini";

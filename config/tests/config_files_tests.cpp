@@ -5,9 +5,9 @@
 #include <filesystem>
 
 #include "config/api_text.h"
+#include "config/file_encoding.h"
 #include "config/settings_location.h"
 #include "config/settings_root.h"
-#include "config/file_encoding.h"
 #include "testsupport/temp_dir.h"
 
 namespace {

@@ -5,9 +5,9 @@
 
 #include <filesystem>
 
-#include "config/settings_root.h"
 #include "config/file_encoding.h"
 #include "config/replace_file_seam.h"
+#include "config/settings_root.h"
 #include "testsupport/temp_dir.h"
 
 namespace {

@@ -4,9 +4,9 @@
 
 #include <exception>
 
-#include "host/base/application.h"
 #include "host/app/dll_search.h"
 #include "host/app/program.h"
+#include "host/base/application.h"
 #include "host/base/win_handles.h"
 
 namespace {

@@ -1,10 +1,10 @@
 #include "host/app/program.h"
 
 #include "common/text.h"
+#include "host/app/settings_folder.h"
 #include "host/base/ansi_text.h"
 #include "host/base/application.h"
 #include "host/base/builtin_texts.h"
-#include "host/app/settings_folder.h"
 
 namespace {
 // The program's folder, ending in a backslash.
@@ -40,7 +40,7 @@ Program::~Program() {
 bool Program::Start() {
   programFolder_ = ProgramFolder();
   settingsRoot_ = OpenSettingsRoot(programFolder_);
-  settings_ = std::make_unique<SettingsWindow>(settingsRoot_, programFolder_ + L"Help\\Kestrum.chm", SettingsWindow::Events{
+  settings_ = std::make_unique<SettingsWindow>(settingsRoot_, receiver_, programFolder_ + L"Help\\Kestrum.chm", SettingsWindow::Events{
       [this](size_t) { activation_->ChangeDriver(); },
       [this] { EndSession(); },
       [this](const std::wstring& text, bool picked) { localization_->LanguageBoxChanged(text, picked); }});
@@ -50,7 +50,7 @@ bool Program::Start() {
   // Plug-ins come from the program's own folder only, never from the
   // settings root, which the user can write.
   plugins_ = std::make_unique<PluginHost>(Narrow(programFolder_) + "Drivers\\");
-  activation_ = std::make_unique<ReceiverActivation>(*plugins_, *settings_, settingsRoot_);
+  activation_ = std::make_unique<ReceiverActivation>(*plugins_, *settings_, settingsRoot_, receiver_);
   if (!activation_->FillDriverList()) {
     // Shown before any language is applied: always the built-in texts.
     Application::ShowMessage(FormatOneArg(kNoPluginsFormat, kNoPluginsFolder), kAttentionCaption, MB_OK);
@@ -59,7 +59,7 @@ bool Program::Start() {
   settings_->CreateInfoLabels();
   activation_->SelectConfiguredDriver();
 
-  menu_ = std::make_unique<MenuWindow>(*plugins_, settingsRoot_, MenuWindow::SettingsAccess{
+  menu_ = std::make_unique<MenuWindow>(*plugins_, settingsRoot_, receiver_, MenuWindow::SettingsAccess{
                                                       [this] { settings_->ShowSettings(); },
                                                       [this] { return settings_->Enabled(); }});
   settings_->SetMenuWindow(menu_->Handle());

@@ -9,13 +9,14 @@
 #include <memory>
 #include <string>
 
-#include "host/settings_ui/entry_dialog.h"
+#include "config/settings_root.h"
+#include "host/app/receiver_activation.h"
 #include "host/localization/localization.h"
 #include "host/menu/menu_window.h"
+#include "host/remote/active_receiver.h"
 #include "host/remote/plugin_host.h"
-#include "host/app/receiver_activation.h"
+#include "host/settings_ui/entry_dialog.h"
 #include "host/settings_ui/settings_window.h"
-#include "config/settings_root.h"
 
 class Program {
  public:
@@ -36,6 +37,7 @@ class Program {
   // Declared before the parts that hold references to them.
   std::wstring programFolder_;
   SettingsRoot settingsRoot_;
+  ActiveReceiver receiver_;
   std::unique_ptr<SettingsWindow> settings_;
   std::unique_ptr<Localization> localization_;
   std::unique_ptr<PluginHost> plugins_;

@@ -3,12 +3,12 @@
 #include <windows.h>
 
 #include "common/text.h"
+#include "config/config_files.h"
 #include "host/base/ansi_text.h"
-#include "host/remote/app_state.h"
 #include "host/base/application.h"
 #include "host/base/builtin_texts.h"
 #include "host/menu/menu_messages.h"
-#include "config/config_files.h"
+#include "host/remote/active_receiver.h"
 
 namespace {
 constexpr char kCurrentDriverSection[] = "Current Driver";
@@ -16,17 +16,17 @@ constexpr char kCurrentDriverKey[] = "Current Driver";
 }  // namespace
 
 ReceiverActivation::ReceiverActivation(PluginHost& plugins, SettingsWindow& settings,
-                                       const SettingsRoot& settingsRoot)
-    : plugins_(plugins), settings_(settings), settingsRoot_(settingsRoot) {}
+                                       const SettingsRoot& settingsRoot, ActiveReceiver& receiver)
+    : plugins_(plugins), settings_(settings), settingsRoot_(settingsRoot), receiver_(receiver) {}
 
 bool ReceiverActivation::FillDriverList() {
   const auto& names = plugins_.DriverNames();
   if (names.empty()) return false;
-  settings_.FillDriverList(names);
+  settings_.ShowReceivers(names);
   // Usually fails because the folders exist already.
   CreateDirectoryA(settingsRoot_.FullPath("Drivers").c_str(), nullptr);
   for (const std::string& name : names) {
-    CreateDirectoryA(settingsRoot_.FullPath("Drivers\\" + name).c_str(), nullptr);
+    CreateDirectoryA(settingsRoot_.FullPath(ActiveReceiver::FolderOf(name)).c_str(), nullptr);
   }
   return true;
 }
@@ -42,7 +42,7 @@ void ReceiverActivation::SelectConfiguredDriver() {
     }
   }
   settings_.SelectReceiver(selected);
-  DuMenuPath() = MenuPathFor(names[selected]);
+  receiver_.Select(names[selected]);
 }
 
 void ReceiverActivation::ChangeDriver() {
@@ -76,13 +76,13 @@ void ReceiverActivation::Activate(size_t index) {
   menu_->AbandonReplay();
   const std::string name = plugins_.DriverNames()[index];
   if (!plugins_.ActivateDriver(index)) {
-    Application::ShowMessage(FormatOneArg(kDriverNotLoadedFormat, Widen(name)), CurrentTexts().strAttention,
+    Application::ShowMessage(FormatOneArg(kDriverNotLoadedFormat, Widen(name)), CurrentTexts().attentionCaption,
                              MB_OK | MB_ICONWARNING);
   }
   // A failed write is reported, and the activation goes on: the receiver is
   // active whether or not the choice could be stored.
   RunGuarded([&] { settingsRoot_.WriteString(kGlobalPreferencesFile, kCurrentDriverSection, kCurrentDriverKey, name); });
-  DuMenuPath() = MenuPathFor(name);
+  receiver_.Select(name);
   RunGuarded([&] { settings_.ReloadReceiverSettings(plugins_); });
   RunGuarded([&] { settings_.LoadAppearance(); });
   SendMessageW(menu_->Handle(), UM_REBUILDMENU, 0, 0);

@@ -6,14 +6,17 @@
 #include <cstddef>
 #include <optional>
 
+#include "config/settings_root.h"
 #include "host/menu/menu_window.h"
+#include "host/remote/active_receiver.h"
 #include "host/remote/plugin_host.h"
 #include "host/settings_ui/settings_window.h"
-#include "config/settings_root.h"
 
 class ReceiverActivation {
  public:
-  ReceiverActivation(PluginHost& plugins, SettingsWindow& settings, const SettingsRoot& settingsRoot);
+  // receiver is the start-up object's: this is the one part that changes it.
+  ReceiverActivation(PluginHost& plugins, SettingsWindow& settings, const SettingsRoot& settingsRoot,
+                     ActiveReceiver& receiver);
   // The on-screen menu is made after the receiver is preselected (its first
   // build reads that receiver's menu file) and before it is activated.
   void AttachMenu(MenuWindow& menu) { menu_ = &menu; }
@@ -35,6 +38,7 @@ class ReceiverActivation {
   PluginHost& plugins_;
   SettingsWindow& settings_;
   const SettingsRoot& settingsRoot_;
+  ActiveReceiver& receiver_;
   MenuWindow* menu_ = nullptr;
   bool activating_ = false;
   std::optional<size_t> queued_;

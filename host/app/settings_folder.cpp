@@ -5,9 +5,9 @@
 
 #include <vector>
 
+#include "config/settings_location.h"
 #include "host/base/ansi_text.h"
 #include "host/base/win_handles.h"
-#include "config/settings_location.h"
 
 namespace {
 constexpr wchar_t kPreferencesFile[] = L"Preferences.ini";

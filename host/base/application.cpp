@@ -11,11 +11,28 @@ Application& Application::Instance() {
   return application;
 }
 
+MessageHookToken Application::AddMessageHook(MessageHook hook) {
+  hooks_.push_back({++lastHookId_, std::move(hook)});
+  return MessageHookToken(lastHookId_);
+}
+
+void Application::RemoveMessageHook(unsigned long long id) {
+  hooks_.erase(std::remove_if(hooks_.begin(), hooks_.end(), [&](const Hook& hook) { return hook.Id == id; }),
+               hooks_.end());
+}
+
+void Application::RunHooks(MSG& msg, bool& handled) {
+  for (size_t i = hooks_.size(); i-- > 0 && !handled;) {
+    if (i >= hooks_.size()) continue;  // a hook removed others while it ran
+    // A copy: the hook may remove itself (its part ending) while it runs.
+    const MessageHook hook = hooks_[i].Call;
+    hook(msg, handled);
+  }
+}
+
 void Application::HandleMessage(MSG& msg, HWND dialog) {
   bool handled = false;
-  RunGuarded([&] {
-    if (OnMessage) OnMessage(msg, handled);
-  });
+  RunGuarded([&] { RunHooks(msg, handled); });
   if (handled || IsDialogKey(msg, dialog)) return;
   TranslateMessage(&msg);
   DispatchMessageW(&msg);
@@ -44,7 +61,7 @@ int Application::Run() {
   return static_cast<int>(msg.wParam);
 }
 
-bool Application::ProcessMessages() {
+bool Application::HandleWaitingMessages() {
   MSG msg;
   while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
     if (msg.message == WM_QUIT) {
@@ -63,12 +80,12 @@ int Application::ShowMessage(const std::wstring& text, const std::wstring& capti
 
 void Application::ShowError(const std::exception& e) {
   if (const auto* broken = dynamic_cast<const BrokenMessageText*>(&e)) {
-    ShowMessage(broken->Message(), CurrentTexts().strError, MB_OK | MB_ICONERROR);
+    ShowMessage(broken->Message(), CurrentTexts().errorCaption, MB_OK | MB_ICONERROR);
     return;
   }
   // Our errors carry names and paths from the configuration files, which are
   // in the ANSI code page.
-  ShowMessage(Widen(e.what()), CurrentTexts().strError, MB_OK | MB_ICONERROR);
+  ShowMessage(Widen(e.what()), CurrentTexts().errorCaption, MB_OK | MB_ICONERROR);
 }
 
-void Application::ShowUnknownError() { ShowMessage(L"Unknown error", CurrentTexts().strError, MB_OK | MB_ICONERROR); }
+void Application::ShowUnknownError() { ShowMessage(L"Unknown error", CurrentTexts().errorCaption, MB_OK | MB_ICONERROR); }

@@ -9,17 +9,17 @@ MessageTexts& CurrentTexts() {
 
 const std::vector<std::pair<const char*, std::wstring MessageTexts::*>>& MessageTexts::Keys() {
   static const std::vector<std::pair<const char*, std::wstring MessageTexts::*>> keys = {
-      {"strDeleteQuery", &MessageTexts::strDeleteQuery},
-      {"mesAlreadyExist", &MessageTexts::mesAlreadyExist},
-      {"strError", &MessageTexts::strError},
-      {"mesNullString", &MessageTexts::mesNullString},
-      {"mesImpossibleExecute", &MessageTexts::mesImpossibleExecute},
-      {"strAttention", &MessageTexts::strAttention},
-      {"FormnAddingCaption", &MessageTexts::FormnAddingCaption},
-      {"FormnEditCaption", &MessageTexts::FormnEditCaption},
-      {"DuButtons", &MessageTexts::DuButtons},
-      {"Keyboard", &MessageTexts::Keyboard},
-      {"TrayHint", &MessageTexts::TrayHint},
+      {"strDeleteQuery", &MessageTexts::deleteQuestion},
+      {"mesAlreadyExist", &MessageTexts::duplicateEntry},
+      {"strError", &MessageTexts::errorCaption},
+      {"mesNullString", &MessageTexts::emptyField},
+      {"mesImpossibleExecute", &MessageTexts::cannotStart},
+      {"strAttention", &MessageTexts::attentionCaption},
+      {"FormnAddingCaption", &MessageTexts::addEntryTitle},
+      {"FormnEditCaption", &MessageTexts::editEntryTitle},
+      {"DuButtons", &MessageTexts::buttonsHeading},
+      {"Keyboard", &MessageTexts::keysHeading},
+      {"TrayHint", &MessageTexts::trayTip},
   };
   return keys;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Message and caption texts shown after start-up. They start as the built-in
-// English texts and are replaced when a language file is applied; the
-// language-file key of each (section "Dialogs") is its member name.
+// English texts and are replaced when a language file is applied; each
+// member is initialised from, and loaded by, its language-file key (section
+// "Dialogs"), which Keys() pairs with it.
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -10,17 +11,17 @@
 #include "config/language_keys.h"
 
 struct MessageTexts {
-  std::wstring strDeleteQuery = BuiltIn("strDeleteQuery");
-  std::wstring mesAlreadyExist = BuiltIn("mesAlreadyExist");
-  std::wstring strError = BuiltIn("strError");
-  std::wstring mesNullString = BuiltIn("mesNullString");
-  std::wstring mesImpossibleExecute = BuiltIn("mesImpossibleExecute");
-  std::wstring strAttention = BuiltIn("strAttention");
-  std::wstring FormnAddingCaption = BuiltIn("FormnAddingCaption");
-  std::wstring FormnEditCaption = BuiltIn("FormnEditCaption");
-  std::wstring DuButtons = BuiltIn("DuButtons");
-  std::wstring Keyboard = BuiltIn("Keyboard");
-  std::wstring TrayHint = BuiltIn("TrayHint");
+  std::wstring deleteQuestion = BuiltIn("strDeleteQuery");
+  std::wstring duplicateEntry = BuiltIn("mesAlreadyExist");
+  std::wstring errorCaption = BuiltIn("strError");
+  std::wstring emptyField = BuiltIn("mesNullString");
+  std::wstring cannotStart = BuiltIn("mesImpossibleExecute");
+  std::wstring attentionCaption = BuiltIn("strAttention");
+  std::wstring addEntryTitle = BuiltIn("FormnAddingCaption");
+  std::wstring editEntryTitle = BuiltIn("FormnEditCaption");
+  std::wstring buttonsHeading = BuiltIn("DuButtons");
+  std::wstring keysHeading = BuiltIn("Keyboard");
+  std::wstring trayTip = BuiltIn("TrayHint");
 
   // Each text with its key, for loading them from a language file.
   static const std::vector<std::pair<const char*, std::wstring MessageTexts::*>>& Keys();

@@ -1,7 +1,7 @@
 #include "host/forms/centred_label.h"
 
-#include "host/forms/system_controls.h"
 #include "host/forms/centring.h"
+#include "host/forms/system_controls.h"
 
 CentredLabel::CentredLabel(std::string name, Control* parent, HFONT font, COLORREF textColour, int top)
     : Window(std::move(name), ControlKind::Label, parent), font_(font), textColour_(textColour) {

@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-inline constexpr int32_t clNavy = 0x800000;
-inline constexpr int32_t clSkyBlue = 0xF0CAA6;
-inline constexpr int32_t clCream = 0xF0FBFF;
+inline constexpr int32_t kDefaultActiveColour = 0x800000;
+inline constexpr int32_t kDefaultPassiveColour = 0xF0CAA6;
+inline constexpr int32_t kDefaultBackgroundColour = 0xF0FBFF;
 
 COLORREF ColourToRgb(int32_t colour);

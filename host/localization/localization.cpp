@@ -1,10 +1,10 @@
 #include "host/localization/localization.h"
 
+#include "config/config_files.h"
+#include "config/language_keys.h"
 #include "host/base/ansi_text.h"
 #include "host/base/builtin_texts.h"
 #include "host/localization/language_folder.h"
-#include "config/config_files.h"
-#include "config/language_keys.h"
 
 namespace {
 constexpr char kPreferencesSection[] = "Localization";
@@ -57,7 +57,7 @@ void Localization::FillLanguageList() {
   languages_ = FindLanguages(languageFolder_);
   if (languages_.empty()) return;  // the box stays disabled; the built-in texts stay
   const std::wstring stored = Widen(settingsRoot_.ReadString(kGlobalPreferencesFile, kPreferencesSection, kPreferencesKey, ""));
-  settings_.FillLanguageList(languages_, PreselectedLanguage(languages_, stored, SameLanguageName));
+  settings_.ShowLanguages(languages_, PreselectedLanguage(languages_, stored, SameLanguageName));
 }
 
 void Localization::ApplyStartLanguage(EntryDialog& entryDialog, MenuWindow& menu) {
@@ -97,6 +97,6 @@ void Localization::ApplyLanguage(const std::wstring& language) {
   MessageTexts& texts = CurrentTexts();
   for (const auto& [key, text] : MessageTexts::Keys()) texts.*text = TextOrBuiltIn(file, kDialogsSection, key);
   if (menu_) menu_->RefreshTrayHint();
-  settings_.SetGridHeadings(texts.DuButtons, texts.Keyboard);
+  settings_.SetGridHeadings(texts.buttonsHeading, texts.keysHeading);
   settingsRoot_.WriteString(kGlobalPreferencesFile, kPreferencesSection, kPreferencesKey, Narrow(language));
 }

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "host/settings_ui/entry_dialog.h"
-#include "host/forms/control.h"
-#include "host/menu/menu_window.h"
-#include "host/settings_ui/settings_window.h"
 #include "config/language_file.h"
 #include "config/settings_root.h"
+#include "host/forms/control.h"
+#include "host/menu/menu_window.h"
+#include "host/settings_ui/entry_dialog.h"
+#include "host/settings_ui/settings_window.h"
 
 class Localization {
  public:

@@ -3,16 +3,16 @@
 #include <algorithm>
 
 #include "common/text.h"
+#include "config/config_files.h"
 #include "host/base/ansi_text.h"
-#include "host/remote/app_state.h"
 #include "host/base/application.h"
 #include "host/base/builtin_texts.h"
-#include "host/remote/button_codes.h"
-#include "host/menu/control_messages.h"
 #include "host/base/foreground.h"
 #include "host/forms/dpi.h"
+#include "host/menu/control_messages.h"
 #include "host/menu/menu_messages.h"
-#include "config/config_files.h"
+#include "host/remote/active_receiver.h"
+#include "host/remote/button_codes.h"
 
 namespace {
 
@@ -36,10 +36,12 @@ HFONT MakeRowFont(UINT dpi) {
 
 }  // namespace
 
-MenuWindow::MenuWindow(PluginHost& plugins, const SettingsRoot& settingsRoot, SettingsAccess settings)
+MenuWindow::MenuWindow(PluginHost& plugins, const SettingsRoot& settingsRoot, const ActiveReceiver& receiver,
+                       SettingsAccess settings)
     : Window("Form1", ControlKind::Form, nullptr),
       plugins_(plugins),
       settingsRoot_(settingsRoot),
+      receiver_(receiver),
       settings_(std::move(settings)) {
   background_.reset(CreateSolidBrush(ColourToRgb(backgroundColour_)));
   CreateWindowOfClass(L"TForm1", WS_EX_TOPMOST | WS_EX_TOOLWINDOW, WS_POPUP | WS_CLIPCHILDREN, 0, 0, kWidth96,
@@ -70,7 +72,7 @@ void MenuWindow::SetDpi(UINT dpi) {
 
 void MenuWindow::AddTrayIcon() {
   // At log-on the tray may not be there yet: try again until it is.
-  if (tray_->Add(CurrentTexts().TrayHint)) {
+  if (tray_->Add(CurrentTexts().trayTip)) {
     KillTimer(Handle(), kTrayRetryTimer);
   } else {
     SetTimer(Handle(), kTrayRetryTimer, kTrayRetryMs, nullptr);
@@ -83,7 +85,7 @@ void MenuWindow::SetTrayMenuTexts(const std::wstring& exit, const std::wstring& 
               preferences.c_str());
 }
 
-void MenuWindow::RefreshTrayHint() { tray_->SetHint(CurrentTexts().TrayHint); }
+void MenuWindow::RefreshTrayHint() { tray_->SetHint(CurrentTexts().trayTip); }
 
 void MenuWindow::SetPolling(bool enabled) {
   polling_ = enabled;
@@ -102,7 +104,7 @@ void MenuWindow::PollTimerTick() {
 void MenuWindow::BuildMenu() {
   HideMenu();
   rows_.clear();
-  model_.Build(settingsRoot_.ReadMenuEntries(DuMenuPath(), false), visibleRows_);
+  model_.Build(settingsRoot_.ReadMenuEntries(receiver_.MenuFile(), false), visibleRows_);
   CreateRows();
 }
 
@@ -168,9 +170,9 @@ void MenuWindow::OnMenuButton(uint32_t duCode) {
 void MenuWindow::SelectItem() {
   if (model_.MenuItemCount() == 0) return;
   const std::string entry = model_.SelectedTitle();
-  const std::string launchPath = settingsRoot_.ReadString(DuMenuPath(), entry, "ExeFileName", "");
+  const std::string launchPath = settingsRoot_.ReadString(receiver_.MenuFile(), entry, "ExeFileName", "");
   std::vector<std::string> keyLists(static_cast<size_t>(plugins_.ButtonCount()));
-  settingsRoot_.LoadHotKeys(DuMenuPath(), entry, keyLists, true, plugins_.CachedCodes());
+  settingsRoot_.LoadHotKeys(receiver_.MenuFile(), entry, keyLists, true, plugins_.CachedCodes());
   // A malformed key list throws here, before anything is hidden or started.
   std::vector<KeyTable> tables = PrepareTables(keyLists);
   HideMenu();
@@ -179,7 +181,7 @@ void MenuWindow::SelectItem() {
     return;
   }
   const MessageTexts& texts = CurrentTexts();
-  Application::ShowMessage(FormatTranslated(texts.mesImpossibleExecute, Widen(launchPath)), texts.strAttention, MB_OK);
+  Application::ShowMessage(FormatTranslated(texts.cannotStart, Widen(launchPath)), texts.attentionCaption, MB_OK);
 }
 
 void MenuWindow::OnReplayButton(uint32_t duCode) {

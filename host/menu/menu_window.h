@@ -9,15 +9,16 @@
 #include <memory>
 #include <vector>
 
-#include "host/forms/colours.h"
-#include "host/remote/du_messager.h"
+#include "config/settings_root.h"
+#include "host/base/win_handles.h"
 #include "host/forms/centred_label.h"
+#include "host/forms/colours.h"
 #include "host/launch/launcher.h"
 #include "host/menu/menu_model.h"
-#include "host/remote/plugin_host.h"
 #include "host/menu/tray_icon.h"
-#include "host/base/win_handles.h"
-#include "config/settings_root.h"
+#include "host/remote/active_receiver.h"
+#include "host/remote/du_messager.h"
+#include "host/remote/plugin_host.h"
 
 class MenuWindow : public Window {
  public:
@@ -27,7 +28,8 @@ class MenuWindow : public Window {
     std::function<bool()> Enabled;   // false while a settings dialog is open
   };
 
-  MenuWindow(PluginHost& plugins, const SettingsRoot& settingsRoot, SettingsAccess settings);
+  MenuWindow(PluginHost& plugins, const SettingsRoot& settingsRoot, const ActiveReceiver& receiver,
+             SettingsAccess settings);
   ~MenuWindow() override;
 
   void SetPolling(bool enabled);
@@ -64,12 +66,13 @@ class MenuWindow : public Window {
 
   PluginHost& plugins_;
   const SettingsRoot& settingsRoot_;
+  const ActiveReceiver& receiver_;
   SettingsAccess settings_;
   DuMessager remoteMessages_;
 
-  int32_t activeColour_ = clNavy;
-  int32_t passiveColour_ = clSkyBlue;
-  int32_t backgroundColour_ = clCream;
+  int32_t activeColour_ = kDefaultActiveColour;
+  int32_t passiveColour_ = kDefaultPassiveColour;
+  int32_t backgroundColour_ = kDefaultBackgroundColour;
   int32_t visibleRows_ = 3;
   int32_t upCode_ = 35;
   int32_t downCode_ = 33;

@@ -2,19 +2,12 @@
 
 #include "plugin_api/kestrum_plugin.h"
 
-DuMessager::DuMessager() : messageId_(RegisterWindowMessageA(kDuMessageName)) {
-  Application& application = Application::Instance();
-  prevMessageHook_ = application.OnMessage;
-  application.OnMessage = [this](MSG& msg, bool& handled) { DuMessageHook(msg, handled); };
-}
-
-DuMessager::~DuMessager() { Application::Instance().OnMessage = prevMessageHook_; }
+DuMessager::DuMessager()
+    : messageId_(RegisterWindowMessageA(kDuMessageName)),
+      hook_(Application::Instance().AddMessageHook([this](MSG& msg, bool& handled) { DuMessageHook(msg, handled); })) {}
 
 void DuMessager::DuMessageHook(MSG& msg, bool& handled) {
-  if (msg.message != messageId_ || messageId_ == 0) {
-    if (prevMessageHook_) prevMessageHook_(msg, handled);
-    return;
-  }
+  if (msg.message != messageId_ || messageId_ == 0) return;
   // A latched window that has gone (a plug-in's own window, destroyed when
   // the receiver changed) would make every later press vanish: latch anew.
   if (latched_ && msg.hwnd != latchedWindow_ && IsWindow(latchedWindow_)) return;

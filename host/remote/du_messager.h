@@ -16,11 +16,9 @@ class DuMessager {
  public:
   using DuMessageHandler = std::function<void(DuMessager& sender, uint32_t duCode)>;
 
-  // Registers "DU_Message" and installs the hook in front of the
-  // application's current one.
+  // Registers "DU_Message" and adds the component's hook in front of the
+  // application's others; the hook goes with the component.
   DuMessager();
-  // Puts the previous hook back: the hook never outlives the component.
-  ~DuMessager();
   DuMessager(const DuMessager&) = delete;
   DuMessager& operator=(const DuMessager&) = delete;
 
@@ -38,5 +36,5 @@ class DuMessager {
   UINT messageId_;
   bool latched_ = false;
   HWND latchedWindow_ = nullptr;
-  Application::MessageHook prevMessageHook_;
+  MessageHookToken hook_;
 };

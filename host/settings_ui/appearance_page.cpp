@@ -2,13 +2,13 @@
 
 #include <commctrl.h>
 
+#include "config/config_files.h"
 #include "host/forms/colours.h"
-#include "host/menu/control_messages.h"
 #include "host/forms/dpi.h"
 #include "host/forms/system_controls.h"
+#include "host/menu/control_messages.h"
 #include "host/menu/menu_messages.h"
 #include "host/settings_ui/settings_ids.h"
-#include "config/config_files.h"
 
 namespace {
 
@@ -107,7 +107,8 @@ LRESULT SamplePanel::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   }
 }
 
-AppearancePage::AppearancePage(Control& page, const SettingsRoot& settingsRoot) : settingsRoot_(settingsRoot) {
+AppearancePage::AppearancePage(Control& page, const SettingsRoot& settingsRoot, const ActiveReceiver& receiver)
+    : settingsRoot_(settingsRoot), receiver_(receiver) {
   Control* p = &page;
   const auto label = [&](const char* name, Bounds96 bounds, const wchar_t* caption) {
     labels_.push_back(MakeLabel(name, p, bounds, caption));
@@ -124,9 +125,9 @@ AppearancePage::AppearancePage(Control& page, const SettingsRoot& settingsRoot) 
                                          ColourBoxStyle{true, false}, RGB(0xF0, 0xFB, 0xFF));
   label("Label10", {214, 22, 150, 16}, L"Sample:");
   sample_ = std::make_unique<SamplePanel>(p, Bounds96{214, 40, 145, 153});
-  background_->SetColour(clCream);
-  active_->SetColour(clNavy);
-  passive_->SetColour(clSkyBlue);
+  background_->SetColour(kDefaultBackgroundColour);
+  active_->SetColour(kDefaultActiveColour);
+  passive_->SetColour(kDefaultPassiveColour);
   for (ColourBox* box : {background_.get(), active_.get(), passive_.get()}) {
     box->OnChange = [this] { ApplyColours(); };
   }
@@ -161,8 +162,8 @@ AppearancePage::AppearancePage(Control& page, const SettingsRoot& settingsRoot) 
 
 void AppearancePage::SetDpi(UINT dpi) { sample_->SetDpi(dpi); }
 
-void AppearancePage::FillControlLists(const std::vector<std::wstring>& buttonNames, Receiver receiver) {
-  receiver_ = std::move(receiver);
+void AppearancePage::FillControlLists(const std::vector<std::wstring>& buttonNames, std::vector<int32_t> buttonCodes) {
+  buttonCodes_ = std::move(buttonCodes);
   for (auto& list : controlLists_) {
     SendMessageW(list->Handle(), CB_RESETCONTENT, 0, 0);
     for (const std::wstring& name : buttonNames) {
@@ -172,11 +173,10 @@ void AppearancePage::FillControlLists(const std::vector<std::wstring>& buttonNam
 }
 
 int32_t AppearancePage::CodeOf(int index) const {
-  if (index < 0 || index >= static_cast<int>(receiver_.Codes.size())) return -1;
-  return receiver_.Codes[static_cast<size_t>(index)];
+  if (index < 0 || index >= static_cast<int>(buttonCodes_.size())) return -1;
+  return buttonCodes_[static_cast<size_t>(index)];
 }
 
-std::string AppearancePage::DriverPreferencesFile() const { return "Drivers\\" + receiver_.Name + "\\Preferences.ini"; }
 
 void AppearancePage::ApplyColours() {
   const int32_t background = background_->Colour(), active = active_->Colour(), passive = passive_->Colour();
@@ -191,7 +191,7 @@ void AppearancePage::ApplyMenuControls() {
   std::vector<int32_t> codes;
   for (int i = 0; i < 4; ++i) {
     const int index = Selected(*controlLists_[i]);
-    settingsRoot_.WriteInt(DriverPreferencesFile(), kControlSection, kControlLists[i].key, index);
+    settingsRoot_.WriteInt(receiver_.PreferencesFile(), kControlSection, kControlLists[i].key, index);
     codes.push_back(CodeOf(index));
   }
   if (menu_) SendControlRecord(menu_, UM_SETCONTROLBUTTONS, codes);
@@ -223,7 +223,7 @@ bool AppearancePage::LoadColours() {
 
 bool AppearancePage::LoadMenuControls() {
   for (int i = 0; i < 4; ++i) {
-    const auto index = settingsRoot_.ReadInt(DriverPreferencesFile(), kControlSection, kControlLists[i].key);
+    const auto index = settingsRoot_.ReadInt(receiver_.PreferencesFile(), kControlSection, kControlLists[i].key);
     if (!index) return false;
     SelectOrNothing(*controlLists_[i], *index);
   }

@@ -8,11 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "config/settings_root.h"
+#include "host/base/win_handles.h"
 #include "host/forms/centred_label.h"
 #include "host/forms/colour_box.h"
 #include "host/forms/window.h"
-#include "host/base/win_handles.h"
-#include "config/settings_root.h"
+#include "host/remote/active_receiver.h"
 
 // The sample: the menu's background, its active row's colour in the
 // caption, its other rows' colour in the label below.
@@ -39,19 +40,14 @@ class SamplePanel : public Window {
 
 class AppearancePage {
  public:
-  // The receiver whose buttons the lists show: its name (for its driver
-  // preferences file) and its button codes by index.
-  struct Receiver {
-    std::string Name;
-    std::vector<int32_t> Codes;
-  };
-
-  AppearancePage(Control& page, const SettingsRoot& settingsRoot);
+  // The buttons of receiver are stored in its preferences file.
+  AppearancePage(Control& page, const SettingsRoot& settingsRoot, const ActiveReceiver& receiver);
 
   void SetMenuWindow(HWND menu) { menu_ = menu; }
   void SetDpi(UINT dpi);
-  // The four lists, refilled with the receiver's button names.
-  void FillControlLists(const std::vector<std::wstring>& buttonNames, Receiver receiver);
+  // The four lists, refilled with the active receiver's button names and
+  // codes (by index).
+  void FillControlLists(const std::vector<std::wstring>& buttonNames, std::vector<int32_t> buttonCodes);
 
   void ApplyColours();
   void ApplyMenuControls();
@@ -73,12 +69,12 @@ class AppearancePage {
   bool LoadColours();
   bool LoadMenuControls();
   bool LoadOthers();
-  std::string DriverPreferencesFile() const;
   int32_t CodeOf(int index) const;
 
   const SettingsRoot& settingsRoot_;
+  const ActiveReceiver& receiver_;
   HWND menu_ = nullptr;
-  Receiver receiver_;
+  std::vector<int32_t> buttonCodes_;
   std::vector<std::unique_ptr<Control>> labels_;
   std::unique_ptr<Control> colourGroup_;
   std::unique_ptr<Control> controlsGroup_;

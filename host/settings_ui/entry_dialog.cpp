@@ -102,7 +102,7 @@ void EntryDialog::OkClick() {
   // A field of blanks counts as filled in.
   if (nameField_->Caption().empty() || pathField_->Caption().empty()) {
     const MessageTexts& texts = CurrentTexts();
-    MessageBoxW(Handle(), texts.mesNullString.c_str(), texts.strError.c_str(), MB_OK | MB_ICONERROR);
+    MessageBoxW(Handle(), texts.emptyField.c_str(), texts.errorCaption.c_str(), MB_OK | MB_ICONERROR);
     return;  // the dialog stays open with its contents
   }
   result_ = Result::Ok;

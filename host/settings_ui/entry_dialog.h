@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "host/forms/window.h"
 #include "host/base/win_handles.h"
+#include "host/forms/window.h"
 
 class EntryDialog : public Window {
  public:

@@ -19,7 +19,7 @@ std::wstring WindowsFolder() {
 void HelpViewer::ShowContents(HWND owner, const std::wstring& chm) {
   if (GetFileAttributesW(chm.c_str()) == INVALID_FILE_ATTRIBUTES) {
     const std::wstring text = L"The help file was not found:\n" + chm;
-    MessageBoxW(owner, text.c_str(), CurrentTexts().strAttention.c_str(), MB_OK | MB_ICONWARNING);
+    MessageBoxW(owner, text.c_str(), CurrentTexts().attentionCaption.c_str(), MB_OK | MB_ICONWARNING);
     return;
   }
   if (BringBackRunningViewer()) return;
@@ -37,7 +37,7 @@ void HelpViewer::ShowContents(HWND owner, const std::wstring& chm) {
   if (windows.empty() || !CreateProcessW(viewer.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
                                          windows.c_str(), &startup, &started)) {
     const std::wstring text = L"The help viewer could not be started:\n" + viewer;
-    MessageBoxW(owner, text.c_str(), CurrentTexts().strError.c_str(), MB_OK | MB_ICONERROR);
+    MessageBoxW(owner, text.c_str(), CurrentTexts().errorCaption.c_str(), MB_OK | MB_ICONERROR);
     return;
   }
   CloseHandle(started.hThread);

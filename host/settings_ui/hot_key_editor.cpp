@@ -1,13 +1,13 @@
 #include "host/settings_ui/hot_key_editor.h"
 
-#include "host/remote/app_state.h"
+#include "config/config_files.h"
 #include "host/base/application.h"
 #include "host/base/builtin_texts.h"
 #include "host/forms/dpi.h"
 #include "host/forms/system_controls.h"
+#include "host/remote/active_receiver.h"
 #include "host/settings_ui/key_capture.h"
 #include "host/settings_ui/settings_ids.h"
-#include "config/config_files.h"
 
 namespace {
 
@@ -75,9 +75,9 @@ class GridHeading : public Window {
 
 }  // namespace
 
-HotKeyEditor::HotKeyEditor(Control& page, const SettingsRoot& settingsRoot,
+HotKeyEditor::HotKeyEditor(Control& page, const SettingsRoot& settingsRoot, const ActiveReceiver& receiver,
                            std::function<std::string()> currentEntry)
-    : settingsRoot_(settingsRoot), currentEntry_(std::move(currentEntry)) {
+    : settingsRoot_(settingsRoot), receiver_(receiver), currentEntry_(std::move(currentEntry)) {
   label_ = MakeLabel("Label4", &page, {280, 18, 150, 16}, L"Hot Keys:");
   heading_ = std::make_unique<GridHeading>(&page, Bounds96{276, 36, 289, 17});
   grid_ = std::make_unique<Control>("StringGrid1", ControlKind::ListBox, &page);
@@ -91,7 +91,7 @@ HotKeyEditor::HotKeyEditor(Control& page, const SettingsRoot& settingsRoot,
                                L"C&lear all cells");
   defaultButton_ = MakeButton("DefaultButton", &page, {476, 238, 89, 25}, kDefaultButton, L"De&fault");
   saveButton_ = MakeButton("SaveButton", &page, {276, 270, 92, 25}, kSaveButton, L"&Save");
-  SetHeadings(CurrentTexts().DuButtons, CurrentTexts().Keyboard);
+  SetHeadings(CurrentTexts().buttonsHeading, CurrentTexts().keysHeading);
   SetSaveEnabled(false);
 }
 
@@ -155,7 +155,7 @@ void HotKeyEditor::ClearHotKeys() {
 void HotKeyEditor::ShowHotKeys(const std::string& entry) {
   SetSaveEnabled(false);
   std::vector<int32_t> unusedCodes(editedKeyLists_.size(), -1);
-  settingsRoot_.LoadHotKeys(DuMenuPath(), entry, editedKeyLists_, false, unusedCodes);
+  settingsRoot_.LoadHotKeys(receiver_.MenuFile(), entry, editedKeyLists_, false, unusedCodes);
   const auto nameOf = [](int32_t code, bool extended) {
     const UINT scan = MapVirtualKeyW(static_cast<UINT>(code), MAPVK_VK_TO_VSC);
     wchar_t name[25] = {};
@@ -173,7 +173,7 @@ void HotKeyEditor::ShowHotKeys(const std::string& entry) {
 }
 
 void HotKeyEditor::SaveEditedHotKeys(const std::string& entry) {
-  settingsRoot_.SaveHotKeys(DuMenuPath(), entry, editedKeyLists_);
+  settingsRoot_.SaveHotKeys(receiver_.MenuFile(), entry, editedKeyLists_);
   SetSaveEnabled(false);
 }
 

@@ -10,13 +10,15 @@
 #include <string>
 #include <vector>
 
-#include "host/forms/window.h"
 #include "config/settings_root.h"
+#include "host/forms/window.h"
+#include "host/remote/active_receiver.h"
 
 class HotKeyEditor {
  public:
   // The editor on page (the settings window's General page).
-  HotKeyEditor(Control& page, const SettingsRoot& settingsRoot, std::function<std::string()> currentEntry);
+  HotKeyEditor(Control& page, const SettingsRoot& settingsRoot, const ActiveReceiver& receiver,
+               std::function<std::string()> currentEntry);
   ~HotKeyEditor();
 
   // A new receiver: one row per button, nothing assigned, capture on the
@@ -53,6 +55,7 @@ class HotKeyEditor {
   void SetSaveEnabled(bool enabled);
 
   const SettingsRoot& settingsRoot_;
+  const ActiveReceiver& receiver_;
   std::function<std::string()> currentEntry_;
   std::unique_ptr<Control> label_;
   std::unique_ptr<Window> heading_;

@@ -5,17 +5,17 @@
 #include "common/counted_name.h"
 #include "common/text.h"
 #include "common/user_error.h"
+#include "config/config_files.h"
 #include "host/base/ansi_text.h"
-#include "host/remote/app_state.h"
 #include "host/base/application.h"
 #include "host/base/builtin_texts.h"
-#include "host/remote/button_codes.h"
 #include "host/forms/dpi.h"
 #include "host/forms/fonts.h"
 #include "host/forms/system_controls.h"
 #include "host/menu/menu_messages.h"
+#include "host/remote/active_receiver.h"
+#include "host/remote/button_codes.h"
 #include "host/settings_ui/settings_ids.h"
-#include "config/config_files.h"
 
 namespace {
 
@@ -43,9 +43,11 @@ constexpr int kFirstPage = kAdditionalPage;
 
 }  // namespace
 
-SettingsWindow::SettingsWindow(const SettingsRoot& settingsRoot, std::wstring helpFile, Events events)
+SettingsWindow::SettingsWindow(const SettingsRoot& settingsRoot, const ActiveReceiver& receiver, std::wstring helpFile,
+                               Events events)
     : Window("Formx", ControlKind::Form, nullptr),
       settingsRoot_(settingsRoot),
+      receiver_(receiver),
       helpFile_(std::move(helpFile)),
       events_(std::move(events)) {
   CreateWindowOfClass(L"TFormx", kExStyle, kStyle, CW_USEDEFAULT, CW_USEDEFAULT, 0, 0,
@@ -68,7 +70,7 @@ SettingsWindow::SettingsWindow(const SettingsRoot& settingsRoot, std::wstring he
   CreateGeneralPage();
   CreateLocalizationPage();
   information_ = std::make_unique<InformationPage>(*pages_[kInformationPage]);
-  appearance_ = std::make_unique<AppearancePage>(*pages_[kAdditionalPage], settingsRoot_);
+  appearance_ = std::make_unique<AppearancePage>(*pages_[kAdditionalPage], settingsRoot_, receiver_);
 
   ApplyDpi(dpi_);
   RECT frame{0, 0, ScaleForDpi(kWidth96, dpi_), ScaleForDpi(kHeight96, dpi_)};
@@ -80,17 +82,13 @@ SettingsWindow::SettingsWindow(const SettingsRoot& settingsRoot, std::wstring he
   ShowPage(kFirstPage);
   Application::Instance().AddDialogWindow(Handle());
   // Key capture sees the loop's key-downs before they are dispatched; the
-  // remote-message component, made later, passes every other message on.
-  Application& application = Application::Instance();
-  previousHook_ = application.OnMessage;
-  application.OnMessage = [this](MSG& msg, bool& handled) {
-    hotKeys_->HandleKey(msg, handled);
-    if (!handled && previousHook_) previousHook_(msg, handled);
-  };
+  // remote-message component, made later, sees messages first and keeps
+  // only the remote's presses.
+  keyCaptureHook_ = Application::Instance().AddMessageHook(
+      [this](MSG& msg, bool& handled) { hotKeys_->HandleKey(msg, handled); });
 }
 
 SettingsWindow::~SettingsWindow() {
-  Application::Instance().OnMessage = previousHook_;
   Application::Instance().RemoveDialogWindow(Handle());
 }
 
@@ -99,7 +97,7 @@ void SettingsWindow::CreateGeneralPage() {
   entriesGroup_ = MakeGroup("GroupBox1", page, {4, 2, 262, 306});
   entriesLabel_ = MakeLabel("Label1", page, {12, 18, 150, 16}, L"Menu Items:");
   entryList_ = std::make_unique<CheckListBox>("CheckListBox1", page, Bounds96{12, 36, 160, 196}, kEntryList);
-  entryList_->OnClickCheck = [this](int index) { CheckListBox1ClickCheck(index); };
+  entryList_->OnClickCheck = [this](int index) { OnEntryTicked(index); };
   addButton_ = MakeButton("AddMenuItemButton", page, {178, 36, 80, 25}, kAddButton, L"&Add...");
   editButton_ = MakeButton("EditMenuItemButton", page, {178, 66, 80, 25}, kEditButton, L"&Edit...");
   deleteButton_ = MakeButton("DeleteMenuItemButton", page, {178, 96, 80, 25}, kDeleteButton, L"&Delete");
@@ -117,7 +115,7 @@ void SettingsWindow::CreateGeneralPage() {
   tool.lpszText = const_cast<wchar_t*>(L"");
   SendMessageW(pathTip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
   hotKeysGroup_ = MakeGroup("GroupBox2", page, {270, 2, 298, 306});
-  hotKeys_ = std::make_unique<HotKeyEditor>(*page, settingsRoot_, [this] { return currentEntry_; });
+  hotKeys_ = std::make_unique<HotKeyEditor>(*page, settingsRoot_, receiver_, [this] { return currentEntry_; });
   EnableEntryControls(false);
 }
 
@@ -188,7 +186,7 @@ bool SettingsWindow::TakeRemotePress(uint32_t code) {
   return true;
 }
 
-void SettingsWindow::FillDriverList(const std::vector<std::string>& driverNames) {
+void SettingsWindow::ShowReceivers(const std::vector<std::string>& driverNames) {
   driverNames_ = driverNames;
   for (const std::string& name : driverNames) {
     const std::wstring text = Widen(name);
@@ -219,11 +217,11 @@ void SettingsWindow::ReloadReceiverSettings(const PluginHost& plugins) {
   hotKeys_->SetReceiver(buttonNames, buttonCodes_.size());
   entryList_->Clear();
   SetPathLabel(L"");
-  entryNames_ = settingsRoot_.ReadMenuEntries(DuMenuPath(), true);
+  entryNames_ = settingsRoot_.ReadMenuEntries(receiver_.MenuFile(), true);
   for (const std::string& name : entryNames_) entryList_->Add(Widen(name), false);
   EnableEntryControls(!entryNames_.empty());
   for (size_t i = 0; i < entryNames_.size(); ++i) {
-    if (settingsRoot_.ReadBool(DuMenuPath(), entryNames_[i], "Visible")) entryList_->SetChecked(static_cast<int>(i), true);
+    if (settingsRoot_.ReadBool(receiver_.MenuFile(), entryNames_[i], "Visible")) entryList_->SetChecked(static_cast<int>(i), true);
   }
   currentEntry_.clear();
   shownIndex_ = -1;
@@ -231,18 +229,13 @@ void SettingsWindow::ReloadReceiverSettings(const PluginHost& plugins) {
     entryList_->Select(0);
     ShowEntry(0);
   }
-  const int receiver = SelectedReceiver();
-  appearance_->FillControlLists(
-      buttonNames, {receiver >= 0 && receiver < static_cast<int>(driverNames_.size())
-                        ? driverNames_[static_cast<size_t>(receiver)]
-                        : std::string(),
-                    buttonCodes_});
+  appearance_->FillControlLists(buttonNames, buttonCodes_);
 }
 
 void SettingsWindow::ShowEntry(int index) {
   if (entryNames_.empty() || index < 0 || index >= static_cast<int>(entryNames_.size())) return;
   const std::string& name = entryNames_[static_cast<size_t>(index)];
-  SetPathLabel(Widen(settingsRoot_.ReadString(DuMenuPath(), name, "ExeFileName", "")));
+  SetPathLabel(Widen(settingsRoot_.ReadString(receiver_.MenuFile(), name, "ExeFileName", "")));
   // Unsaved hot-key changes are dropped without asking.
   if (!currentEntry_.empty()) ForgetEntry();
   currentEntry_ = name;
@@ -296,11 +289,11 @@ bool SettingsWindow::RunEntryDialog(const std::wstring& title) {
 
 void SettingsWindow::AddMenuItemButtonClick() {
   hotKeys_->Disarm();
-  if (!entryDialog_ || !RunEntryDialog(CurrentTexts().FormnAddingCaption)) return;
+  if (!entryDialog_ || !RunEntryDialog(CurrentTexts().addEntryTitle)) return;
   const std::wstring name = entryDialog_->EntryName();
   const std::string fileName = FileText(name);
-  if (!settingsRoot_.CreateMenuEntry(DuMenuPath(), fileName, FileText(entryDialog_->ProgramPath()))) {
-    Application::ShowMessage(FormatTranslated(CurrentTexts().mesAlreadyExist, name), CurrentTexts().strError, MB_OK);
+  if (!settingsRoot_.CreateMenuEntry(receiver_.MenuFile(), fileName, FileText(entryDialog_->ProgramPath()))) {
+    Application::ShowMessage(FormatTranslated(CurrentTexts().duplicateEntry, name), CurrentTexts().errorCaption, MB_OK);
     return;
   }
   ForgetEntry();
@@ -318,7 +311,7 @@ void SettingsWindow::EditMenuItemButtonClick() {
   if (!entryDialog_ || index < 0 || index >= static_cast<int>(entryNames_.size())) return;
   const std::string oldName = entryNames_[static_cast<size_t>(index)];
   entryDialog_->SetFields(Widen(oldName), pathLabel_->Caption());
-  if (!RunEntryDialog(CurrentTexts().FormnEditCaption)) return;
+  if (!RunEntryDialog(CurrentTexts().editEntryTitle)) return;
   const std::wstring name = entryDialog_->EntryName();
   const std::wstring path = entryDialog_->ProgramPath();
   const std::string newName = FileText(name);
@@ -327,8 +320,8 @@ void SettingsWindow::EditMenuItemButtonClick() {
   // (unsaved changes included), in one replacement of the menu file: a
   // refused name or a failed write leaves the file, the list and the
   // dialog's entry as they were.
-  if (!settingsRoot_.ReplaceMenuEntry(DuMenuPath(), oldName, newName, newPath, hotKeys_->EditedKeyLists())) {
-    Application::ShowMessage(FormatTranslated(CurrentTexts().mesAlreadyExist, name), CurrentTexts().strError, MB_OK);
+  if (!settingsRoot_.ReplaceMenuEntry(receiver_.MenuFile(), oldName, newName, newPath, hotKeys_->EditedKeyLists())) {
+    Application::ShowMessage(FormatTranslated(CurrentTexts().duplicateEntry, name), CurrentTexts().errorCaption, MB_OK);
     return;
   }
   hotKeys_->MarkSaved();
@@ -342,7 +335,7 @@ void SettingsWindow::EditMenuItemButtonClick() {
 
 bool SettingsWindow::ConfirmDelete() {
   const int index = entryList_->Selected();
-  const std::wstring text = FormatTranslated(CurrentTexts().strDeleteQuery, entryList_->Text(index));
+  const std::wstring text = FormatTranslated(CurrentTexts().deleteQuestion, entryList_->Text(index));
   // The box disables its owner while it is open (which also greys the tray's
   // "Preferences...") and enables it again before it goes, so that Windows
   // gives the activation back to this window and not to another program's.
@@ -353,7 +346,7 @@ bool SettingsWindow::ConfirmDelete() {
 void SettingsWindow::DeleteMenuItemButtonClick() {
   const int index = entryList_->Selected();
   if (index < 0 || index >= static_cast<int>(entryNames_.size()) || !ConfirmDelete()) return;
-  settingsRoot_.EraseMenuEntry(DuMenuPath(), entryNames_[static_cast<size_t>(index)]);
+  settingsRoot_.EraseMenuEntry(receiver_.MenuFile(), entryNames_[static_cast<size_t>(index)]);
   RebuildMenu();
   entryList_->Remove(index);
   entryNames_.erase(entryNames_.begin() + index);
@@ -369,16 +362,16 @@ void SettingsWindow::DeleteMenuItemButtonClick() {
   }
 }
 
-void SettingsWindow::CheckListBox1Click() {
+void SettingsWindow::OnEntrySelected() {
   const int selected = entryList_->Selected();
   if (selected != shownIndex_) ShowEntry(selected);
 }
 
-void SettingsWindow::CheckListBox1ClickCheck(int index) {
+void SettingsWindow::OnEntryTicked(int index) {
   if (index < 0 || index >= static_cast<int>(entryNames_.size())) return;
   const bool visible = entryList_->Checked(index);
   try {
-    settingsRoot_.WriteBool(DuMenuPath(), entryNames_[static_cast<size_t>(index)], "Visible", visible);
+    settingsRoot_.WriteBool(receiver_.MenuFile(), entryNames_[static_cast<size_t>(index)], "Visible", visible);
   } catch (...) {
     entryList_->SetChecked(index, !visible);  // the tick shows what the file holds
     throw;
@@ -386,7 +379,7 @@ void SettingsWindow::CheckListBox1ClickCheck(int index) {
   RebuildMenu();
 }
 
-void SettingsWindow::FillLanguageList(const std::vector<std::wstring>& languages, size_t selected) {
+void SettingsWindow::ShowLanguages(const std::vector<std::wstring>& languages, size_t selected) {
   HWND box = languageList_->Handle();
   SendMessageW(box, CB_RESETCONTENT, 0, 0);
   for (const std::wstring& language : languages) {
@@ -439,7 +432,7 @@ LRESULT SettingsWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam
           DeleteMenuItemButtonClick();
           break;
         case kEntryList:
-          if (HIWORD(wParam) == LBN_SELCHANGE) CheckListBox1Click();
+          if (HIWORD(wParam) == LBN_SELCHANGE) OnEntrySelected();
           break;
         case kReceiverList:
           if (HIWORD(wParam) == CBN_SELCHANGE) ReceiverListChange();

@@ -11,16 +11,16 @@
 #include <vector>
 
 #include "host/base/application.h"
-#include "host/settings_ui/appearance_page.h"
-#include "host/settings_ui/entry_dialog.h"
+#include "host/base/win_handles.h"
 #include "host/forms/check_list_box.h"
 #include "host/forms/tab_page.h"
 #include "host/forms/window.h"
+#include "host/remote/plugin_host.h"
+#include "host/settings_ui/appearance_page.h"
+#include "host/settings_ui/entry_dialog.h"
 #include "host/settings_ui/help_viewer.h"
 #include "host/settings_ui/hot_key_editor.h"
 #include "host/settings_ui/information_page.h"
-#include "host/remote/plugin_host.h"
-#include "host/base/win_handles.h"
 
 class SettingsWindow : public Window {
  public:
@@ -34,17 +34,18 @@ class SettingsWindow : public Window {
 
   // Settings are read and written under settingsRoot; helpFile is the help
   // that F1 and "Help" open.
-  SettingsWindow(const SettingsRoot& settingsRoot, std::wstring helpFile, Events events);
+  SettingsWindow(const SettingsRoot& settingsRoot, const ActiveReceiver& receiver, std::wstring helpFile,
+                 Events events);
   ~SettingsWindow() override;
 
   // Start-up steps, in the order the program runs them.
   // The languages found, with selected preselected (from code: no
   // LanguageChanged). Without languages the box stays disabled.
-  void FillLanguageList(const std::vector<std::wstring>& languages, size_t selected);
+  void ShowLanguages(const std::vector<std::wstring>& languages, size_t selected);
   std::wstring LanguageText() const { return languageList_->Caption(); }
   // The hot-key grid's column headings, from the language in force.
   void SetGridHeadings(const std::wstring& buttons, const std::wstring& keys);
-  void FillDriverList(const std::vector<std::string>& driverNames);
+  void ShowReceivers(const std::vector<std::string>& driverNames);
   void CreateInfoLabels();
   // Selects a receiver from code: no ReceiverPicked.
   void SelectReceiver(size_t index);
@@ -88,8 +89,8 @@ class SettingsWindow : public Window {
   void AddMenuItemButtonClick();
   void EditMenuItemButtonClick();
   void DeleteMenuItemButtonClick();
-  void CheckListBox1Click();
-  void CheckListBox1ClickCheck(int index);
+  void OnEntrySelected();
+  void OnEntryTicked(int index);
   void ReceiverListChange();
   void LanguageListChange(WORD notification);
   void HelpButtonClick();
@@ -97,6 +98,7 @@ class SettingsWindow : public Window {
   bool RunEntryDialog(const std::wstring& title);
 
   const SettingsRoot& settingsRoot_;
+  const ActiveReceiver& receiver_;
   const std::wstring helpFile_;
   Events events_;
   HWND menuWindow_ = nullptr;
@@ -122,7 +124,7 @@ class SettingsWindow : public Window {
   HWND pathTip_ = nullptr;
   std::unique_ptr<Control> hotKeysGroup_;
   std::unique_ptr<HotKeyEditor> hotKeys_;
-  Application::MessageHook previousHook_;
+  MessageHookToken keyCaptureHook_;
 
   // "Localization": the language and the receiver.
   std::unique_ptr<Control> languageGroup_;

@@ -47,7 +47,7 @@ UINT DuMessage() { return RegisterWindowMessageA(kDuMessageName); }
 // Runs the application's loop over everything queued now.
 void Drain() {
   for (int round = 0; round < 5; ++round) {
-    Application::Instance().ProcessMessages();
+    Application::Instance().HandleWaitingMessages();
     Sleep(10);
   }
 }
@@ -118,8 +118,8 @@ TEST_F(DuMessagerTest, ALatchedWindowThatIsGoneDoesNotSwallowLaterPresses) {
 
 TEST_F(DuMessagerTest, OtherMessagesReachThePreviousHookUnchangedAndTheHookIsRemovedAtTheEnd) {
   std::vector<MSG> seenByPrevious;
-  Application& application = Application::Instance();
-  application.OnMessage = [&](MSG& msg, bool&) { seenByPrevious.push_back(msg); };
+  const MessageHookToken previous =
+      Application::Instance().AddMessageHook([&](MSG& msg, bool&) { seenByPrevious.push_back(msg); });
   CountingWindow window;
   {
     DuMessager messager;
@@ -139,7 +139,6 @@ TEST_F(DuMessagerTest, OtherMessagesReachThePreviousHookUnchangedAndTheHookIsRem
   Drain();
   EXPECT_EQ(events, std::vector<uint32_t>{3});
   EXPECT_EQ(seenByPrevious.size(), 2u);
-  application.OnMessage = nullptr;
 }
 
 TEST_F(DuMessagerTest, APressWithNoHandlerStillLatches) {

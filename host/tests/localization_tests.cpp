@@ -8,9 +8,9 @@
 #include <iterator>
 #include <set>
 
-#include "host/tests/settings_fixture.h"
 #include "config/language_file.h"
 #include "config/language_keys.h"
+#include "host/tests/settings_fixture.h"
 #include "testsupport/build_paths.h"
 #include "testsupport/tray_spy.h"
 

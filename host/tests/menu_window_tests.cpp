@@ -8,12 +8,12 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "host/remote/app_state.h"
+#include "config/settings_root.h"
 #include "host/menu/control_messages.h"
 #include "host/menu/menu_messages.h"
 #include "host/menu/menu_window.h"
+#include "host/remote/active_receiver.h"
 #include "host/tests/kestrum_process.h"
-#include "config/settings_root.h"
 #include "testsupport/build_paths.h"
 #include "testsupport/message_pump.h"
 #include "testsupport/temp_dir.h"
@@ -33,10 +33,10 @@ class MenuWindowTest : public testing::Test {
     dir.WriteFile("Drivers\\Alpha\\DuMenu.ini",
                   "[A]\r\nExeFileName=a\r\n[B]\r\nExeFileName=b\r\n[C]\r\nExeFileName=c\r\n"
                   "[D]\r\nExeFileName=d\r\n[E]\r\nExeFileName=e\r\n");
-    DuMenuPath() = MenuPathFor("Alpha");
+    receiver.Select("Alpha");
     driver = std::make_unique<PluginHost>(settingsRoot.Folder() + "Drivers\\");
     driver->ActivateDriver(0);
-    menu = std::make_unique<MenuWindow>(*driver, settingsRoot, MenuWindow::SettingsAccess{});
+    menu = std::make_unique<MenuWindow>(*driver, settingsRoot, receiver, MenuWindow::SettingsAccess{});
   }
   ~MenuWindowTest() override {
     menu.reset();
@@ -52,7 +52,7 @@ class MenuWindowTest : public testing::Test {
   void Press(uint32_t code) {
     PostMessageA(HWND_BROADCAST, menu->RemoteMessages().MessageId(), code, 0);
     for (int i = 0; i < 5; ++i) {
-      Application::Instance().ProcessMessages();
+      Application::Instance().HandleWaitingMessages();
       Sleep(10);
     }
   }
@@ -74,6 +74,7 @@ class MenuWindowTest : public testing::Test {
 
   TempDir dir;
   SettingsRoot settingsRoot{dir.WithSeparator()};
+  ActiveReceiver receiver;
   std::unique_ptr<PluginHost> driver;
   std::unique_ptr<MenuWindow> menu;
 };

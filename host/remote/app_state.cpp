@@ -1,8 +1,0 @@
-#include "host/remote/app_state.h"
-
-std::string& DuMenuPath() {
-  static std::string path;
-  return path;
-}
-
-std::string MenuPathFor(const std::string& driverName) { return "Drivers\\" + driverName + "\\DuMenu.ini"; }
