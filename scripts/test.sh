@@ -67,13 +67,13 @@ count_ctest() {
 }
 
 # The Windows tests in two lanes side by side, each in a Wine session of its
-# own: the settings-window tests in one, the rest in the other. Whatever
-# speaks to lircd on 127.0.0.1:8765, or may (the installed Kestrum loads
-# LircLink), stays in the second lane, so two lircd never meet.
+# own: the settings-window tests (CTest label settings_window) in one, the
+# rest in the other. Whatever speaks to lircd on 127.0.0.1:8765, or may (the
+# installed Kestrum loads LircLink), stays in the second lane, so two lircd
+# never meet.
 # CTest writes its logs (Testing/Temporary/LastTest.log) into the folder it
 # runs from, so each lane runs the tree's tests from a folder of its own,
 # build/win64/lanes/<lane>, whose test file includes the tree's.
-window_lane='^host_(settings|localization|localization_cyrillic|help)_tests$'
 run_wine_lane() {
   local name=$1 log=$2 lane="$build/win64/lanes/$1"
   shift 2
@@ -100,9 +100,9 @@ run_wine_tests() {
   local windows_log others_log
   windows_log=$(mktemp)
   others_log=$(mktemp)
-  run_wine_lane windows "$windows_log" -R "$window_lane" &
+  run_wine_lane windows "$windows_log" -L settings_window &
   local windows_pid=$!
-  run_wine_lane others "$others_log" -E "$window_lane"
+  run_wine_lane others "$others_log" -LE settings_window
   wait "$windows_pid"
   echo "-- lane: the settings-window tests"; cat "$windows_log"
   echo "-- lane: everything else"; cat "$others_log"

@@ -25,7 +25,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int) {
 
   try {
     Program program;
-    return program.Start() ? program.Run() : 0;
+    return program.Start() ? program.RunMessageLoop() : 0;
   } catch (const std::exception& e) {
     // Start-up could not finish: say why rather than run half-built.
     Application::ShowError(e);

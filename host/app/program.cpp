@@ -42,7 +42,7 @@ bool Program::Start() {
   settingsRoot_ = OpenSettingsRoot(programFolder_);
   settings_ = std::make_unique<SettingsWindow>(settingsRoot_, receiver_, programFolder_ + L"Help\\Kestrum.chm", SettingsWindow::Events{
       [this](size_t) { activation_->ChangeDriver(); },
-      [this] { EndSession(); },
+      [this] { Quit(); },
       [this](const std::wstring& text, bool picked) { localization_->LanguageBoxChanged(text, picked); }});
   localization_ = std::make_unique<Localization>(*settings_, settingsRoot_, programFolder_ + L"localization\\");
   localization_->FillLanguageList();
@@ -83,9 +83,9 @@ bool Program::Start() {
   return true;
 }
 
-int Program::Run() { return Application::Instance().Run(); }
+int Program::RunMessageLoop() { return Application::Instance().Run(); }
 
-void Program::EndSession() {
+void Program::Quit() {
   endRequested_ = true;
   if (started_) SendMessageW(menu_->Handle(), WM_CLOSE, 0, 0);
 }

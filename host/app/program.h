@@ -29,10 +29,10 @@ class Program {
   // program must end.
   bool Start();
   // The message loop, until the on-screen menu closes.
-  int Run();
+  int RunMessageLoop();
 
  private:
-  void EndSession();
+  void Quit();
 
   // Declared before the parts that hold references to them.
   std::wstring programFolder_;

@@ -9,46 +9,24 @@
 
 namespace {
 
-// A 16 x 16 picture of a remote's button pad, drawn here so that no binary
-// resource is needed.
-HICON MakeRemoteIcon() {
-  constexpr int kSize = 16;
-  HDC screen = GetDC(nullptr);
-  HBITMAP colour = CreateCompatibleBitmap(screen, kSize, kSize);
-  HBITMAP mask = CreateBitmap(kSize, kSize, 1, 1, nullptr);
-  HDC dc = CreateCompatibleDC(screen);
-  HGDIOBJ previous = SelectObject(dc, colour);
-  RECT all{0, 0, kSize, kSize};
-  HBRUSH body = CreateSolidBrush(RGB(0x20, 0x30, 0x80));
-  FillRect(dc, &all, body);
-  DeleteObject(body);
-  HBRUSH key = CreateSolidBrush(RGB(0xF0, 0xCA, 0xA6));
-  for (int row = 0; row < 3; ++row) {
-    for (int column = 0; column < 2; ++column) {
-      RECT button{3 + column * 6, 2 + row * 5, 7 + column * 6, 5 + row * 5};
-      FillRect(dc, &button, key);
-    }
+// The program's own icon, the one Explorer and the shortcuts show (the first
+// icon resource, drawn at 16 and 32 pixels), at the size the notification
+// area asks for, so that the two never differ. A program without it (a test
+// that makes the menu window in its own process) shows Windows' default.
+HICON LoadProgramIcon() {
+  constexpr WORD kProgramIcon = 1;
+  if (HANDLE icon = LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(kProgramIcon), IMAGE_ICON,
+                               GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR)) {
+    return static_cast<HICON>(icon);
   }
-  DeleteObject(key);
-  SelectObject(dc, mask);
-  PatBlt(dc, 0, 0, kSize, kSize, BLACKNESS);  // all opaque
-  SelectObject(dc, previous);
-  DeleteDC(dc);
-  ReleaseDC(nullptr, screen);
-  ICONINFO info{};
-  info.fIcon = TRUE;
-  info.hbmColor = colour;
-  info.hbmMask = mask;
-  HICON icon = CreateIconIndirect(&info);
-  DeleteObject(colour);
-  DeleteObject(mask);
-  return icon;
+  // A copy: the system's own icon is shared, and the owner destroys this one.
+  return CopyIcon(LoadIconW(nullptr, IDI_APPLICATION));
 }
 
 }  // namespace
 
 TrayIcon::TrayIcon(HWND owner)
-    : owner_(owner), icon_(MakeRemoteIcon()), taskbarCreated_(RegisterWindowMessageW(L"TaskbarCreated")) {
+    : owner_(owner), icon_(LoadProgramIcon()), taskbarCreated_(RegisterWindowMessageW(L"TaskbarCreated")) {
   // When Kestrum runs as administrator, its integrity level is above
   // Explorer's, and the message filter drops Explorer's broadcast: let it
   // through to the window that adds the icon again. The call exists from

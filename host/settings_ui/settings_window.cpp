@@ -502,7 +502,7 @@ LRESULT SettingsWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam
     case WM_ENDSESSION:
       // TRUE: the session ends, and so does Kestrum. FALSE: the shutdown
       // was cancelled, and the remote keeps working.
-      if (wParam && events_.EndSession) events_.EndSession();
+      if (wParam && events_.SessionEnds) events_.SessionEnds();
       return 0;
     default:
       return DefaultHandling(message, wParam, lParam);

@@ -26,7 +26,7 @@ class SettingsWindow : public Window {
  public:
   struct Events {
     std::function<void(size_t index)> ReceiverPicked;  // the user chose another receiver
-    std::function<void()> EndSession;                  // the session ends (log-off or shutdown)
+    std::function<void()> SessionEnds;                 // the session ends (log-off or shutdown)
     // The language box's text changed: an item was picked (picked true) or
     // the user typed in the box.
     std::function<void(const std::wstring& text, bool picked)> LanguageChanged;
