@@ -4,7 +4,8 @@
 // A plug-in is a DLL in Kestrum's Drivers\ folder that exports the five
 // functions below by their plain names (no decoration), all __stdcall.
 // A sixth, ShutdownDriver, is optional: a plug-in without it is accepted.
-// Further exports are allowed and ignored.
+// Further exports are allowed and ignored. plugins/example/ is a whole
+// plug-in of a few dozen lines, to read beside this.
 //
 // Lifecycle, in the order the host drives it:
 //   1. Load. At start the host loads every Drivers\*.dll once, resolves the
