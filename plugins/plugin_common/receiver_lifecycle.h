@@ -21,7 +21,6 @@
 // The host calls every export on its one GUI thread, so nothing here locks.
 // Platform-free, so the protocol itself is tested natively.
 #include <memory>
-#include <utility>
 
 #include "common/guarded_export.h"
 

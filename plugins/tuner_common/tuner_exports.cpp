@@ -68,9 +68,10 @@ static_assert(std::is_same_v<decltype(&DriverName), DriverNameFn>);
 extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID reserved) {
   if (reason != DLL_PROCESS_DETACH) return TRUE;
   const bool processEnding = reserved != nullptr;
-  // Other libraries and COM may already be gone: what the plug-in's globals
-  // hold (vendor libraries, COM references) is left to the system when
-  // their destructors run after this.
+  // Other libraries and COM may already be gone. Once the process is marked
+  // as ending, the destructors of the plug-in's globals, which run after
+  // this, leave what they hold (vendor libraries, COM references) to the
+  // system.
   if (processEnding) MarkProcessEnding();
   Session.Detach(processEnding);
   return TRUE;
