@@ -1,6 +1,9 @@
 #include "cardapi/card_models.h"
 
 #include <algorithm>
+#include <iterator>
+
+#include "common/check.h"
 
 namespace {
 bool AcceptsIds(const CardModelInfo& info, uint32_t subsystemId, uint32_t subsystemVendorId) {
@@ -28,8 +31,8 @@ std::optional<CardModel> RecognizeCardModel(const uint8_t (&identification)[8], 
 }
 
 const CardModelInfo& CardModelInfoFor(CardModel model) {
-  for (const CardModelInfo& info : kCardModels) {
-    if (info.Model == model) return info;
-  }
-  return kCardModels[0];  // every enumerator has a row
+  const CardModelInfo* info = std::find_if(std::begin(kCardModels), std::end(kCardModels),
+                                           [model](const CardModelInfo& row) { return row.Model == model; });
+  KESTRUM_CHECK(info != std::end(kCardModels));  // every model has its row
+  return *info;
 }

@@ -1,7 +1,8 @@
 #include "cardapi/low_buffer.h"
 
-#include <cassert>
 #include <cstring>
+
+#include "common/check.h"
 
 LowBuffer::LowBuffer(size_t size) {
   void* block = AllocateLowMemory(size);
@@ -20,6 +21,6 @@ LowBuffer::~LowBuffer() {
 
 uint32_t LowBuffer::Address32() const {
   const uintptr_t address = reinterpret_cast<uintptr_t>(data_);
-  assert(address <= UINT32_MAX);  // the constructor accepts nothing else
+  KESTRUM_CHECK(address <= UINT32_MAX);  // the constructor accepts nothing else
   return static_cast<uint32_t>(address);
 }

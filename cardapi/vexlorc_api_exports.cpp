@@ -5,6 +5,7 @@
 #include "cardapi/card_library.h"
 #include "cardapi/vexlorc_api.h"
 #include "cardapi/win32_card_system.h"
+#include "common/guarded_export.h"
 
 #define VEXLORC_EXPORT extern "C" __declspec(dllexport)
 
@@ -16,32 +17,24 @@ CardLibrary& Library() {
 }
 }  // namespace
 
-// No exception may reach the caller; running out of memory while listing
+// No exception may reach the caller: running out of memory while listing
 // reads as finding nothing.
 VEXLORC_EXPORT int32_t VEXLORC_CALL GetCardCount() {
-  try {
-    return Library().GetCardCount();
-  } catch (...) {
-    return 0;
-  }
+  return GuardedExport(0, [] { return Library().GetCardCount(); });
 }
 
 VEXLORC_EXPORT const char* VEXLORC_CALL GetCardName(int32_t index) {
-  try {
-    return Library().GetCardName(index);
-  } catch (...) {
-    return "";
-  }
+  return GuardedExport("", [&] { return Library().GetCardName(index); });
 }
 
 VEXLORC_EXPORT int32_t VEXLORC_CALL OpenCard(int32_t index) {
-  try {
-    return Library().OpenCard(index);
-  } catch (...) {
-    return 0;
-  }
+  return GuardedExport(0, [&] { return Library().OpenCard(index); });
 }
 
-VEXLORC_EXPORT int32_t VEXLORC_CALL GetRemoteCode() { return Library().GetRemoteCode(); }
+VEXLORC_EXPORT int32_t VEXLORC_CALL GetRemoteCode() {
+  return GuardedExport(kNoButton, [] { return Library().GetRemoteCode(); });
+}
 
-VEXLORC_EXPORT int32_t VEXLORC_CALL UnInit() { return Library().UnInit(); }
+VEXLORC_EXPORT int32_t VEXLORC_CALL UnInit() {
+  return GuardedExport(0, [] { return Library().UnInit(); });
+}

@@ -4,7 +4,8 @@
 // A plug-in is a DLL in Kestrum's Drivers\ folder that exports the five
 // functions below by their plain names (no decoration), all __stdcall.
 // A sixth, ShutdownDriver, is optional: a plug-in without it is accepted.
-// Further exports are allowed and ignored.
+// Further exports are allowed and ignored. plugins/example/ is a whole
+// plug-in of a few dozen lines, to read beside this.
 //
 // Lifecycle, in the order the host drives it:
 //   1. Load. At start the host loads every Drivers\*.dll once, resolves the
@@ -39,10 +40,12 @@
 // The host calls every export with the thread's error mode set so that no
 // system error box (a missing disk, a bad image) appears.
 //
-// Button index and code: a plug-in lists n buttons; the index 0..n-1 is a
-// button's place in the list (what configuration files store); the code is
-// what the plug-in posts for it, GetButtonOrders(index), one per button in
-// 0..n-1.
+// Button index and code: a plug-in lists n buttons, 0 <= n <= kMaxButtonCount;
+// the index 0..n-1 is a button's place in the list (what configuration
+// files store); the code is what the plug-in posts for it,
+// GetButtonOrders(index), one per button in 0..n-1. The host refuses a
+// plug-in that reports more buttons, as it refuses one that cannot be
+// loaded.
 //
 // Buffers crossing the boundary are always owned by the caller.
 #include <cstdint>
@@ -77,6 +80,13 @@ inline constexpr char kGetButtonNamesExport[] = "GetButtonNames";
 inline constexpr char kGetButtonOrdersExport[] = "GetButtonOrders";
 inline constexpr char kDriverNameExport[] = "DriverName";
 inline constexpr char kShutdownDriverExport[] = "ShutdownDriver";
+
+// A remote has a few hundred buttons at most; 1024 leaves room above the
+// largest remote descriptions. A larger count is a broken plug-in, not a
+// remote: the host sizes its tables from the count (a 256-byte name per
+// button, a row of the hot-key grid, an entry in each menu-button list)
+// before it asks for a single name.
+inline constexpr int32_t kMaxButtonCount = 1024;
 
 // Registered with RegisterWindowMessage: the same number in every process.
 inline constexpr char kDuMessageName[] = "DU_Message";

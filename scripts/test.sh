@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the README's test command.
 #   1. native (clang): platform-free unit tests under ASan/UBSan;
-#   2. i686 (the shipped build, only what ships and the plug-ins the host's
-#      checks load): checks every shipped binary, and the host's test
-#      plug-ins, are PE32 images that need no DLL outside Windows, that every
-#      plug-in and card-library export is __stdcall, that the shipped
-#      installer holds them, and that its script grants no access right;
+#   2. i686 (the shipped build, only what ships, the plug-ins the host's
+#      checks load and the example plug-in): checks every shipped binary,
+#      and those plug-ins, are PE32 images that need no DLL outside Windows,
+#      that every plug-in and card-library export is __stdcall, that the
+#      shipped installer holds them, and that its script grants no access
+#      right;
 #   3. x86-64 Windows: the Windows tests under wine64 in two lanes side by
 #      side, each with an Xvfb display and a Wine prefix of its own; meanwhile
 #      each fuzz target of the native tree runs for a bounded time, at the
@@ -155,13 +156,13 @@ else
   fail_step "native build"
 fi
 
-echo "== i686 build (shipped binaries, the host's test plug-ins, the installer)"
+echo "== i686 build (shipped binaries, the host's test plug-ins, the example plug-in, the installer)"
 # Only what ships and the plug-ins the checks load: the tests themselves run
 # from the x86-64 tree. Built with debug information, which the build moves
 # out of the binaries into win32/debug.
 if configure "$build/win32" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTRUM_BUILD_TESTS=ON \
      -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw-i686.cmake" &&
-   cmake --build "$build/win32" -j "$jobs" --target shipped host_test_plugins installer; then
+   cmake --build "$build/win32" -j "$jobs" --target shipped host_test_plugins example_plugin installer; then
   setup=$(find "$build/win32/installer" -maxdepth 1 -name 'Kestrum-Setup-*.exe' | head -1)
   run_check "shipped binaries" "$root/scripts/check-binaries.sh" --stripped "$build/win32/stage"
   run_check "test plug-ins" "$root/scripts/check-binaries.sh" "$build/win32/testplugins"

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <stdexcept>
 
 #include "cardapi/buffer_words.h"
 #include "cardapi/card_library.h"
@@ -47,6 +48,13 @@ TEST(LowBuffer, AddressFitsTheDriversThirtyTwoBitField) {
   ASSERT_NE(buffer.Data(), nullptr);
   EXPECT_EQ(reinterpret_cast<uint8_t*>(static_cast<uintptr_t>(buffer.Address32())), buffer.Data());
   EXPECT_EQ(buffer.Data()[7], 0);
+}
+
+TEST(CardModels, EachModelHasItsOwnRowAndOneWithoutARowIsACheckFailure) {
+  for (CardModel model : {CardModel::A, CardModel::B, CardModel::C}) EXPECT_EQ(CardModelInfoFor(model).Model, model);
+  // Not model A's row: a model added without its row must not take A's
+  // way of holding buttons unnoticed.
+  EXPECT_THROW(CardModelInfoFor(static_cast<CardModel>(3)), std::logic_error);
 }
 
 TEST(CardRegisters, ByteAndMaskedAccessKeepTheOtherBits) {

@@ -108,6 +108,11 @@ bool PluginHost::ActivateDriver(size_t index) {
   int32_t count = 0;
   entry_.getButtonsCount(&count);
   if (count < 0) count = 0;
+  if (count > kMaxButtonCount) {
+    // Garbage, not a remote: refused before any table is sized from it.
+    UnloadLibrary();
+    return false;
+  }
   cachedNames_.resize(static_cast<size_t>(count));
   for (int32_t k = 0; k < count; ++k) entry_.getButtonNames(&cachedNames_[static_cast<size_t>(k)], k);
   cachedCodes_.resize(static_cast<size_t>(count));

@@ -33,8 +33,9 @@ class PluginHost : public PluginFolder {
   // Unloads the held library, loads file index and resolves the five exports.
   bool LoadDriver(size_t index);
   // Makes file index the active plug-in and caches its button table. False
-  // when its library can no longer be loaded: then no library is held and
-  // the tables are empty.
+  // when its library can no longer be loaded, or it reports more than
+  // kMaxButtonCount buttons: then no library is held and the tables are
+  // empty.
   bool ActivateDriver(size_t index);
   // One poll: the held plug-in's InitCatchDu, or false when there is none.
   bool PollDriver();

@@ -140,6 +140,40 @@ TEST(PluginHost, APluginGoneBeforeActivationLeavesNoLibraryAndEmptyTables) {
   EXPECT_FALSE(host.PollDriver());
 }
 
+// Refused like a plug-in whose file is gone: activation answers false, no
+// library is held, the tables are empty. The plug-in was asked its count
+// and nothing more, then shut down and unloaded; a count of INT32_MAX names
+// would have been 512 GiB.
+TEST(PluginHost, AButtonCountBeyondTheContractsBoundIsRefusedAtActivation) {
+  struct Case {
+    const char* plugin;
+    int32_t count;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {"plugin_most_buttons", kMaxButtonCount, true},
+      {"plugin_one_button_too_many", kMaxButtonCount + 1, false},
+      {"plugin_huge_count", INT32_MAX, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.plugin);
+    DriverFolder drivers;
+    drivers.Add(c.plugin);
+    PluginHost host(drivers.Folder());
+    ASSERT_EQ(host.DriverNames().size(), 1u) << "the scan keeps it";
+    EXPECT_EQ(host.ActivateDriver(0), c.accepted);
+    EXPECT_EQ(host.HoldsLibrary(), c.accepted);
+    EXPECT_EQ(host.ButtonCount(), c.accepted ? c.count : 0);
+    EXPECT_EQ(host.ButtonCode(0), c.accepted ? 0 : -1);
+    EXPECT_EQ(CountedNameText(host.ButtonName(c.count - 1)),
+              c.accepted ? "Button " + std::to_string(c.count - 1) : "");
+    EXPECT_EQ(host.PollDriver(), c.accepted);
+    const std::vector<std::string> polled{"load", "shutdown", "unload", "load", "count", "poll"};
+    const std::vector<std::string> refused{"load", "shutdown", "unload", "load", "count", "shutdown", "unload"};
+    EXPECT_EQ(drivers.Log(std::string(c.plugin) + ".dll"), c.accepted ? polled : refused);
+  }
+}
+
 TEST(PluginHost, AnEmptyOrMissingFolderListsNothing) {
   DriverFolder drivers;
   PluginHost empty(drivers.Folder());

@@ -209,6 +209,21 @@ TEST_F(ProgramTest, NoUsablePluginIsRefusedAndTheProgramEndsAfterOk) {
   EXPECT_EQ(folder.Read("Preferences.ini"), "") << "nothing is written before the refusal";
 }
 
+TEST_F(ProgramTest, APluginReportingMoreButtonsThanAnyRemoteHasGetsTheBoxOfOneThatCannotBeLoaded) {
+  folder.AddPlugin("plugin_huge_count");
+  KestrumProcess kestrum(folder);
+  HWND box = kestrum.WaitForMessageBox("Attention!", kWait);
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(KestrumProcess::MessageBoxText(box),
+            "The receiver plug-in ' Huge ' cannot be loaded; the remote will not work until another receiver is chosen");
+  KestrumProcess::PressOk(box);
+  ASSERT_NE(kestrum.WaitForMenuWindow(), nullptr);
+  EXPECT_TRUE(kestrum.Running()) << "another receiver may still be chosen";
+  const auto log = Lines(folder.Read("Drivers\\plugin_huge_count.dll.log"));
+  EXPECT_EQ(CountOf(log, "count"), 1);
+  EXPECT_EQ(CountOf(log, "poll"), 0) << "the refused plug-in is not held, so never polled";
+}
+
 TEST_F(ProgramTest, StartUpActivatesTheFirstReceiverAndStoresIt) {
   folder.Write("Drivers\\junk.dll", "not a library");
   folder.AddPlugin("plugin_four_exports");

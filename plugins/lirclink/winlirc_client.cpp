@@ -109,6 +109,8 @@ class SocketPressReceiver : public PressReceiver {
 
 LRESULT CALLBACK SocketWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
+}  // namespace
+
 // Declared so that destruction closes the socket, then ends Winsock, then
 // removes the window (and its retry timer), then lets the broadcasts still
 // queued go out, as shutdown must.
@@ -202,6 +204,7 @@ struct LircLinkSession {
   }
 };
 
+namespace {
 LRESULT CALLBACK SocketWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_NCCREATE) {
     const auto* create = reinterpret_cast<const CREATESTRUCTA*>(lParam);
@@ -219,48 +222,18 @@ LRESULT CALLBACK SocketWindowProc(HWND window, UINT message, WPARAM wParam, LPAR
   return DefWindowProcA(window, message, wParam, lParam);
 }
 
-// One load's state. ShutDown frees it on unload, or lets it go unfreed when
-// the process ends, so the static destructor that runs after DllMain finds
-// nothing left to do.
-std::unique_ptr<LircLinkSession> Link;
-bool StartUpDone = false;
 }  // namespace
 
 void SetModuleInstance(void* instance) { ModuleInstance = static_cast<HINSTANCE>(instance); }
 
-void StartUpOnce() {
-  // Every export is called on the host's one GUI thread, so a flag suffices.
-  if (StartUpDone) return;
-  StartUpDone = true;
-  try {
-    Link = std::make_unique<LircLinkSession>();
-    Link->StartUp();
-  } catch (...) {
-    // Out of memory during start-up: the plug-in reports no buttons.
-    if (Link) Link->Ready = false;
-  }
+WinLircClient::WinLircClient() : session_(std::make_unique<LircLinkSession>()) { session_->StartUp(); }
+
+WinLircClient::~WinLircClient() = default;
+
+void WinLircClient::PrepareForLoaderLock() {
+  if (session_->Broadcaster) session_->Broadcaster->Abandon();
 }
 
-void ShutDown(ShutDownCall call) {
-  if (call == ShutDownCall::AtProcessEnd) {
-    // Other DLLs, Winsock's among them, may already be gone: touch nothing.
-    (void)Link.release();
-    return;
-  }
-  StartUpDone = false;
-  if (!Link) return;
-  // Under the loader lock no thread can end, so the broadcasting thread is
-  // parked for good instead of stopped.
-  if (call == ShutDownCall::AtUnload && Link->Broadcaster) Link->Broadcaster->Abandon();
-  Link->DropConnection();
-  Link->Winsock.reset();
-  Link->Window.reset();
-  Link.reset();
-}
+bool WinLircClient::Ready() const { return session_->Ready; }
 
-bool IsReady() { return Link != nullptr && Link->Ready; }
-
-const RemoteDescription& Description() {
-  static const RemoteDescription kEmpty;
-  return Link ? Link->Description : kEmpty;
-}
+const RemoteDescription& WinLircClient::Description() const { return session_->Description; }

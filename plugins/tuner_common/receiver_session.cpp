@@ -5,9 +5,6 @@
 #include "plugin_api/kestrum_plugin.h"
 #include "plugins/tuner_common/tuner_receiver.h"
 
-std::unique_ptr<ReceiverSession> Session;
-UINT DuMessageId = 0;
-
 namespace {
 // Only a CoInitialize that succeeded (S_OK, or S_FALSE when this thread's
 // apartment was already started) is balanced at shutdown. RPC_E_CHANGED_MODE
@@ -24,7 +21,7 @@ ReceiverSession::ReceiverSession() {
     ready = false;
   }
   if (ready) {
-    DuMessageId = RegisterWindowMessageA(kDuMessageName);
+    duMessageId_ = RegisterWindowMessageA(kDuMessageName);
     Ready = true;
   }
 }
@@ -39,6 +36,6 @@ void ReceiverSession::Poll() {
   if (const std::optional<int32_t> code = kTunerReceiver.ReadButton()) {
     // Posted, never sent: the host's windows may be busy, and a plug-in must
     // not wait for them. The code travels as its 32-bit pattern.
-    PostMessageA(HWND_BROADCAST, DuMessageId, static_cast<WPARAM>(static_cast<uint32_t>(*code)), 0);
+    PostMessageA(HWND_BROADCAST, duMessageId_, static_cast<WPARAM>(static_cast<uint32_t>(*code)), 0);
   }
 }

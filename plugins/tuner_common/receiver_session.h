@@ -1,25 +1,28 @@
 #pragma once
 // The receiver object of a tuner-card plug-in: its constructor starts the
 // receiver described by kTunerReceiver, its destructor shuts it down.
+// ReceiverLifecycle (plugins/plugin_common/receiver_lifecycle.h) makes it
+// at the first export call of a load and ends it at ShutdownDriver.
 #include <windows.h>
-
-#include <memory>
 
 class ReceiverSession {
  public:
   ReceiverSession();
-  virtual ~ReceiverSession();
+  ~ReceiverSession();
   ReceiverSession(const ReceiverSession&) = delete;
   ReceiverSession& operator=(const ReceiverSession&) = delete;
+
+  // Only a host that frees the plug-in without ShutdownDriver brings the
+  // shutdown under the loader lock; a vendor library that waits for its
+  // own thread there hangs it, and nothing here can prevent that.
+  void PrepareForLoaderLock() {}
 
   // One reading of the receiver; a reported button is posted.
   void Poll();
 
   bool Ready = false;
-};
 
-// The plug-in's one receiver session: made at the first export call of a load, gone
-// at unload.
-extern std::unique_ptr<ReceiverSession> Session;
-// "DU_Message", registered by a start-up that succeeded.
-extern UINT DuMessageId;
+ private:
+  // "DU_Message", registered by a start-up that succeeded.
+  UINT duMessageId_ = 0;
+};

@@ -1,6 +1,6 @@
 #pragma once
 // What makes one tuner-card plug-in different from the others. The shared
-// part (tuner_exports.cpp, du_press_receiver.cpp) provides the five exports, the
+// part (tuner_exports.cpp, receiver_session.cpp) provides the five exports, the
 // single ReceiverSession and the posting of "DU_Message"; each plug-in defines
 // exactly one TunerReceiver named kTunerReceiver.
 //

@@ -1,0 +1,84 @@
+// The smallest real receiver plug-in, to read beside the contract in
+// plugin_api/kestrum_plugin.h: every export, in the order the host drives
+// them. Its remote is software: a program presses a button by writing the
+// button's name ("Up") to the mailslot \\.\mailslot\KestrumExample, and the
+// next poll posts that button. Built with the tests, never shipped.
+#include <windows.h>
+
+#include <iterator>
+#include <string>
+
+#include "common/guarded_export.h"
+#include "plugin_api/kestrum_plugin.h"
+#include "plugins/plugin_common/receiver_lifecycle.h"
+
+namespace {
+// A button's index is its place in this list; its code is what is posted.
+struct Button {
+  const char* Name;
+  int32_t Code;
+};
+constexpr Button kButtons[] = {{"Menu", 28}, {"Up", 35}, {"Down", 33}, {"OK", 34}, {"Back", 8}};
+constexpr int32_t kButtonCount = static_cast<int32_t>(std::size(kButtons));
+bool InList(int32_t index) { return index >= 0 && index < kButtonCount; }
+
+// The receiver. Read timeout 0: a read never waits, as a poll must not.
+struct MailslotRemote {
+  HANDLE slot = CreateMailslotA("\\\\.\\mailslot\\KestrumExample", 0, 0, nullptr);
+  UINT duMessage = RegisterWindowMessageA(kDuMessageName);
+
+  MailslotRemote() = default;
+  MailslotRemote(const MailslotRemote&) = delete;
+  MailslotRemote& operator=(const MailslotRemote&) = delete;
+  ~MailslotRemote() {
+    if (slot != INVALID_HANDLE_VALUE) CloseHandle(slot);
+  }
+  void PrepareForLoaderLock() {}  // closing a handle waits for no thread
+};
+ReceiverLifecycle<MailslotRemote> Remote;
+}  // namespace
+
+// Load and unload. The loader lock is held here: the receiver is stopped
+// here only for a host that never called ShutdownDriver.
+BOOL WINAPI DllMain(HINSTANCE module, DWORD reason, LPVOID reserved) {
+  if (reason == DLL_PROCESS_ATTACH) DisableThreadLibraryCalls(module);
+  if (reason == DLL_PROCESS_DETACH) Remote.Detach(/*processEnding=*/reserved != nullptr);
+  return TRUE;
+}
+
+// The scan loads every plug-in, asks its name and unloads it again.
+KESTRUM_EXPORT void KESTRUM_CALL DriverName(CountedName* name) { SetCountedName(*name, "Example"); }
+
+// Activation reads the list once. A constant list needs no receiver; a
+// plug-in whose list comes from its receiver calls Remote.Get() here first.
+KESTRUM_EXPORT void KESTRUM_CALL GetButtonsCount(int32_t* count) { *count = kButtonCount; }
+
+KESTRUM_EXPORT void KESTRUM_CALL GetButtonNames(CountedName* name, int32_t index) {
+  SetCountedName(*name, InList(index) ? kButtons[index].Name : "");
+}
+
+KESTRUM_EXPORT int32_t KESTRUM_CALL GetButtonOrders(int32_t index) { return InList(index) ? kButtons[index].Code : -1; }
+
+// Polling: the first call starts the receiver. Reading allocates, and may
+// throw, so the body is guarded. Without the mailslot nothing can arrive:
+// false stops the polls.
+KESTRUM_EXPORT uint8_t KESTRUM_CALL InitCatchDu() {
+  return GuardedExport(0, [] {
+    const MailslotRemote* remote = Remote.Get();
+    if (remote == nullptr || remote->slot == INVALID_HANDLE_VALUE) return uint8_t{0};
+    DWORD size = 0;
+    while (GetMailslotInfo(remote->slot, nullptr, &size, nullptr, nullptr) && size != MAILSLOT_NO_MESSAGE) {
+      std::string name(size, '\0');
+      if (!ReadFile(remote->slot, name.data(), size, &size, nullptr)) break;
+      name.resize(size);
+      for (const Button& button : kButtons) {
+        // Posted, never sent: the host's windows may be busy.
+        if (name == button.Name) PostMessageA(HWND_BROADCAST, remote->duMessage, static_cast<WPARAM>(button.Code), 0);
+      }
+    }
+    return uint8_t{1};
+  });
+}
+
+// Before the unload, outside the loader lock: the receiver stops here.
+KESTRUM_EXPORT void KESTRUM_CALL ShutdownDriver() { Remote.ShutDown(); }
