@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "host/win_handles.h"
+#include "host/base/win_handles.h"
 #include "tests/integration/menu_under_remote.h"
 
 using namespace menu_under_remote;
