@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "win32/com_apartment.h"
 #include "win32/com_ref.h"
 
 namespace {
