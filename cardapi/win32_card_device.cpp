@@ -13,14 +13,14 @@ bool Win32CardDeviceControl::Request(uint32_t code, void* buffer, uint32_t size)
   return GetOverlappedResult(handle_.get(), &overlapped, &returned, TRUE) != FALSE;
 }
 
-std::unique_ptr<CardDeviceControl> MakeCardDeviceControl(UniqueHandle handle) {
+std::unique_ptr<CardDeviceControl> MakeCardDeviceControl(KernelHandle handle) {
   if (!handle) return nullptr;
-  UniqueHandle event(CreateEventA(nullptr, TRUE, FALSE, nullptr));
+  KernelHandle event(CreateEventA(nullptr, TRUE, FALSE, nullptr));
   if (!event) return nullptr;
   return std::make_unique<Win32CardDeviceControl>(std::move(handle), std::move(event));
 }
 
 std::unique_ptr<CardDeviceControl> OpenCardDevicePath(const char* path) {
-  return MakeCardDeviceControl(AdoptHandle(CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+  return MakeCardDeviceControl(KernelHandle(CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                                        nullptr, OPEN_EXISTING, FILE_FLAG_OVERLAPPED, nullptr)));
 }

@@ -1,10 +1,15 @@
 #include "cardapi/win32_card_enumeration.h"
 
 #include <windows.h>
+// Before dshow.h, whose strsafe.h renames the C library's printf family that
+// <string> declares.
+#include <string>
 #include <dshow.h>
 
 #include <cstring>
 
+#include "win32/code_page.h"
+#include "win32/com_apartment.h"
 #include "win32/com_ref.h"
 
 namespace {
@@ -38,11 +43,10 @@ bool ReadInt(IPropertyBag& bag, const wchar_t* name, int32_t& out) {
 bool ReadText(IPropertyBag& bag, const wchar_t* name, char (&out)[kCardTextSize]) {
   Variant value(VT_BSTR);
   if (FAILED(bag.Read(name, &value, nullptr)) || (*value).vt != VT_BSTR || (*value).bstrVal == nullptr) return false;
-  char converted[kCardTextSize];
-  if (WideCharToMultiByte(CP_ACP, 0, (*value).bstrVal, -1, converted, sizeof(converted), nullptr, nullptr) == 0) {
-    return false;
-  }
-  std::memcpy(out, converted, sizeof(out));
+  const std::string converted = Narrow((*value).bstrVal);
+  if (converted.size() >= sizeof(out)) return false;  // its NUL must fit too
+  std::memset(out, 0, sizeof(out));
+  std::memcpy(out, converted.data(), converted.size());
   return true;
 }
 

@@ -3,19 +3,11 @@
 #include <windows.h>
 
 #include "config/replace_file_seam.h"
+#include "win32/handles.h"
 
 #include <algorithm>
-#include <memory>
 
 namespace {
-struct HandleCloser {
-  void operator()(HANDLE handle) const { CloseHandle(handle); }
-};
-using UniqueHandle = std::unique_ptr<void, HandleCloser>;
-
-UniqueHandle Own(HANDLE handle) {
-  return UniqueHandle(handle == INVALID_HANDLE_VALUE ? nullptr : handle);
-}
 
 // Another program that holds the file without sharing it (an indexer, a
 // virus scanner, a backup) usually lets go within moments: try again a few
@@ -92,8 +84,8 @@ FileContents ReadWholeFile(const std::string& path) {
   FileContents contents;
   // Shared with writers and deleters: another reader or our own swap must
   // never make a read fail.
-  UniqueHandle file = RetryWhileShared([&] {
-    return Own(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+  KernelHandle file = RetryWhileShared([&] {
+    return KernelHandle(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                            nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   });
   if (!file) {
@@ -129,8 +121,8 @@ bool ReplaceFileAtomically(const std::string& path, const std::string& bytes) {
   SetFileAttributesA(temp.c_str(), FILE_ATTRIBUTE_NORMAL);
   bool written = false;
   {
-    UniqueHandle file = RetryWhileShared([&] {
-      return Own(CreateFileA(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    KernelHandle file = RetryWhileShared([&] {
+      return KernelHandle(CreateFileA(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     });
     written = file && WriteAll(file.get(), bytes) && FlushFileBuffers(file.get());
   }

@@ -1,7 +1,5 @@
 #pragma once
-// Holds one reference to a COM interface and releases it when it goes; and
-// COM on the calling thread for one scope.
-#include <objbase.h>
+// Holds one reference to a COM interface and releases it when it goes.
 #include <unknwn.h>
 
 #include <utility>
@@ -44,19 +42,4 @@ class ComRef {
 
  private:
   T* p_ = nullptr;
-};
-
-// COM on the calling thread for one scope; uninitialised only when this
-// scope's initialisation succeeded, so a caller's apartment is left as it was.
-class ComApartment {
- public:
-  ComApartment() : initialised_(SUCCEEDED(CoInitialize(nullptr))) {}
-  ~ComApartment() {
-    if (initialised_) CoUninitialize();
-  }
-  ComApartment(const ComApartment&) = delete;
-  ComApartment& operator=(const ComApartment&) = delete;
-
- private:
-  bool initialised_;
 };

@@ -1,15 +1,10 @@
 #include "win32/registry_text.h"
 
-#include <memory>
-#include <type_traits>
 #include <vector>
 
-namespace {
-struct KeyCloser {
-  void operator()(HKEY key) const { RegCloseKey(key); }
-};
-using KeyHandle = std::unique_ptr<std::remove_pointer_t<HKEY>, KeyCloser>;
+#include "win32/handles.h"
 
+namespace {
 // A registry string may be stored without its terminating NUL, or with
 // several; the text ends at the first NUL or at the data's end.
 std::string TextOfRegistryData(const std::vector<char>& data) {
@@ -31,17 +26,16 @@ std::string ExpandEnvironment(const std::string& text) {
 }  // namespace
 
 std::string ReadRegistryText(HKEY root, const char* key, const char* value) {
-  HKEY opened = nullptr;
-  if (RegOpenKeyExA(root, key, 0, KEY_READ, &opened) != ERROR_SUCCESS) return std::string();
-  const KeyHandle keyHandle(opened);
+  RegistryKey opened;
+  if (RegOpenKeyExA(root, key, 0, KEY_READ, opened.Put()) != ERROR_SUCCESS) return std::string();
   // The value may change between asking its size and reading it: ask again.
   for (int attempt = 0; attempt < 4; ++attempt) {
     DWORD type = 0;
     DWORD size = 0;
-    if (RegQueryValueExA(opened, value, nullptr, &type, nullptr, &size) != ERROR_SUCCESS) return std::string();
+    if (RegQueryValueExA(opened.get(), value, nullptr, &type, nullptr, &size) != ERROR_SUCCESS) return std::string();
     if (type != REG_SZ && type != REG_EXPAND_SZ) return std::string();
     std::vector<char> data(size);
-    const LONG read = RegQueryValueExA(opened, value, nullptr, &type, reinterpret_cast<BYTE*>(data.data()), &size);
+    const LONG read = RegQueryValueExA(opened.get(), value, nullptr, &type, reinterpret_cast<BYTE*>(data.data()), &size);
     if (read == ERROR_MORE_DATA) continue;
     if (read != ERROR_SUCCESS) return std::string();
     data.resize(size);

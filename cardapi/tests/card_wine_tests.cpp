@@ -17,8 +17,8 @@
 #include "cardapi/vexlorc_api.h"
 #include "cardapi/win32_card_device.h"
 #include "cardapi/win32_card_enumeration.h"
-#include "cardapi/win32_handles.h"
 #include "testsupport/build_paths.h"
+#include "win32/handles.h"
 
 namespace {
 
@@ -168,11 +168,11 @@ constexpr DWORD kPipeTransceive = 0x11C017;  // FSCTL_PIPE_TRANSCEIVE
 
 TEST(CardDeviceRequests, ARequestCompletedLaterIsWaitedFor) {
   const std::string name = "\\\\.\\pipe\\kestrum-card-" + std::to_string(GetCurrentProcessId());
-  UniqueHandle server = AdoptHandle(CreateNamedPipeA(name.c_str(), PIPE_ACCESS_DUPLEX,
+  KernelHandle server = KernelHandle(CreateNamedPipeA(name.c_str(), PIPE_ACCESS_DUPLEX,
                                                      PIPE_TYPE_MESSAGE | PIPE_READMODE_MESSAGE | PIPE_WAIT, 1, 512,
                                                      512, 0, nullptr));
   ASSERT_TRUE(server);
-  UniqueHandle client = AdoptHandle(CreateFileA(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+  KernelHandle client = KernelHandle(CreateFileA(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
                                                 FILE_FLAG_OVERLAPPED, nullptr));
   ASSERT_TRUE(client);
   DWORD mode = PIPE_READMODE_MESSAGE;
@@ -210,7 +210,7 @@ TEST(CardDeviceRequests, ARefusedRequestFailsAndAMissingPathDoesNotOpen) {
   EXPECT_EQ(OpenCardDevicePath(kCardPath), nullptr);
   EXPECT_EQ(OpenCardDevicePath(""), nullptr);
   const std::string name = "\\\\.\\pipe\\kestrum-card-refuse-" + std::to_string(GetCurrentProcessId());
-  UniqueHandle server = AdoptHandle(CreateNamedPipeA(name.c_str(), PIPE_ACCESS_DUPLEX, PIPE_TYPE_BYTE, 1, 512, 512, 0,
+  KernelHandle server = KernelHandle(CreateNamedPipeA(name.c_str(), PIPE_ACCESS_DUPLEX, PIPE_TYPE_BYTE, 1, 512, 512, 0,
                                                      nullptr));
   ASSERT_TRUE(server);
   std::unique_ptr<CardDeviceControl> device = OpenCardDevicePath(name.c_str());

@@ -7,7 +7,7 @@
 #include "host/app/dll_search.h"
 #include "host/app/program.h"
 #include "host/base/application.h"
-#include "host/base/win_handles.h"
+#include "win32/handles.h"
 
 namespace {
 // The name holds a backtick, not an apostrophe.

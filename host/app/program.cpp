@@ -2,26 +2,10 @@
 
 #include "common/text.h"
 #include "host/app/settings_folder.h"
-#include "host/base/ansi_text.h"
 #include "host/base/application.h"
 #include "host/base/builtin_texts.h"
-
-namespace {
-// The program's folder, ending in a backslash.
-std::wstring ProgramFolder() {
-  std::wstring path(MAX_PATH, L'\0');
-  for (;;) {
-    const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-    if (length < path.size()) {
-      path.resize(length);
-      break;
-    }
-    path.resize(path.size() * 2);  // cut: try a larger buffer
-  }
-  path.resize(path.find_last_of(L'\\') + 1);
-  return path;
-}
-}  // namespace
+#include "win32/code_page.h"
+#include "win32/module_path.h"
 
 Program::Program() = default;
 
@@ -38,7 +22,7 @@ Program::~Program() {
 }
 
 bool Program::Start() {
-  programFolder_ = ProgramFolder();
+  programFolder_ = ModuleFolder(nullptr);  // the program's own
   settingsRoot_ = OpenSettingsRoot(programFolder_);
   settings_ = std::make_unique<SettingsWindow>(settingsRoot_, receiver_, programFolder_ + L"Help\\Kestrum.chm", SettingsWindow::Events{
       [this](size_t) { activation_->ChangeDriver(); },

@@ -4,11 +4,11 @@
 
 #include "common/text.h"
 #include "config/config_files.h"
-#include "host/base/ansi_text.h"
 #include "host/base/application.h"
 #include "host/base/builtin_texts.h"
 #include "host/menu/menu_messages.h"
 #include "host/remote/active_receiver.h"
+#include "win32/code_page.h"
 
 namespace {
 constexpr char kCurrentDriverSection[] = "Current Driver";

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "config/settings_location.h"
-#include "host/base/ansi_text.h"
-#include "host/base/win_handles.h"
+#include "win32/code_page.h"
+#include "win32/handles.h"
 
 namespace {
 constexpr wchar_t kPreferencesFile[] = L"Preferences.ini";
@@ -17,8 +17,6 @@ bool IsFile(const std::wstring& path) {
   return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-KernelHandle Own(HANDLE handle) { return KernelHandle(handle == INVALID_HANDLE_VALUE ? nullptr : handle); }
-
 // Whether the user can write what a portable copy writes: Preferences.ini in
 // place (our writes refuse a read-only file) and new files beside it (every
 // write goes through a temporary file there). Opening for writing changes
@@ -26,12 +24,12 @@ KernelHandle Own(HANDLE handle) { return KernelHandle(handle == INVALID_HANDLE_V
 bool TakesOurWrites(const std::wstring& folder) {
   const std::wstring preferences = folder + kPreferencesFile;
   if (GetFileAttributesW(preferences.c_str()) & FILE_ATTRIBUTE_READONLY) return false;
-  const KernelHandle file = Own(CreateFileW(preferences.c_str(), GENERIC_WRITE,
+  const KernelHandle file(CreateFileW(preferences.c_str(), GENERIC_WRITE,
                                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file) return false;
   const std::wstring probe = folder + L"Preferences.ini.kestrum-probe";
-  const KernelHandle created = Own(CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+  const KernelHandle created(CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                                FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr));
   return created != nullptr;
 }
@@ -52,15 +50,14 @@ std::wstring UserSettingsFolder() {
 std::vector<std::string> ReceiverFolders(const std::wstring& folder) {
   std::vector<std::string> names;
   WIN32_FIND_DATAW found;
-  const HANDLE search = FindFirstFileW((folder + L"Drivers\\*").c_str(), &found);
-  if (search == INVALID_HANDLE_VALUE) return names;
+  const FindHandle search(FindFirstFileW((folder + L"Drivers\\*").c_str(), &found));
+  if (!search) return names;
   do {
     const std::wstring name = found.cFileName;
     if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && name != L"." && name != L"..") {
       names.push_back(Narrow(name));
     }
-  } while (FindNextFileW(search, &found));
-  FindClose(search);
+  } while (FindNextFileW(search.get(), &found));
   return names;
 }
 

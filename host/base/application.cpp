@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "host/base/ansi_text.h"
 #include "host/base/builtin_texts.h"
 #include "host/base/foreground.h"
+#include "win32/code_page.h"
 
 Application& Application::Instance() {
   static Application application;

@@ -2,9 +2,10 @@
 
 #include <commdlg.h>
 
-#include "host/base/ansi_text.h"
 #include "host/forms/colours.h"
 #include "host/forms/dpi.h"
+#include "win32/code_page.h"
+#include "win32/handles.h"
 
 namespace {
 constexpr int32_t kNoneValue = 0x1FFFFFFF;
@@ -78,9 +79,8 @@ void ColourBox::Draw(const DRAWITEMSTRUCT& item) const {
   const int index = static_cast<int>(item.itemID);
   const int height = area.bottom - area.top;
   RECT swatch{area.left + 2, area.top + 2, area.left + 2 + height * 3 / 2, area.bottom - 2};
-  HBRUSH fill = CreateSolidBrush(SwatchOf(ValueAt(index)));
-  FillRect(dc, &swatch, fill);
-  DeleteObject(fill);
+  const BrushHandle fill(CreateSolidBrush(SwatchOf(ValueAt(index))));
+  FillRect(dc, &swatch, fill.get());
   FrameRect(dc, &swatch, GetSysColorBrush(COLOR_WINDOWTEXT));
   wchar_t text[128] = {};
   SendMessageW(Handle(), CB_GETLBTEXT, index, reinterpret_cast<LPARAM>(text));

@@ -1,8 +1,8 @@
 #pragma once
 // A text that opens an address through the shell when clicked, underlined
 // while the mouse is over it.
-#include "host/base/win_handles.h"
 #include "host/forms/window.h"
+#include "win32/handles.h"
 
 class LinkLabel : public Window {
  public:

@@ -4,8 +4,8 @@
 
 #include <shellapi.h>
 
-#include "host/base/ansi_text.h"
 #include "host/base/foreground.h"
+#include "win32/code_page.h"
 
 namespace {
 

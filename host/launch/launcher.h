@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "host/base/win_handles.h"
 #include "host/launch/key_tables.h"
 #include "host/launch/launch_command.h"
+#include "win32/handles.h"
 
 class Launcher {
  public:

@@ -2,32 +2,14 @@
 
 #include <windows.h>
 
-#include "host/base/ansi_text.h"
-#include "host/base/win_handles.h"
-
-namespace {
-struct FindDeleter {
-  void operator()(HANDLE search) const { FindClose(search); }
-};
-using FindHandle = std::unique_ptr<std::remove_pointer_t<HANDLE>, FindDeleter>;
-
-std::wstring FromUtf8(std::string_view utf8) {
-  if (utf8.empty()) return {};
-  const int size = static_cast<int>(utf8.size());
-  std::wstring wide(static_cast<size_t>(MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, nullptr, 0)), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, wide.data(), static_cast<int>(wide.size()));
-  return wide;
-}
-}  // namespace
+#include "win32/code_page.h"
+#include "win32/handles.h"
 
 std::vector<std::wstring> FindLanguages(const std::wstring& folder) {
   std::vector<std::wstring> languages;
   WIN32_FIND_DATAW found;
-  FindHandle search(FindFirstFileW((folder + L"*.ini").c_str(), &found));
-  if (search.get() == INVALID_HANDLE_VALUE) {
-    search.release();
-    return languages;
-  }
+  const FindHandle search(FindFirstFileW((folder + L"*.ini").c_str(), &found));
+  if (!search) return languages;
   do {
     if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) languages.push_back(LanguageNameOf(found.cFileName));
   } while (FindNextFileW(search.get(), &found));
@@ -35,10 +17,9 @@ std::vector<std::wstring> FindLanguages(const std::wstring& folder) {
 }
 
 LanguageFile ReadLanguageFile(const std::wstring& path) {
-  HANDLE opened = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (opened == INVALID_HANDLE_VALUE) return {};
-  const KernelHandle file(opened);
+  const KernelHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file) return {};
   std::string bytes;
   char buffer[16384];
   DWORD read = 0;
@@ -49,7 +30,7 @@ LanguageFile ReadLanguageFile(const std::wstring& path) {
 std::optional<std::wstring> LanguageText(const LanguageFile& file, std::string_view section, std::string_view key) {
   const std::optional<std::string> value = file.Value(section, key);
   if (!value) return std::nullopt;
-  return file.InAnsiCodePage() ? Widen(*value) : FromUtf8(*value);
+  return Widen(*value, file.InAnsiCodePage() ? CP_ACP : CP_UTF8);
 }
 
 bool SameLanguageName(std::wstring_view a, std::wstring_view b) {

@@ -2,9 +2,9 @@
 
 #include "config/config_files.h"
 #include "config/language_keys.h"
-#include "host/base/ansi_text.h"
 #include "host/base/builtin_texts.h"
 #include "host/localization/language_folder.h"
+#include "win32/code_page.h"
 
 namespace {
 constexpr char kPreferencesSection[] = "Localization";

@@ -4,7 +4,6 @@
 
 #include "common/text.h"
 #include "config/config_files.h"
-#include "host/base/ansi_text.h"
 #include "host/base/application.h"
 #include "host/base/builtin_texts.h"
 #include "host/base/foreground.h"
@@ -13,6 +12,7 @@
 #include "host/menu/menu_messages.h"
 #include "host/remote/active_receiver.h"
 #include "host/remote/button_codes.h"
+#include "win32/code_page.h"
 
 namespace {
 

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "config/settings_root.h"
-#include "host/base/win_handles.h"
 #include "host/forms/centred_label.h"
 #include "host/forms/colours.h"
 #include "host/launch/launcher.h"
@@ -19,6 +18,7 @@
 #include "host/remote/active_receiver.h"
 #include "host/remote/du_messager.h"
 #include "host/remote/plugin_host.h"
+#include "win32/handles.h"
 
 class MenuWindow : public Window {
  public:

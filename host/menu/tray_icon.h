@@ -6,7 +6,7 @@
 // the way to the settings is gone.
 #include <string>
 
-#include "host/base/win_handles.h"
+#include "win32/handles.h"
 
 class TrayIcon {
  public:

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "common/counted_name.h"
-#include "host/base/win_handles.h"
 #include "plugin_api/kestrum_plugin.h"
+#include "win32/handles.h"
 
 // The candidate files of one folder, in the file system's order.
 class PluginFolder {

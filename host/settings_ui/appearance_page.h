@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "config/settings_root.h"
-#include "host/base/win_handles.h"
 #include "host/forms/centred_label.h"
 #include "host/forms/colour_box.h"
 #include "host/forms/window.h"
 #include "host/remote/active_receiver.h"
+#include "win32/handles.h"
 
 // The sample: the menu's background, its active row's colour in the
 // caption, its other rows' colour in the label below.

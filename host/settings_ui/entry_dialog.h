@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "host/base/win_handles.h"
 #include "host/forms/window.h"
+#include "win32/handles.h"
 
 class EntryDialog : public Window {
  public:

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "host/base/win_handles.h"
+#include "win32/handles.h"
 
 class HelpViewer {
  public:

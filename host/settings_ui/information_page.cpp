@@ -14,9 +14,8 @@ constexpr int kVersionTop96 = 140;
 constexpr int kNoticeTop96 = 256;
 
 void FillRectColour(HDC dc, const RECT& area, COLORREF colour) {
-  HBRUSH brush = CreateSolidBrush(colour);
-  FillRect(dc, &area, brush);
-  DeleteObject(brush);
+  const BrushHandle brush(CreateSolidBrush(colour));
+  FillRect(dc, &area, brush.get());
 }
 
 // A remote control seen from above: a dark body with rows of light keys.
@@ -24,8 +23,8 @@ void PaintLogo(HDC dc, const RECT& area) {
   FillRectColour(dc, area, RGB(0xFF, 0xFF, 0xFF));
   const int width = area.right - area.left, height = area.bottom - area.top;
   RECT body{area.left + width / 4, area.top + 1, area.right - width / 4, area.bottom - 1};
-  HBRUSH bodyBrush = CreateSolidBrush(RGB(0x20, 0x30, 0x80));
-  HGDIOBJ previousBrush = SelectObject(dc, bodyBrush);
+  const BrushHandle bodyBrush(CreateSolidBrush(RGB(0x20, 0x30, 0x80)));
+  HGDIOBJ previousBrush = SelectObject(dc, bodyBrush.get());
   HGDIOBJ previousPen = SelectObject(dc, GetStockObject(NULL_PEN));
   RoundRect(dc, body.left, body.top, body.right, body.bottom, width / 5, width / 5);
   const int key = (body.right - body.left) / 5;
@@ -37,8 +36,7 @@ void PaintLogo(HDC dc, const RECT& area) {
     }
   }
   SelectObject(dc, previousPen);
-  SelectObject(dc, previousBrush);
-  DeleteObject(bodyBrush);
+  SelectObject(dc, previousBrush);  // before bodyBrush goes: a selected object is not deleted
 }
 
 // The name on a band that fades from navy to sky blue.
@@ -50,15 +48,15 @@ void PaintBanner(HDC dc, const RECT& area) {
     RECT band{area.left + x, area.top, area.left + x + 2, area.bottom};
     FillRectColour(dc, band, colour);
   }
-  HFONT font = CreateFontW(-height * 11 / 20, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                           OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY, FF_ROMAN, L"Times New Roman");
-  HGDIOBJ previous = SelectObject(dc, font);
+  const FontHandle font(CreateFontW(-height * 11 / 20, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                                    OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY, FF_ROMAN,
+                                    L"Times New Roman"));
+  HGDIOBJ previous = SelectObject(dc, font.get());
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, RGB(0xFF, 0xFF, 0xFF));
   RECT text = area;
   DrawTextW(dc, L"Kestrum", -1, &text, DT_SINGLELINE | DT_CENTER | DT_VCENTER | DT_NOPREFIX);
-  SelectObject(dc, previous);
-  DeleteObject(font);
+  SelectObject(dc, previous);  // before font goes
 }
 
 }  // namespace

@@ -4,11 +4,11 @@
 // version and a one-line notice.
 #include <memory>
 
-#include "host/base/win_handles.h"
 #include "host/forms/centred_label.h"
 #include "host/forms/link_label.h"
 #include "host/forms/picture.h"
 #include "host/forms/window.h"
+#include "win32/handles.h"
 
 class InformationPage {
  public:

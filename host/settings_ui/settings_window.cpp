@@ -6,7 +6,6 @@
 #include "common/text.h"
 #include "common/user_error.h"
 #include "config/config_files.h"
-#include "host/base/ansi_text.h"
 #include "host/base/application.h"
 #include "host/base/builtin_texts.h"
 #include "host/forms/dpi.h"
@@ -16,6 +15,7 @@
 #include "host/remote/active_receiver.h"
 #include "host/remote/button_codes.h"
 #include "host/settings_ui/settings_ids.h"
+#include "win32/code_page.h"
 
 namespace {
 

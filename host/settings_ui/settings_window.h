@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "host/base/application.h"
-#include "host/base/win_handles.h"
 #include "host/forms/check_list_box.h"
 #include "host/forms/tab_page.h"
 #include "host/forms/window.h"
@@ -21,6 +20,7 @@
 #include "host/settings_ui/help_viewer.h"
 #include "host/settings_ui/hot_key_editor.h"
 #include "host/settings_ui/information_page.h"
+#include "win32/handles.h"
 
 class SettingsWindow : public Window {
  public:

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "host/base/win_handles.h"
 #include "testsupport/temp_dir.h"
+#include "win32/handles.h"
 
 // A Kestrum installation folder: the built Kestrum.exe, plus whatever a test
 // puts beside it.

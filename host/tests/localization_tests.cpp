@@ -13,6 +13,7 @@
 #include "host/tests/settings_fixture.h"
 #include "testsupport/build_paths.h"
 #include "testsupport/tray_spy.h"
+#include "win32/code_page.h"
 
 namespace {
 
@@ -36,21 +37,6 @@ const char* const kWithoutCaption[] = {"GroupBox1", "GroupBox2", "GroupBox5", "G
 std::string ReadBytes(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-std::wstring Decode(const std::string& text, UINT codePage) {
-  std::wstring wide(text.size(), L'\0');
-  wide.resize(static_cast<size_t>(MultiByteToWideChar(codePage, 0, text.data(), static_cast<int>(text.size()),
-                                                      wide.data(), static_cast<int>(wide.size()))));
-  return wide;
-}
-
-std::string Encode(const std::wstring& text, UINT codePage) {
-  std::string bytes(text.size() * 4, '\0');
-  bytes.resize(static_cast<size_t>(WideCharToMultiByte(codePage, 0, text.data(), static_cast<int>(text.size()),
-                                                       bytes.data(), static_cast<int>(bytes.size()), nullptr,
-                                                       nullptr)));
-  return bytes;
 }
 
 // What the screen shows of a window.
@@ -112,7 +98,7 @@ class ShippedLanguage {
   std::wstring Text(const char* section, const std::string& key) const {
     const auto value = file_.Value(section, key);
     EXPECT_TRUE(value.has_value()) << section << "/" << key;
-    return Decode(value.value_or(""), file_.InAnsiCodePage() ? CP_ACP : CP_UTF8);
+    return Widen(value.value_or(""), file_.InAnsiCodePage() ? CP_ACP : CP_UTF8);
   }
 
  private:
@@ -324,7 +310,7 @@ TEST_F(LocalizationTest, AFileInTheCyrillicCodePageReadsThroughIt) {
   ASSERT_EQ(GetACP(), 1251u) << "run under LC_ALL=ru_RU.UTF-8";
   const ShippedLanguage russian("Russian");
   const std::string utf8 = ReadBytes(StageDir() + "\\localization\\Russian.ini").substr(3);  // without its mark
-  WriteLanguage("Russian", Encode(Decode(utf8, CP_UTF8), 1251));
+  WriteLanguage("Russian", Narrow(Widen(utf8, CP_UTF8), 1251));
   ASSERT_NO_FATAL_FAILURE(Start({"plugin_thirtysix"}, "ThirtySix"));
   ASSERT_NO_FATAL_FAILURE(OpenSettings(kLocalizationTab));
   EXPECT_EQ(WindowText(Control(kLanguageList)), L"Russian") << "the only language, so preselected";

@@ -19,7 +19,6 @@
 #include <tlhelp32.h>
 
 #include <cstdio>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,20 +26,14 @@
 #include "host/settings_ui/settings_ids.h"
 #include "host/tests/window_driver.h"
 #include "testsupport/tray_probe.h"
+#include "win32/handles.h"
 
 namespace {
-
-struct HandleCloser {
-  void operator()(HANDLE handle) const {
-    if (handle && handle != INVALID_HANDLE_VALUE) CloseHandle(handle);
-  }
-};
-using Handle = std::unique_ptr<void, HandleCloser>;
 
 constexpr DWORD kWaitMs = 20000;
 
 std::string ImageOf(DWORD process) {
-  Handle handle(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, process));
+  KernelHandle handle(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, process));
   if (!handle) return "";
   char path[MAX_PATH];
   DWORD size = MAX_PATH;
@@ -81,8 +74,8 @@ Search FindKestrum(const std::string& folder, DWORD waitMs) {
 }
 
 bool HasModule(DWORD process, const std::string& path) {
-  Handle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPMODULE, process));
-  if (snapshot.get() == INVALID_HANDLE_VALUE) return false;
+  KernelHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPMODULE, process));
+  if (!snapshot) return false;
   MODULEENTRY32 entry{};
   entry.dwSize = sizeof entry;
   for (BOOL more = Module32First(snapshot.get(), &entry); more; more = Module32Next(snapshot.get(), &entry)) {
@@ -205,7 +198,7 @@ int main(int argc, char** argv) {
     return UseSettings(kestrum, std::wstring(receiver.begin(), receiver.end()));
   }
   if (action == "close" || ifRunning) {
-    Handle process(OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, kestrum.process));
+    KernelHandle process(OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, kestrum.process));
     PostMessageA(kestrum.found, WM_CLOSE, 0, 0);
     if (process && WaitForSingleObject(process.get(), kWaitMs) != WAIT_OBJECT_0) {
       std::printf("Kestrum did not end after WM_CLOSE\n");

@@ -19,7 +19,7 @@ using AverFreeFn = int32_t(__stdcall*)();
 constexpr char kAverKey[] = "Software\\AVerMedia TECHNOLOGIES, Inc.";
 constexpr char kAppPathValue[] = "Application Path";
 
-ModuleHandle VendorLibrary;
+ModuleHandleLeftAtExit VendorLibrary;
 AverGetRemoteDataFn VendorGetRemoteData = nullptr;
 AverGetRemoteFlagFn VendorGetRemoteFlag = nullptr;
 AverSetRemoteFlagFn VendorSetRemoteFlag = nullptr;

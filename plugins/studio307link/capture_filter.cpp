@@ -5,6 +5,8 @@
 
 #include <vector>
 
+#include "win32/code_page.h"
+
 namespace {
 class VariantHolder {
  public:
@@ -17,15 +19,6 @@ class VariantHolder {
  private:
   VARIANT value_;
 };
-
-std::wstring WideFromAnsi(const std::string& text) {
-  if (text.empty()) return std::wstring();
-  const int length = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-  if (length <= 0) return std::wstring();
-  std::wstring wide(static_cast<size_t>(length), L'\0');
-  MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
-  return wide;
-}
 
 // Lower case by the system's rules, so that letters beyond ASCII fold too.
 std::wstring LowerWide(std::wstring text) {
@@ -60,7 +53,7 @@ ComRef<IBaseFilter> FindCaptureFilter(const std::string& wantedName) {
                               deviceEnumerator.PutVoid()))) {
     return filter;
   }
-  const std::wstring wantedLower = LowerWide(WideFromAnsi(wantedName));
+  const std::wstring wantedLower = LowerWide(Widen(wantedName));
   ComRef<IEnumMoniker> devices;
   // S_FALSE means an empty category, with no enumerator.
   if (deviceEnumerator->CreateClassEnumerator(CLSID_VideoInputDeviceCategory, devices.Put(), 0) != S_OK ||

@@ -17,7 +17,7 @@ using AverGetRemoteDataFn = int32_t(__stdcall*)(uint32_t* rawRemoteData);
 using AverHwInitFn = int32_t(__stdcall*)(IBaseFilter* filter, const char* videoDeviceName, int32_t reserved);
 using AverFreeFn = int32_t(__stdcall*)();
 
-ModuleHandle VendorLibrary;
+ModuleHandleLeftAtExit VendorLibrary;
 AverGetRemoteDataFn VendorGetRemoteData = nullptr;
 AverHwInitFn VendorHwInit = nullptr;
 AverFreeFn VendorFree = nullptr;

@@ -2,19 +2,14 @@
 // Holding a vendor's library and reading where its software is installed.
 #include <windows.h>
 
-#include <memory>
 #include <string>
-#include <type_traits>
 
+#include "win32/handles.h"
 #include "win32/registry_text.h"
-#include "win32/process_end.h"
 
-struct ModuleFreer {
-  void operator()(HMODULE module) const {
-    if (!ProcessIsEnding()) FreeLibrary(module);
-  }
-};
-using ModuleHandle = std::unique_ptr<std::remove_pointer_t<HMODULE>, ModuleFreer>;
+// A vendor's library lives in a global of the plug-in: hold it in a
+// ModuleHandleLeftAtExit (win32/handles.h), which leaves it to the system
+// while the process ends.
 
 // Loads a vendor's library from a full path (a drive's or a UNC path),
 // with the search that also finds the libraries beside it, which the

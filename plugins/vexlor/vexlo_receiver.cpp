@@ -10,11 +10,12 @@
 #include "plugins/tuner_common/tuner_receiver.h"
 #include "plugins/tuner_common/vendor_library.h"
 #include "plugins/vexlor/vexlo_remote.h"
+#include "win32/module_path.h"
 
 namespace {
 constexpr char kNoName[] = "no name";
 
-ModuleHandle CardApiLibrary;
+ModuleHandleLeftAtExit CardApiLibrary;
 GetCardNameFn GetCardName = nullptr;
 GetCardCountFn GetCardCount = nullptr;
 OpenCardFn OpenCard = nullptr;
@@ -26,22 +27,8 @@ std::string CardName = kNoName;
 // The folder this plug-in was loaded from, with a trailing backslash; empty
 // when it cannot be told.
 std::string PluginFolder() {
-  HMODULE self = nullptr;
-  if (!GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                          reinterpret_cast<LPCSTR>(&PluginFolder), &self)) {
-    return std::string();
-  }
-  std::vector<char> path(MAX_PATH);
-  for (;;) {
-    const DWORD length = GetModuleFileNameA(self, path.data(), static_cast<DWORD>(path.size()));
-    if (length == 0) return std::string();
-    if (length < path.size()) {
-      const std::string file(path.data(), length);
-      const size_t slash = file.find_last_of('\\');
-      return slash == std::string::npos ? std::string() : file.substr(0, slash + 1);
-    }
-    path.resize(path.size() * 2);
-  }
+  const HMODULE self = ModuleContaining(reinterpret_cast<const void*>(&PluginFolder));
+  return self ? ModuleFolderAnsi(self) : std::string();
 }
 
 bool LoadCardLibrary() {
