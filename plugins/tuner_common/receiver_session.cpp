@@ -1,19 +1,10 @@
 #include "plugins/tuner_common/receiver_session.h"
 
-#include <objbase.h>
-
 #include "plugin_api/kestrum_plugin.h"
 #include "plugins/tuner_common/tuner_receiver.h"
 
-namespace {
-// Only a CoInitialize that succeeded (S_OK, or S_FALSE when this thread's
-// apartment was already started) is balanced at shutdown. RPC_E_CHANGED_MODE
-// means the thread's owner runs another apartment, which is not ours to end.
-bool ComStarted = false;
-}  // namespace
-
 ReceiverSession::ReceiverSession() {
-  if (kTunerReceiver.UsesCom) ComStarted = SUCCEEDED(CoInitialize(nullptr));
+  if (kTunerReceiver.UsesCom) com_.emplace(COINIT_APARTMENTTHREADED);
   bool ready = false;
   try {
     ready = kTunerReceiver.StartUp();
@@ -28,8 +19,6 @@ ReceiverSession::ReceiverSession() {
 
 ReceiverSession::~ReceiverSession() {
   kTunerReceiver.ShutDown();
-  if (ComStarted) CoUninitialize();
-  ComStarted = false;
 }
 
 void ReceiverSession::Poll() {

@@ -5,6 +5,10 @@
 // at the first export call of a load and ends it at ShutdownDriver.
 #include <windows.h>
 
+#include <optional>
+
+#include "win32/com_apartment.h"
+
 class ReceiverSession {
  public:
   ReceiverSession();
@@ -23,6 +27,9 @@ class ReceiverSession {
   bool Ready = false;
 
  private:
+  // For a receiver that needs COM: this thread's apartment, ended after the
+  // receiver has shut down (members go after the destructor's body).
+  std::optional<ComApartment> com_;
   // "DU_Message", registered by a start-up that succeeded.
   UINT duMessageId_ = 0;
 };

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "host/base/win_handles.h"
 #include "tests/integration/menu_under_remote.h"
+#include "win32/handles.h"
 
 using namespace menu_under_remote;
 
