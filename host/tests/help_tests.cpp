@@ -157,7 +157,10 @@ TEST_F(HelpTest, F1AndTheHelpButtonOpenTheHelpFileAtItsContents) {
     EXPECT_EQ(HelpWindows(), std::vector<HWND>{viewer});
 
     PostMessageW(viewer, WM_CLOSE, 0, 0);
-    EXPECT_EQ(WaitForSingleObject(process.get(), kSettingsWait), WAIT_OBJECT_0) << "the viewer ends when closed";
+    ASSERT_EQ(WaitForSingleObject(process.get(), kSettingsWait), WAIT_OBJECT_0) << "the viewer ends when closed";
+    DWORD exitCode = STILL_ACTIVE;
+    ASSERT_TRUE(GetExitCodeProcess(process.get(), &exitCode));
+    EXPECT_EQ(exitCode, 0u) << "an orderly end, no crash";
   }
 }
 
