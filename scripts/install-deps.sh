@@ -26,6 +26,9 @@ have chmcmd  || need+=(fp-utils)
 # pgrep (the installer's test), python3 (scripts/screenshots.sh).
 have pgrep   || need+=(procps)
 have python3 || need+=(python3)
+# ip brings up the loopback of the network namespace the README's lircd
+# commands run in (unshare -n).
+have ip      || need+=(iproute2)
 # libFuzzer's and the sanitizers' runtimes ship with clang's compiler-rt.
 ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1 \
   || need+=(libclang-rt-dev)

@@ -10,6 +10,9 @@
 //       0; under Wine a crash ends the process too)
 //   installed_kestrum_probe <installation folder> close-if-running
 //       the same without waiting for it to show up
+//   installed_kestrum_probe desktop
+//       exit 0 when this process can make a top-level window: the prefix's
+//       desktop is up
 //   installed_kestrum_probe <installation folder> use-settings <receiver>
 //       changes its settings as a user would, through the settings window:
 //       adds the entry "Notepad" and renames it "Notepad HD", picks the
@@ -177,11 +180,22 @@ int UseSettings(const Search& kestrum, const std::wstring& receiver) {
 
 }  // namespace
 
+// Wine's first top-level window in a prefix starts its desktop process; a
+// process that asked before the desktop was ready stays without a display
+// driver, so this is asked in a process of its own, again until it works.
+int DesktopReady() {
+  HWND window = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+  if (!window) return 1;
+  DestroyWindow(window);
+  return 0;
+}
+
 int main(int argc, char** argv) {
+  if (argc == 2 && std::string(argv[1]) == "desktop") return DesktopReady();
   if (argc != 3 && argc != 4) {
     std::fprintf(stderr,
-                 "usage: installed_kestrum_probe <installation folder> check [card library]|close|"
-                 "use-settings <receiver>\n");
+                 "usage: installed_kestrum_probe desktop | <installation folder> check [card library]|close|"
+                 "close-if-running|use-settings <receiver>\n");
     return 2;
   }
   const std::string folder = argv[1];

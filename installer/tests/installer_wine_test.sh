@@ -56,6 +56,15 @@ in_prefix() {  # true while a process of this prefix matches the pattern
 for ((i = 0; i < 300; i++)); do in_prefix 'wineboot' || break; sleep 0.1; done
 
 to_windows() { local path=${1//\//\\}; echo "Z:$path"; }
+# The prefix's desktop process starts with the first window anyone makes, and
+# under load it can take longer than Wine waits for it: the process that
+# asked then never gets a display driver. Bring it up before Kestrum needs it.
+desktop_up=""
+for ((i = 0; i < 60; i++)); do
+  "$wine" "$(to_windows "$probe")" desktop >/dev/null 2>&1 && { desktop_up=1; break; }
+  sleep 1
+done
+[ -n "$desktop_up" ] || { echo "the prefix's desktop did not start"; exit 1; }
 win_setup=$(to_windows "$setup")
 install_win='C:\Program Files\Kestrum'
 install=$WINEPREFIX/drive_c/Program\ Files/Kestrum
