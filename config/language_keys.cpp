@@ -65,6 +65,14 @@ const std::vector<LanguageKey>& LanguageKeys() {
       {kDialogsSection, "DuButtons", L"  RC buttons:", kGroup},
       {kDialogsSection, "Keyboard", L"  Keyboard:", kGroup},
       {kDialogsSection, "TrayHint", L"Remote console", kKeep},
+      // The receiver's state, in the tray tip and on the Localization page.
+      {kDialogsSection, "ReceiverReady", L"ready", kKeep},
+      {kDialogsSection, "ReceiverWaiting", L"waiting", kKeep},
+      {kDialogsSection, "ReceiverNotFound", L"no receiver found", kKeep},
+      {kDialogsSection, "ReceiverFailed", L"failed", kKeep},
+      // The one notification when a receiver that worked stays lost; %s is
+      // the status line.
+      {kDialogsSection, "ReceiverLost", L"The remote does not work: %s", kKeep},
   };
   return keys;
 }

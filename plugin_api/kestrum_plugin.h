@@ -3,7 +3,8 @@
 //
 // A plug-in is a DLL in Kestrum's Drivers\ folder that exports the five
 // functions below by their plain names (no decoration), all __stdcall.
-// A sixth, ShutdownDriver, is optional: a plug-in without it is accepted.
+// Two more, ShutdownDriver and DriverStatus, are optional: a plug-in without
+// them is accepted.
 // Further exports are allowed and ignored. plugins/example/ is a whole
 // plug-in of a few dozen lines, to read beside this.
 //
@@ -31,6 +32,11 @@
 //      called after it. A plug-in does that work in DllMain only when
 //      ShutdownDriver was never called (an older host), and none at all
 //      when the process is ending.
+//   6. Status. While a plug-in is active, the host calls DriverStatus (when
+//      exported) about once a second on the GUI thread, whether or not it
+//      still polls, to show the user whether the remote can work. It must
+//      answer at once from what the plug-in already knows. Without the
+//      export, an active plug-in counts as ready.
 //
 // Windows holds the loader lock during DllMain: a vendor library that waits
 // for a thread of its own there, a FreeLibrary, Winsock or COM can deadlock
@@ -74,12 +80,26 @@ using DriverNameFn = void(KESTRUM_CALL*)(CountedName* name);
 // Optional: stops the receiver, outside the loader lock; see Unload above.
 using ShutdownDriverFn = void(KESTRUM_CALL*)();
 
+// Optional: the receiver's state, one of DriverState, and a short plain-text
+// detail in the ANSI code page ("127.0.0.1:8765, next try in 8 s"), written
+// into text with its terminating zero: at most size bytes in all, never
+// more; nothing at all when size < 1. The host shows the detail after its
+// own words for the state.
+using DriverStatusFn = int32_t(KESTRUM_CALL*)(char* text, int32_t size);
+enum DriverState : int32_t {
+  kDriverReady = 0,       // presses can arrive
+  kDriverWaiting = 1,     // connecting, or waiting to try again
+  kDriverNoReceiver = 2,  // the receiver is not there
+  kDriverFailed = 3,      // cannot work: for example its vendor library is missing
+};
+
 inline constexpr char kInitCatchDuExport[] = "InitCatchDu";
 inline constexpr char kGetButtonsCountExport[] = "GetButtonsCount";
 inline constexpr char kGetButtonNamesExport[] = "GetButtonNames";
 inline constexpr char kGetButtonOrdersExport[] = "GetButtonOrders";
 inline constexpr char kDriverNameExport[] = "DriverName";
 inline constexpr char kShutdownDriverExport[] = "ShutdownDriver";
+inline constexpr char kDriverStatusExport[] = "DriverStatus";
 
 // A remote has a few hundred buttons at most; 1024 leaves room above the
 // largest remote descriptions. A larger count is a broken plug-in, not a

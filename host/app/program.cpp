@@ -47,6 +47,7 @@ bool Program::Start() {
                                                       [this] { settings_->ShowSettings(); },
                                                       [this] { return settings_->Enabled(); }});
   settings_->SetMenuWindow(menu_->Handle());
+  menu_->StatusIndicator().OnLineChanged = [this](const std::wstring& line) { settings_->ShowReceiverStatus(line); };
   activation_->AttachMenu(*menu_);
   activation_->ChangeDriver();
   // The stored appearance once more, now that everything is in place.

@@ -83,6 +83,7 @@ void ReceiverActivation::Activate(size_t index) {
   // active whether or not the choice could be stored.
   RunGuarded([&] { settingsRoot_.WriteString(kGlobalPreferencesFile, kCurrentDriverSection, kCurrentDriverKey, name); });
   receiver_.Select(name);
+  menu_->StatusIndicator().ReceiverChanged();
   RunGuarded([&] { settings_.ReloadReceiverSettings(plugins_); });
   RunGuarded([&] { settings_.LoadAppearance(); });
   SendMessageW(menu_->Handle(), UM_REBUILDMENU, 0, 0);

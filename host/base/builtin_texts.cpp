@@ -20,6 +20,11 @@ const std::vector<std::pair<const char*, std::wstring MessageTexts::*>>& Message
       {"DuButtons", &MessageTexts::buttonsHeading},
       {"Keyboard", &MessageTexts::keysHeading},
       {"TrayHint", &MessageTexts::trayTip},
+      {"ReceiverReady", &MessageTexts::receiverReady},
+      {"ReceiverWaiting", &MessageTexts::receiverWaiting},
+      {"ReceiverNotFound", &MessageTexts::receiverNotFound},
+      {"ReceiverFailed", &MessageTexts::receiverFailed},
+      {"ReceiverLost", &MessageTexts::receiverLost},
   };
   return keys;
 }

@@ -22,6 +22,11 @@ struct MessageTexts {
   std::wstring buttonsHeading = BuiltIn("DuButtons");
   std::wstring keysHeading = BuiltIn("Keyboard");
   std::wstring trayTip = BuiltIn("TrayHint");
+  std::wstring receiverReady = BuiltIn("ReceiverReady");
+  std::wstring receiverWaiting = BuiltIn("ReceiverWaiting");
+  std::wstring receiverNotFound = BuiltIn("ReceiverNotFound");
+  std::wstring receiverFailed = BuiltIn("ReceiverFailed");
+  std::wstring receiverLost = BuiltIn("ReceiverLost");
 
   // Each text with its key, for loading them from a language file.
   static const std::vector<std::pair<const char*, std::wstring MessageTexts::*>>& Keys();

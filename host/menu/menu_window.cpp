@@ -21,6 +21,7 @@ constexpr int kWidth96 = 362;
 constexpr int kHeight96 = 296;
 constexpr UINT_PTR kPollTimer = 1;
 constexpr UINT_PTR kTrayRetryTimer = 2;
+constexpr UINT_PTR kStatusTimer = 3;
 constexpr UINT kTrayRetryMs = 2000;
 constexpr UINT kExitCommand = 1001;         // "Exit"
 constexpr UINT kPreferencesCommand = 1002;  // "Preferences..."
@@ -53,13 +54,17 @@ MenuWindow::MenuWindow(PluginHost& plugins, const SettingsRoot& settingsRoot, co
   AppendMenuW(trayMenu_.get(), MF_STRING, kExitCommand, BuiltInText(kMenuSection, "PopupMenu1.N1").c_str());
   remoteMessages_.OnDuMessage = [this](DuMessager&, uint32_t duCode) { OnMenuButton(duCode); };
   tray_ = std::make_unique<TrayIcon>(Handle());
+  status_ = std::make_unique<ReceiverStatusIndicator>(plugins_, receiver_, *tray_);
   AddTrayIcon();
+  SetTimer(Handle(), kStatusTimer, ReceiverStatusIndicator::kIntervalMs, nullptr);
   BuildMenu();
 }
 
 MenuWindow::~MenuWindow() {
   // Polling stops and the icon goes before the window does.
   SetPolling(false);
+  KillTimer(Handle(), kStatusTimer);
+  status_.reset();
   tray_.reset();
   rows_.clear();
 }
@@ -72,7 +77,8 @@ void MenuWindow::SetDpi(UINT dpi) {
 
 void MenuWindow::AddTrayIcon() {
   // At log-on the tray may not be there yet: try again until it is.
-  if (tray_->Add(CurrentTexts().trayTip)) {
+  if (tray_->Add(status_->TrayTip())) {
+    status_->ApplyToTray();
     KillTimer(Handle(), kTrayRetryTimer);
   } else {
     SetTimer(Handle(), kTrayRetryTimer, kTrayRetryMs, nullptr);
@@ -85,7 +91,7 @@ void MenuWindow::SetTrayMenuTexts(const std::wstring& exit, const std::wstring& 
               preferences.c_str());
 }
 
-void MenuWindow::RefreshTrayHint() { tray_->SetHint(CurrentTexts().trayTip); }
+void MenuWindow::RefreshTrayHint() { status_->Retell(); }
 
 void MenuWindow::SetPolling(bool enabled) {
   polling_ = enabled;
@@ -229,7 +235,7 @@ void MenuWindow::Paint() {
 
 LRESULT MenuWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   // Messages arrive while the window is being created, before the icon exists.
-  if (tray_ && message == tray_->TaskbarCreatedMessage() && message != 0) {
+  if (tray_ && status_ && message == tray_->TaskbarCreatedMessage() && message != 0) {
     AddTrayIcon();  // Explorer restarted and forgot every icon
     return 0;
   }
@@ -277,6 +283,7 @@ LRESULT MenuWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_TIMER:
       if (wParam == kPollTimer) PollTimerTick();
       if (wParam == kTrayRetryTimer) AddTrayIcon();
+      if (wParam == kStatusTimer) status_->Refresh();
       return 0;
     case WM_COMMAND:
       if (LOWORD(wParam) == kExitCommand) SendMessageW(Handle(), WM_CLOSE, 0, 0);

@@ -14,6 +14,7 @@
 #include "host/forms/colours.h"
 #include "host/launch/launcher.h"
 #include "host/menu/menu_model.h"
+#include "host/menu/receiver_status_indicator.h"
 #include "host/menu/tray_icon.h"
 #include "host/remote/active_receiver.h"
 #include "host/remote/du_messager.h"
@@ -42,6 +43,10 @@ class MenuWindow : public Window {
   // tip from the message texts in force.
   void SetTrayMenuTexts(const std::wstring& exit, const std::wstring& preferences);
   void RefreshTrayHint();
+  // What shows the receiver's state; Program wires its line to the settings
+  // window, receiver activation tells it of a new receiver.
+  ReceiverStatusIndicator& StatusIndicator() { return *status_; }
+  const TrayIcon& Tray() const { return *tray_; }
 
  protected:
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -87,6 +92,7 @@ class MenuWindow : public Window {
   BrushHandle background_;
   MenuHandle trayMenu_;
   std::unique_ptr<TrayIcon> tray_;
+  std::unique_ptr<ReceiverStatusIndicator> status_;
   UINT pollInterval_ = 130;
   bool polling_ = false;
 };

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "host/menu/menu_messages.h"
 
@@ -23,10 +24,67 @@ HICON LoadProgramIcon() {
   return CopyIcon(LoadIconW(nullptr, IDI_APPLICATION));
 }
 
+template <size_t N>
+void CopyCut(wchar_t (&target)[N], const std::wstring& text) {
+  const size_t length = std::min(text.size(), N - 1);
+  std::memcpy(target, text.data(), length * sizeof(wchar_t));
+  target[length] = L'\0';
+}
+
+NOTIFYICONDATAW IconData(HWND owner) {
+  NOTIFYICONDATAW data{};
+  // The whole structure of Windows Vista and later: a tip of 127 characters
+  // and the notification fields.
+  data.cbSize = sizeof data;
+  data.hWnd = owner;
+  data.uID = 0;
+  return data;
+}
+
 }  // namespace
 
+HICON MakeGreyIcon(HICON icon) {
+  ICONINFO info{};
+  if (!icon || !GetIconInfo(icon, &info)) return nullptr;
+  // GetIconInfo hands over copies of both bitmaps.
+  BitmapHandle colour(info.hbmColor);
+  BitmapHandle mask(info.hbmMask);
+  if (!colour) return nullptr;  // a monochrome icon has nothing to grey
+  BITMAP shape{};
+  if (!GetObjectW(colour.get(), sizeof shape, &shape)) return nullptr;
+  BITMAPINFO format{};
+  format.bmiHeader.biSize = sizeof format.bmiHeader;
+  format.bmiHeader.biWidth = shape.bmWidth;
+  format.bmiHeader.biHeight = -shape.bmHeight;  // top-down
+  format.bmiHeader.biPlanes = 1;
+  format.bmiHeader.biBitCount = 32;
+  format.bmiHeader.biCompression = BI_RGB;
+  std::vector<RGBQUAD> pixels(static_cast<size_t>(shape.bmWidth) * static_cast<size_t>(shape.bmHeight));
+  const MemoryDcHandle dc(CreateCompatibleDC(nullptr));
+  if (!dc || !GetDIBits(dc.get(), colour.get(), 0, static_cast<UINT>(shape.bmHeight), pixels.data(), &format,
+                        DIB_RGB_COLORS))
+    return nullptr;
+  void* bits = nullptr;
+  BitmapHandle greyColour(CreateDIBSection(dc.get(), &format, DIB_RGB_COLORS, &bits, nullptr, 0));
+  if (!greyColour || !bits) return nullptr;
+  auto* target = static_cast<RGBQUAD*>(bits);
+  for (size_t i = 0; i < pixels.size(); ++i) {
+    const RGBQUAD& pixel = pixels[i];
+    // Luminance, lifted towards white so that the picture reads as switched
+    // off; the alpha stays, so the outline does too.
+    const int luminance = (pixel.rgbRed * 30 + pixel.rgbGreen * 59 + pixel.rgbBlue * 11) / 100;
+    const auto grey = static_cast<BYTE>(96 + luminance * 5 / 8);
+    target[i] = RGBQUAD{grey, grey, grey, pixel.rgbReserved};
+  }
+  ICONINFO grey = info;
+  grey.hbmColor = greyColour.get();
+  grey.hbmMask = mask.get();
+  return CreateIconIndirect(&grey);
+}
+
 TrayIcon::TrayIcon(HWND owner)
-    : owner_(owner), icon_(LoadProgramIcon()), taskbarCreated_(RegisterWindowMessageW(L"TaskbarCreated")) {
+    : owner_(owner), readyIcon_(LoadProgramIcon()), taskbarCreated_(RegisterWindowMessageW(L"TaskbarCreated")) {
+  notReadyIcon_.reset(MakeGreyIcon(readyIcon_.get()));
   // When Kestrum runs as administrator, its integrity level is above
   // Explorer's, and the message filter drops Explorer's broadcast: let it
   // through to the window that adds the icon again. The call exists from
@@ -36,32 +94,43 @@ TrayIcon::TrayIcon(HWND owner)
 
 TrayIcon::~TrayIcon() {
   if (!added_) return;
-  NOTIFYICONDATAW data{};
-  data.cbSize = NOTIFYICONDATAW_V1_SIZE;
-  data.hWnd = owner_;
-  data.uID = 0;
+  NOTIFYICONDATAW data = IconData(owner_);
   Shell_NotifyIconW(NIM_DELETE, &data);
 }
 
-bool TrayIcon::Notify(DWORD operation, const std::wstring& hint) {
-  NOTIFYICONDATAW data{};
-  data.cbSize = NOTIFYICONDATAW_V1_SIZE;
-  data.hWnd = owner_;
-  data.uID = 0;
+bool TrayIcon::Notify(DWORD operation) {
+  NOTIFYICONDATAW data = IconData(owner_);
   data.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
   data.uCallbackMessage = UM_TRAYNOTIFY;
-  data.hIcon = icon_.get();
-  const size_t length = std::min<size_t>(hint.size(), 63);
-  std::memcpy(data.szTip, hint.data(), length * sizeof(wchar_t));
-  data.szTip[length] = '\0';
+  data.hIcon = ready_ || !notReadyIcon_ ? readyIcon_.get() : notReadyIcon_.get();
+  CopyCut(data.szTip, hint_);
   return Shell_NotifyIconW(operation, &data) != FALSE;
 }
 
 bool TrayIcon::Add(const std::wstring& hint) {
+  hint_ = hint;
   // Adding fails when the icon is there already (a "TaskbarCreated" from an
   // Explorer that kept it): then it counts as added, and is deleted at the end.
-  added_ = Notify(NIM_ADD, hint) || Notify(NIM_MODIFY, hint);
+  added_ = Notify(NIM_ADD) || Notify(NIM_MODIFY);
   return added_;
 }
 
-bool TrayIcon::SetHint(const std::wstring& hint) { return added_ && Notify(NIM_MODIFY, hint); }
+bool TrayIcon::SetHint(const std::wstring& hint) {
+  hint_ = hint;
+  return added_ && Notify(NIM_MODIFY);
+}
+
+bool TrayIcon::SetReady(bool ready) {
+  ready_ = ready;
+  return added_ && Notify(NIM_MODIFY);
+}
+
+bool TrayIcon::ShowNotice(const std::wstring& title, const std::wstring& text) {
+  if (!added_) return false;
+  NOTIFYICONDATAW data = IconData(owner_);
+  data.uFlags = NIF_INFO;
+  data.dwInfoFlags = NIIF_WARNING;
+  CopyCut(data.szInfoTitle, title);
+  CopyCut(data.szInfo, text);
+  return Shell_NotifyIconW(NIM_MODIFY, &data) != FALSE;
+}

@@ -3,7 +3,8 @@
 // id 0, callback message UM_TRAYNOTIFY. It is added again when Explorer
 // restarts ("TaskbarCreated", let through the message filter of an elevated
 // Kestrum), and retried when the tray was not ready at start: without it
-// the way to the settings is gone.
+// the way to the settings is gone. While the receiver is not ready it shows
+// the program's icon in grey.
 #include <string>
 
 #include "win32/handles.h"
@@ -15,17 +16,33 @@ class TrayIcon {
   TrayIcon(const TrayIcon&) = delete;
   TrayIcon& operator=(const TrayIcon&) = delete;
 
-  // The hint is cut to 63 characters.
+  // The hint is cut to 127 characters; a line break starts a second line.
   bool Add(const std::wstring& hint);
-  // A new hint on the icon that is there (after a language change).
+  // A new hint on the icon that is there (after a language change, or a
+  // change of the receiver's state).
   bool SetHint(const std::wstring& hint);
+  // The coloured icon while the receiver is ready, the grey one otherwise.
+  bool SetReady(bool ready);
+  // A notification from the icon (a balloon, or a toast on Windows 10 and
+  // later), with the warning sign.
+  bool ShowNotice(const std::wstring& title, const std::wstring& text);
+
   UINT TaskbarCreatedMessage() const { return taskbarCreated_; }
+  const std::wstring& Hint() const { return hint_; }
+  bool ShowsReady() const { return ready_; }
 
  private:
-  bool Notify(DWORD operation, const std::wstring& hint);
+  bool Notify(DWORD operation);
 
   HWND owner_;
-  IconHandle icon_;
+  IconHandle readyIcon_;
+  IconHandle notReadyIcon_;
+  std::wstring hint_;
+  bool ready_ = true;
   bool added_ = false;
   UINT taskbarCreated_;
 };
+
+// A grey copy of icon, alpha and mask kept: the same picture, plainly not
+// in its usual state. Null when the icon cannot be read.
+HICON MakeGreyIcon(HICON icon);

@@ -76,6 +76,7 @@ void PluginHost::UnloadLibrary() {
   }
   entry_ = EntryPoints{};
   library_.reset();
+  activated_ = false;
 }
 
 bool PluginHost::LoadDriver(size_t index) {
@@ -93,6 +94,7 @@ bool PluginHost::LoadDriver(size_t index) {
   }
   // Optional: a plug-in without it stops its receiver when it is unloaded.
   Resolve(module.get(), kShutdownDriverExport, entry.shutdownDriver);
+  Resolve(module.get(), kDriverStatusExport, entry.driverStatus);
   library_ = std::move(module);
   entry_ = entry;
   return true;
@@ -116,6 +118,7 @@ bool PluginHost::ActivateDriver(size_t index) {
   for (int32_t k = 0; k < count; ++k) entry_.getButtonNames(&cachedNames_[static_cast<size_t>(k)], k);
   cachedCodes_.resize(static_cast<size_t>(count));
   for (int32_t k = 0; k < count; ++k) cachedCodes_[static_cast<size_t>(k)] = entry_.getButtonOrders(k);
+  activated_ = true;
   return true;
 }
 
@@ -123,6 +126,18 @@ bool PluginHost::PollDriver() {
   if (!library_ || !entry_.initCatchDu) return false;
   QuietErrorMode quiet;
   return (entry_.initCatchDu() & 0xFF) != 0;
+}
+
+ReceiverStatus PluginHost::DriverStatus() {
+  if (!library_ || !activated_) return {ReceiverState::Failed, ""};
+  if (!entry_.driverStatus) return {ReceiverState::Ready, ""};
+  // A detail is a line of text; whatever a plug-in writes beyond the buffer
+  // it was given is its own fault, and the buffer it was told of is all
+  // that is read.
+  char detail[256] = {};
+  QuietErrorMode quiet;
+  const int32_t answer = entry_.driverStatus(detail, static_cast<int32_t>(sizeof detail));
+  return ReadStatusAnswer(answer, detail, sizeof detail);
 }
 
 int32_t PluginHost::ButtonCode(int32_t index) const {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/counted_name.h"
+#include "host/remote/receiver_status.h"
 #include "plugin_api/kestrum_plugin.h"
 #include "win32/handles.h"
 
@@ -39,6 +40,9 @@ class PluginHost : public PluginFolder {
   bool ActivateDriver(size_t index);
   // One poll: the held plug-in's InitCatchDu, or false when there is none.
   bool PollDriver();
+  // The active plug-in's DriverStatus; ready for a plug-in without the
+  // export, failed when none is active (its activation failed).
+  ReceiverStatus DriverStatus();
 
   int32_t ButtonCode(int32_t index) const;       // -1 outside the table
   CountedName ButtonName(int32_t index) const;   // empty outside the table
@@ -56,6 +60,7 @@ class PluginHost : public PluginFolder {
     GetButtonOrdersFn getButtonOrders = nullptr;
     DriverNameFn driverName = nullptr;
     ShutdownDriverFn shutdownDriver = nullptr;  // optional
+    DriverStatusFn driverStatus = nullptr;      // optional
   };
 
   void UnloadLibrary();
@@ -65,4 +70,5 @@ class PluginHost : public PluginFolder {
   std::vector<std::string> driverNames_;
   std::vector<CountedName> cachedNames_;
   std::vector<int32_t> cachedCodes_;
+  bool activated_ = false;  // the held library was activated, not just scanned
 };

@@ -131,6 +131,14 @@ void SettingsWindow::CreateLocalizationPage() {
   receiverLabel_ = MakeLabel("Label19", page, {16, 130, 250, 16}, L"Select type of device:");
   receiverList_ = MakeControl("ComboBox7", ControlKind::ComboBox, page, WC_COMBOBOXW,
                               WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, {16, 150, 260, 200}, kReceiverList);
+  // The receiver's state as the tray tip says it; the text comes from the
+  // menu window, which asks the plug-in.
+  receiverStatus_ = MakeControl("ReceiverStatusLabel", ControlKind::Label, page, L"STATIC",
+                                SS_LEFT | SS_NOPREFIX | SS_ENDELLIPSIS, {16, 180, 540, 16}, 0, L"");
+}
+
+void SettingsWindow::ShowReceiverStatus(const std::wstring& line) {
+  if (receiverStatus_->Caption() != line) receiverStatus_->SetCaption(line);
 }
 
 void SettingsWindow::PlacePages() {

@@ -47,6 +47,8 @@ class SettingsWindow : public Window {
   void SetGridHeadings(const std::wstring& buttons, const std::wstring& keys);
   void ShowReceivers(const std::vector<std::string>& driverNames);
   void CreateInfoLabels();
+  // The active receiver's state under the receiver list.
+  void ShowReceiverStatus(const std::wstring& line);
   // Selects a receiver from code: no ReceiverPicked.
   void SelectReceiver(size_t index);
   int SelectedReceiver() const;
@@ -133,6 +135,7 @@ class SettingsWindow : public Window {
   std::unique_ptr<Control> receiverGroup_;
   std::unique_ptr<Control> receiverLabel_;
   std::unique_ptr<Control> receiverList_;
+  std::unique_ptr<Control> receiverStatus_;
 
   std::unique_ptr<InformationPage> information_;
   std::unique_ptr<AppearancePage> appearance_;

@@ -13,7 +13,9 @@
 #include "host/menu/menu_messages.h"
 #include "host/menu/menu_window.h"
 #include "host/remote/active_receiver.h"
+#include "host/base/builtin_texts.h"
 #include "host/tests/kestrum_process.h"
+#include "win32/code_page.h"
 #include "testsupport/build_paths.h"
 #include "testsupport/message_pump.h"
 #include "testsupport/temp_dir.h"
@@ -165,4 +167,93 @@ TEST_F(MenuWindowTest, TheTrayIconComesBackWhenExplorerRestarts) {
   const HWND owner = Menu();
   menu.reset();
   EXPECT_FALSE(TrayIconExists(owner));
+}
+
+namespace {
+
+void SetStatusAnswer(const char* answer) { SetEnvironmentVariableA("KESTRUM_TEST_DRIVER_STATUS", answer); }
+
+// The pixels of a bitmap as 32-bit colours, top row first.
+std::vector<RGBQUAD> PixelsOf(HBITMAP bitmap) {
+  BITMAP shape{};
+  GetObjectW(bitmap, sizeof shape, &shape);
+  BITMAPINFO format{};
+  format.bmiHeader.biSize = sizeof format.bmiHeader;
+  format.bmiHeader.biWidth = shape.bmWidth;
+  format.bmiHeader.biHeight = -shape.bmHeight;
+  format.bmiHeader.biPlanes = 1;
+  format.bmiHeader.biBitCount = 32;
+  std::vector<RGBQUAD> pixels(static_cast<size_t>(shape.bmWidth) * static_cast<size_t>(shape.bmHeight));
+  const HDC dc = CreateCompatibleDC(nullptr);
+  GetDIBits(dc, bitmap, 0, static_cast<UINT>(shape.bmHeight), pixels.data(), &format, DIB_RGB_COLORS);
+  DeleteDC(dc);
+  return pixels;
+}
+
+}  // namespace
+
+TEST(MenuWindowStatus, TheTrayTipIconAndStatusLineFollowThePlugin) {
+  TempDir dir;
+  fs::create_directories(dir.Path() / "Drivers" / "Status");
+  fs::copy_file(TestPluginDir() + "\\plugin_status.dll", dir.Path() / "Drivers" / "plugin_status.dll");
+  SettingsRoot settingsRoot{dir.WithSeparator()};
+  ActiveReceiver receiver;
+  receiver.Select("Status");
+  PluginHost driver(settingsRoot.Folder() + "Drivers\\");
+  ASSERT_TRUE(driver.ActivateDriver(0));
+  SetStatusAnswer("1|127.0.0.1:8765, next try in 8 s");
+  MenuWindow menu(driver, settingsRoot, receiver, MenuWindow::SettingsAccess{});
+  std::vector<std::wstring> lines;
+  menu.StatusIndicator().OnLineChanged = [&](const std::wstring& line) { lines.push_back(line); };
+
+  // The menu window's own timer asks the plug-in.
+  const std::wstring waiting = L"Status: waiting (127.0.0.1:8765, next try in 8 s)";
+  EXPECT_TRUE(PumpMessagesUntil([&] { return menu.Tray().Hint() == L"Remote console\n" + waiting; }, 5000))
+      << Narrow(menu.Tray().Hint());
+  EXPECT_FALSE(menu.Tray().ShowsReady());
+  EXPECT_EQ(lines, std::vector<std::wstring>{waiting});
+
+  SetStatusAnswer("0|");
+  menu.StatusIndicator().Refresh();
+  EXPECT_EQ(menu.Tray().Hint(), L"Remote console\nStatus: ready");
+  EXPECT_TRUE(menu.Tray().ShowsReady());
+  menu.StatusIndicator().Refresh();
+  EXPECT_EQ(lines, (std::vector<std::wstring>{waiting, L"Status: ready"})) << "an unchanged status is told once";
+
+  // A language change retells the same status in its words.
+  MessageTexts& texts = CurrentTexts();
+  texts.trayTip = L"\u041f\u0443\u043b\u044c\u0442";
+  texts.receiverReady = L"\u0433\u043e\u0442\u043e\u0432";
+  menu.RefreshTrayHint();
+  EXPECT_EQ(menu.Tray().Hint(), L"\u041f\u0443\u043b\u044c\u0442\nStatus: \u0433\u043e\u0442\u043e\u0432");
+  EXPECT_EQ(lines.back(), L"Status: \u0433\u043e\u0442\u043e\u0432");
+  texts = MessageTexts{};
+  SetStatusAnswer(nullptr);
+}
+
+TEST(MenuWindowStatus, TheNotReadyIconIsAGreyCopyWithTheSameOutline) {
+  IconHandle original(CopyIcon(LoadIconW(nullptr, MAKEINTRESOURCEW(32512))));  // IDI_APPLICATION
+  ASSERT_TRUE(original);
+  IconHandle grey(MakeGreyIcon(original.get()));
+  ASSERT_TRUE(grey);
+  ICONINFO before{}, after{};
+  ASSERT_TRUE(GetIconInfo(original.get(), &before));
+  ASSERT_TRUE(GetIconInfo(grey.get(), &after));
+  BitmapHandle beforeColour(before.hbmColor), beforeMask(before.hbmMask);
+  BitmapHandle afterColour(after.hbmColor), afterMask(after.hbmMask);
+  const std::vector<RGBQUAD> colours = PixelsOf(beforeColour.get());
+  const std::vector<RGBQUAD> greys = PixelsOf(afterColour.get());
+  ASSERT_EQ(colours.size(), greys.size());
+  bool colourSeen = false;
+  for (size_t i = 0; i < greys.size(); ++i) {
+    EXPECT_EQ(greys[i].rgbRed, greys[i].rgbGreen) << i;
+    EXPECT_EQ(greys[i].rgbGreen, greys[i].rgbBlue) << i;
+    EXPECT_EQ(greys[i].rgbReserved, colours[i].rgbReserved) << "alpha kept at " << i;
+    colourSeen = colourSeen || colours[i].rgbRed != colours[i].rgbGreen || colours[i].rgbGreen != colours[i].rgbBlue;
+  }
+  EXPECT_TRUE(colourSeen) << "the system's icon was grey already: the test shows nothing";
+  const std::vector<RGBQUAD> maskBefore = PixelsOf(beforeMask.get());
+  const std::vector<RGBQUAD> maskAfter = PixelsOf(afterMask.get());
+  ASSERT_EQ(maskBefore.size(), maskAfter.size());
+  for (size_t i = 0; i < maskBefore.size(); ++i) EXPECT_EQ(maskBefore[i].rgbRed, maskAfter[i].rgbRed) << i;
 }

@@ -289,3 +289,88 @@ TEST(PluginHost, AVendorLibraryThatWaitsForItsThreadWhenFreedDoesNotHangTheHost)
   EXPECT_TRUE(run.readyAtStart);
   EXPECT_TRUE(run.readyAgain);
 }
+
+namespace {
+// Sets the status fixture's answer for this process while the object lives.
+class StatusAnswer {
+ public:
+  explicit StatusAnswer(const char* answer) { SetEnvironmentVariableA("KESTRUM_TEST_DRIVER_STATUS", answer); }
+  ~StatusAnswer() { SetEnvironmentVariableA("KESTRUM_TEST_DRIVER_STATUS", nullptr); }
+  StatusAnswer(const StatusAnswer&) = delete;
+  StatusAnswer& operator=(const StatusAnswer&) = delete;
+};
+}  // namespace
+
+TEST(PluginHost, TheStatusIsWhatThePluginSaysOrReadyWithoutTheExport) {
+  DriverFolder drivers;
+  drivers.Add("plugin_status");
+  drivers.Add("plugin_alpha");
+  PluginHost host(drivers.Folder());
+  const auto& names = host.DriverNames();
+  ASSERT_EQ(names.size(), 2u);
+  const size_t withStatus = names[0] == "Status" ? 0 : 1;
+  EXPECT_EQ(host.DriverStatus().State, ReceiverState::Failed) << "nothing active yet";
+
+  ASSERT_TRUE(host.ActivateDriver(withStatus));
+  struct Case {
+    const char* answer;
+    ReceiverState state;
+    std::string detail;
+  };
+  const Case cases[] = {
+      {nullptr, ReceiverState::Ready, ""},
+      {"1|127.0.0.1:8765, next try in 8 s", ReceiverState::Waiting, "127.0.0.1:8765, next try in 8 s"},
+      {"2|no card", ReceiverState::NoReceiver, "no card"},
+      {"3|library missing", ReceiverState::Failed, "library missing"},
+      {"7|", ReceiverState::Failed, ""},
+      // No terminating zero: the host reads its own buffer, and no further.
+      {"1|overfill", ReceiverState::Waiting, std::string(256, 'x')},
+  };
+  for (const Case& c : cases) {
+    StatusAnswer answer(c.answer != nullptr ? c.answer : "");
+    if (c.answer == nullptr) SetEnvironmentVariableA("KESTRUM_TEST_DRIVER_STATUS", nullptr);
+    const ReceiverStatus status = host.DriverStatus();
+    EXPECT_EQ(status.State, c.state) << (c.answer ? c.answer : "(none)");
+    EXPECT_EQ(status.Detail, c.detail) << (c.answer ? c.answer : "(none)");
+  }
+
+  ASSERT_TRUE(host.ActivateDriver(1 - withStatus));
+  StatusAnswer failing("3|not asked");
+  EXPECT_EQ(host.DriverStatus(), (ReceiverStatus{ReceiverState::Ready, ""})) << "a plug-in without the export";
+}
+
+// Every shipped plug-in, as the host finds it in the stage folder, with no
+// receiver behind it: its DriverStatus answers a state of the contract and
+// keeps to the buffer it is given, however small.
+TEST(PluginHost, EveryShippedPluginsStatusKeepsWithinItsBuffer) {
+  const std::string folder = StageDir() + "\\Drivers\\";
+  PluginFolder shipped(folder);
+  ASSERT_FALSE(shipped.Files.empty());
+  size_t withStatus = 0;
+  for (const std::string& file : shipped.Files) {
+    SCOPED_TRACE(file);
+    ModuleHandle module(LoadLibraryExA((folder + file).c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH));
+    ASSERT_TRUE(module);
+    const auto status = reinterpret_cast<DriverStatusFn>(
+        reinterpret_cast<void*>(GetProcAddress(module.get(), kDriverStatusExport)));
+    if (status == nullptr) continue;  // a vendor's library shipped beside the plug-ins
+    ++withStatus;
+    for (const int32_t size : {0, 1, 8, 256}) {
+      constexpr char kGuard = '\x5A';
+      std::string buffer(static_cast<size_t>(size) + 64, kGuard);
+      const int32_t state = status(buffer.data(), size);
+      EXPECT_GE(state, kDriverReady) << size;
+      EXPECT_LE(state, kDriverFailed) << size;
+      EXPECT_EQ(buffer.substr(static_cast<size_t>(size)), std::string(64, kGuard)) << "written past " << size;
+      if (size > 0) {
+        EXPECT_NE(buffer.find('\0'), std::string::npos) << "no terminating zero within " << size;
+        EXPECT_LT(buffer.find('\0'), static_cast<size_t>(size));
+      }
+      if (size == 256) EXPECT_GT(buffer.find('\0'), 0u) << "a plug-in with no receiver says why";
+    }
+    if (const auto shutdown = reinterpret_cast<ShutdownDriverFn>(
+            reinterpret_cast<void*>(GetProcAddress(module.get(), kShutdownDriverExport))))
+      shutdown();
+  }
+  EXPECT_GE(withStatus, 4u) << "LircLink and the three tuner plug-ins";
+}

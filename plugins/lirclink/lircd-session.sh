@@ -5,6 +5,9 @@
 #   lircd_start FOLDER CONF       starts lircd, files in FOLDER; socket at
 #                                 FOLDER/lircd.socket (for irsend --device)
 #   lircd_stop                    stops it (safe to call twice)
+#   lircd_serve_requests FOLDER CONF
+#                                 starts lircd and serves a Windows program's
+#                                 requests until killed (TERM); see below
 
 LIRCD_PORT=8765
 _lircd_pid=""
@@ -19,6 +22,9 @@ lircd_start() {
     echo "127.0.0.1:$LIRCD_PORT is taken (is another lircd or WinLIRC server running?)" >&2
     return 1
   fi
+  # Nothing listens: a socket or pid file here is left by a lircd that was
+  # killed, and would stop this one.
+  rm -f "$folder/lircd.socket" "$folder/lircd.pid"
   # An empty options file keeps the system's lirc_options.conf, and its
   # hardware driver, out; the "file" driver needs no device, but leaves a
   # file in the working folder, so lircd runs in its own. --nodaemon keeps
@@ -60,4 +66,65 @@ lircd_stop() {
   done
   echo "127.0.0.1:$LIRCD_PORT still answers after lircd stopped" >&2
   return 1
+}
+
+# Ends lircd as a crash would: SIGKILL, no goodbye to its clients; the next
+# lircd_start clears what it leaves behind.
+lircd_kill() {
+  [ -n "$_lircd_pid" ] || return 0
+  kill -9 "$_lircd_pid" 2>/dev/null || true
+  wait "$_lircd_pid" 2>/dev/null || true
+  _lircd_pid=""
+  local _
+  for _ in $(seq 50); do
+    lircd_port_taken || return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# Requests a Windows program drops into FOLDER/presses (the folder it knows
+# as KESTRUM_LIRC_PRESSES), handled one at a time in the order of their
+# names, each renamed to *.done once done:
+#   *.req  "<code> <repeat> <button> <remote>" lines, each sent with
+#          irsend SIMULATE;
+#   *.ctl  one word: "stop" or "start" lircd, "kill" it with SIGKILL (as a
+#          crash would end it), or "hup" (lircd rereads its configuration).
+# Run in the background; FOLDER/up appears once lircd listens, FOLDER/failed
+# if it could not start. TERM stops lircd and the loop.
+_lircd_handle_request() {
+  local folder=$1 conf=$2 request=$3 line
+  case "$request" in
+    *.req)
+      while IFS= read -r line || [ -n "$line" ]; do
+        irsend --device="$folder/lircd.socket" SIMULATE "$line" >/dev/null ||
+          echo "irsend SIMULATE failed for: $line" >&2
+      done <"$request"
+      ;;
+    *.ctl)
+      case "$(cat "$request")" in
+        stop) lircd_stop ;;
+        kill) lircd_kill ;;
+        start) lircd_port_taken || lircd_start "$folder" "$conf" ;;
+        hup) [ -n "$_lircd_pid" ] && kill -HUP "$_lircd_pid" ;;
+        *) echo "unknown control request: $(cat "$request")" >&2 ;;
+      esac
+      ;;
+    *) return ;;
+  esac
+  mv "$request" "${request%.*}.done"
+}
+
+lircd_serve_requests() {
+  local folder=$1 conf=$2 request
+  mkdir -p "$folder/presses"
+  trap 'lircd_stop; exit 0' TERM
+  lircd_start "$folder" "$conf" || { : >"$folder/failed"; exit 1; }
+  : >"$folder/up"
+  while :; do
+    for request in "$folder"/presses/*; do
+      [ -e "$request" ] && _lircd_handle_request "$folder" "$conf" "$request"
+    done
+    sleep 0.05
+  done
 }

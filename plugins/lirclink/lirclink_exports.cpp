@@ -3,10 +3,13 @@
 // unwind.
 #include <windows.h>
 
+#include <type_traits>
+
 #include "common/guarded_export.h"
 #include "plugin_api/kestrum_plugin.h"
 #include "plugins/lirclink/winlirc_client.h"
 #include "plugins/plugin_common/receiver_lifecycle.h"
+#include "plugins/plugin_common/status_text.h"
 
 namespace {
 constexpr char kDriverName[] = "WinLirc";
@@ -75,6 +78,18 @@ KESTRUM_EXPORT uint8_t KESTRUM_CALL InitCatchDu() {
 KESTRUM_EXPORT void KESTRUM_CALL ShutdownDriver() {
   GuardedExport([] { Client.ShutDown(); });
 }
+
+// Answered from what the client already knows: the host asks every second.
+KESTRUM_EXPORT int32_t KESTRUM_CALL DriverStatus(char* text, int32_t size) {
+  return GuardedExport(int32_t{kDriverFailed}, [&] {
+    const WinLircClient* client = Client.Get();
+    const LinkStatus status = client != nullptr ? client->Status() : LinkStatus{kDriverFailed, "not started"};
+    WriteStatusText(text, size, status.Detail);
+    return status.State;
+  });
+}
+
+static_assert(std::is_same_v<decltype(&DriverStatus), DriverStatusFn>);
 
 // Not part of the host's contract: the remote's name, for whoever asks.
 KESTRUM_EXPORT void KESTRUM_CALL GetDeviceName(CountedName* name) {

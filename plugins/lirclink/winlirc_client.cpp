@@ -11,6 +11,7 @@
 #include "plugins/lirclink/broadcast_thread.h"
 #include "plugins/lirclink/press_receiver.h"
 #include "plugins/lirclink/description_file.h"
+#include "plugins/lirclink/link_status.h"
 #include "plugins/lirclink/reconnect_backoff.h"
 
 namespace {
@@ -19,6 +20,7 @@ constexpr UINT kSocketMessage = WM_USER + 30;
 constexpr long kSocketEvents = FD_READ | FD_CONNECT | FD_CLOSE;
 constexpr u_short kServerPort = 8765;
 constexpr char kServerAddress[] = "127.0.0.1";
+constexpr char kServerShown[] = "127.0.0.1:8765";
 constexpr char kWindowClass[] = "KestrumLircLinkSocketWindow";
 // Largest single read: a burst beyond it arrives with the next notification.
 constexpr u_long kMaxRead = 64 * 1024;
@@ -124,14 +126,27 @@ struct LircLinkSession {
   std::unique_ptr<WinsockSession> Winsock;
   std::unique_ptr<UniqueSocket> Socket;
   ReconnectBackoff Backoff;
+  // What DriverStatus reports.
+  LinkPhase Phase = LinkPhase::NotStarted;
+  std::string FailureReason = "not started";
+  ULONGLONG RetryDueTick = 0;
 
   void StartUp() {
     Receiver = std::make_unique<SocketPressReceiver>(Description, [this](int32_t code) { Announce(code); });
     Winsock = std::make_unique<WinsockSession>();
-    if (!Winsock->Started()) return;
+    if (!Winsock->Started()) {
+      FailureReason = "Winsock did not start";
+      return;
+    }
     Window = std::make_unique<HiddenWindow>(SocketWindowProc, this);
-    if (!Window->Get()) return;
-    if (!ReadDescription(FindDescriptionFile(), Description)) return;
+    if (!Window->Get()) {
+      FailureReason = "no window for the server's notifications";
+      return;
+    }
+    if (!ReadDescription(FindDescriptionFile(), Description)) {
+      FailureReason = "no remote description (HKLM\\Software\\Lirc, conf)";
+      return;
+    }
     DuMessageId = RegisterWindowMessageA(kDuMessageName);
     Broadcaster = std::make_unique<BroadcastThread>(DuMessageId);
     Ready = true;
@@ -151,6 +166,7 @@ struct LircLinkSession {
   // never waits for the server.
   void Connect() {
     DropConnection();
+    Phase = LinkPhase::Connecting;
     Socket = std::make_unique<UniqueSocket>(socket(AF_INET, SOCK_STREAM, 0));
     if (Socket->Get() == INVALID_SOCKET) return RetryLater();
     sockaddr_in server = {};
@@ -170,7 +186,26 @@ struct LircLinkSession {
 
   void RetryLater() {
     DropConnection();
-    SetTimer(Window->Get(), kRetryTimer, Backoff.NextDelayMs(), nullptr);
+    const uint32_t delay = Backoff.NextDelayMs();
+    Phase = LinkPhase::WaitingToRetry;
+    RetryDueTick = GetTickCount64() + delay;
+    SetTimer(Window->Get(), kRetryTimer, delay, nullptr);
+  }
+
+  // After sleep the server has usually been up for a while: waiting out a
+  // back-off that grew while the PC slept would leave the remote dead for
+  // up to half a minute. A connection that survived is kept.
+  void Resumed() {
+    if (!Ready || Phase == LinkPhase::Connected) return;
+    KillTimer(Window->Get(), kRetryTimer);
+    Backoff.Reset();
+    Connect();
+  }
+
+  LinkStatus Status() const {
+    const ULONGLONG now = GetTickCount64();
+    const uint32_t left = RetryDueTick > now ? static_cast<uint32_t>(RetryDueTick - now) : 0;
+    return DescribeLink(Phase, kServerShown, left, FailureReason);
   }
 
   void SocketNotified(WPARAM socket, LPARAM event) {
@@ -181,6 +216,7 @@ struct LircLinkSession {
       case FD_CONNECT:
         if (error != 0) return RetryLater();
         Backoff.Reset();
+        Phase = LinkPhase::Connected;
         Receiver->Socket = Socket->Get();
         Receiver->ConnectionStarted();
         break;
@@ -218,6 +254,10 @@ LRESULT CALLBACK SocketWindowProc(HWND window, UINT message, WPARAM wParam, LPAR
       // Out of memory for one read: that read is lost, the host goes on.
     }
     return 0;
+  } else if (message == WM_POWERBROADCAST && (wParam == PBT_APMRESUMEAUTOMATIC || wParam == PBT_APMRESUMESUSPEND)) {
+    auto* session = reinterpret_cast<LircLinkSession*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+    if (session) session->Resumed();
+    return TRUE;
   }
   return DefWindowProcA(window, message, wParam, lParam);
 }
@@ -237,3 +277,5 @@ void WinLircClient::PrepareForLoaderLock() {
 bool WinLircClient::Ready() const { return session_->Ready; }
 
 const RemoteDescription& WinLircClient::Description() const { return session_->Description; }
+
+LinkStatus WinLircClient::Status() const { return session_->Status(); }

@@ -5,6 +5,7 @@
 // (plugins/plugin_common/receiver_lifecycle.h) drives it.
 #include <memory>
 
+#include "plugins/lirclink/link_status.h"
 #include "plugins/lirclink/remote_description.h"
 
 struct LircLinkSession;
@@ -29,6 +30,9 @@ class WinLircClient {
   // there: connected or not, the client then keeps (re)connecting.
   bool Ready() const;
   const RemoteDescription& Description() const;
+  // Connected, connecting, waiting to try again (and how long), or not
+  // started (and why).
+  LinkStatus Status() const;
 
  private:
   std::unique_ptr<LircLinkSession> session_;

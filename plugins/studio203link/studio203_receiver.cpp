@@ -49,15 +49,16 @@ bool Resolve(Fn& entry, const char* name) {
   return entry != nullptr;
 }
 
-bool StartUp() {
+TunerStatus StartUp() {
   VendorLibrary.reset(LoadAverLibrary());
-  if (!VendorLibrary) return false;
+  if (!VendorLibrary) return {kDriverFailed, "AverTV2K.dll or Avertv32.dll not found"};
   if (!Resolve(VendorGetRemoteData, "AVER_GetRemoteData") || !Resolve(VendorGetRemoteFlag, "AVER_GetRemoteFlag") ||
       !Resolve(VendorSetRemoteFlag, "AVER_SetRemoteFlag") || !Resolve(VendorHwInit, "AVER_HWInit") ||
       !Resolve(VendorFree, "AVER_Free")) {
-    return false;
+    return {kDriverFailed, "the AVerTV library is incomplete"};
   }
-  return VendorHwInit() != 0;
+  if (VendorHwInit() == 0) return {kDriverNoReceiver, "no AverTV Studio 203 card"};
+  return {kDriverReady, ""};
 }
 
 std::optional<int32_t> ReadButton() {

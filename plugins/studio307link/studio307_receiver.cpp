@@ -57,24 +57,27 @@ std::string ReadSetting(const std::string& file, const char* key) {
   }
 }
 
-bool StartUp() {
+TunerStatus StartUp() {
+  const TunerStatus incomplete{kDriverFailed, "averapi.dll is incomplete"};
   const std::string settings = SettingsFilePath();
-  if (settings.empty() || !IsFile(settings)) return false;
+  if (settings.empty() || !IsFile(settings)) return {kDriverFailed, "AverTV.ini not found"};
   const std::string path = ReadSetting(settings, "Path");
   VideoDeviceName = ReadSetting(settings, "VideoDeviceName");
   // "Path" names the folder with its trailing backslash. Empty or relative,
   // it names no full path, and nothing is loaded.
   VendorLibrary.reset(LoadVendorLibrary(path + "averapi.dll"));
-  if (!VendorLibrary) return false;
+  if (!VendorLibrary) return {kDriverFailed, "averapi.dll not found"};
   VendorGetRemoteData = ResolveEntry<AverGetRemoteDataFn>(VendorLibrary.get(), "AVER_GetRemoteData");
-  if (!VendorGetRemoteData) return false;
+  if (!VendorGetRemoteData) return incomplete;
   VendorHwInit = ResolveEntry<AverHwInitFn>(VendorLibrary.get(), "AVER_HWInit");
-  if (!VendorHwInit) return false;
+  if (!VendorHwInit) return incomplete;
   VendorFree = ResolveEntry<AverFreeFn>(VendorLibrary.get(), "AVER_Free");
-  if (!VendorFree) return false;
+  if (!VendorFree) return incomplete;
   CaptureFilter = FindCaptureFilter(VideoDeviceName);
-  if (!CaptureFilter) return false;
-  return VendorHwInit(CaptureFilter.Get(), VideoDeviceName.c_str(), 0) == 0;
+  if (!CaptureFilter) return {kDriverNoReceiver, "no capture device \"" + VideoDeviceName + "\""};
+  if (VendorHwInit(CaptureFilter.Get(), VideoDeviceName.c_str(), 0) != 0)
+    return {kDriverNoReceiver, "the card did not start"};
+  return {kDriverReady, VideoDeviceName};
 }
 
 std::optional<int32_t> ReadButton() {

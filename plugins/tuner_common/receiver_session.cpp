@@ -5,13 +5,12 @@
 
 ReceiverSession::ReceiverSession() {
   if (kTunerReceiver.UsesCom) com_.emplace(COINIT_APARTMENTTHREADED);
-  bool ready = false;
   try {
-    ready = kTunerReceiver.StartUp();
+    Status = kTunerReceiver.StartUp();
   } catch (...) {
-    ready = false;
+    Status = {kDriverFailed, "the receiver's start-up failed"};
   }
-  if (ready) {
+  if (Status.State == kDriverReady) {
     duMessageId_ = RegisterWindowMessageA(kDuMessageName);
     Ready = true;
   }

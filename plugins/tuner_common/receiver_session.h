@@ -7,6 +7,8 @@
 
 #include <optional>
 
+#include "plugins/tuner_common/tuner_receiver.h"
+
 #include "win32/com_apartment.h"
 
 class ReceiverSession {
@@ -25,6 +27,8 @@ class ReceiverSession {
   void Poll();
 
   bool Ready = false;
+  // What StartUp found; final for this load.
+  TunerStatus Status;
 
  private:
   // For a receiver that needs COM: this thread's apartment, ended after the

@@ -6,6 +6,7 @@
 #include "common/guarded_export.h"
 #include "plugin_api/kestrum_plugin.h"
 #include "plugins/plugin_common/receiver_lifecycle.h"
+#include "plugins/plugin_common/status_text.h"
 #include "plugins/tuner_common/receiver_session.h"
 #include "plugins/tuner_common/tuner_receiver.h"
 #include "win32/process_end.h"
@@ -58,7 +59,21 @@ KESTRUM_EXPORT void KESTRUM_CALL ShutdownDriver() {
   GuardedExport([] { Session.ShutDown(); });
 }
 
+// A tuner's state is settled at start-up: ready, no card, or failed.
+KESTRUM_EXPORT int32_t KESTRUM_CALL DriverStatus(char* text, int32_t size) {
+  return GuardedExport(int32_t{kDriverFailed}, [&] {
+    const ReceiverSession* session = Session.Get();
+    if (session == nullptr) {
+      WriteStatusText(text, size, "not started");
+      return int32_t{kDriverFailed};
+    }
+    WriteStatusText(text, size, session->Status.Detail);
+    return session->Status.State;
+  });
+}
+
 static_assert(std::is_same_v<decltype(&InitCatchDu), InitCatchDuFn>);
+static_assert(std::is_same_v<decltype(&DriverStatus), DriverStatusFn>);
 static_assert(std::is_same_v<decltype(&ShutdownDriver), ShutdownDriverFn>);
 static_assert(std::is_same_v<decltype(&GetButtonsCount), GetButtonsCountFn>);
 static_assert(std::is_same_v<decltype(&GetButtonNames), GetButtonNamesFn>);

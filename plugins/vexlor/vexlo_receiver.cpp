@@ -40,17 +40,18 @@ bool LoadCardLibrary() {
   return false;
 }
 
-bool StartUp() {
-  if (!LoadCardLibrary()) return false;
+TunerStatus StartUp() {
+  const TunerStatus incomplete{kDriverFailed, "VexloRC_API.dll is incomplete"};
+  if (!LoadCardLibrary()) return {kDriverFailed, "VexloRC_API.dll not found"};
   const HMODULE library = CardApiLibrary.get();
-  if (!(GetCardName = ResolveEntry<GetCardNameFn>(library, kGetCardNameExport))) return false;
-  if (!(GetCardCount = ResolveEntry<GetCardCountFn>(library, kGetCardCountExport))) return false;
-  if (!(OpenCard = ResolveEntry<OpenCardFn>(library, kOpenCardExport))) return false;
-  if (!(GetRemoteCode = ResolveEntry<GetRemoteCodeFn>(library, kGetRemoteCodeExport))) return false;
-  if (!(UnInit = ResolveEntry<UnInitFn>(library, kUnInitExport))) return false;
+  if (!(GetCardName = ResolveEntry<GetCardNameFn>(library, kGetCardNameExport))) return incomplete;
+  if (!(GetCardCount = ResolveEntry<GetCardCountFn>(library, kGetCardCountExport))) return incomplete;
+  if (!(OpenCard = ResolveEntry<OpenCardFn>(library, kOpenCardExport))) return incomplete;
+  if (!(GetRemoteCode = ResolveEntry<GetRemoteCodeFn>(library, kGetRemoteCodeExport))) return incomplete;
+  if (!(UnInit = ResolveEntry<UnInitFn>(library, kUnInitExport))) return incomplete;
 
   CardCount = GetCardCount();
-  if (CardCount == 0) return false;
+  if (CardCount == 0) return {kDriverNoReceiver, "no Vexlo TV card"};
   for (int32_t i = 0; i < CardCount; ++i) {
     if (OpenCard(i) != 0) {
       const char* name = GetCardName(i);
@@ -59,11 +60,11 @@ bool StartUp() {
     }
   }
   // Also a card that is itself called "no name" stops here.
-  if (CardName == kNoName) return false;
+  if (CardName == kNoName) return {kDriverNoReceiver, "no Vexlo TV card could be opened"};
   // The box's text is fixed data that users know it by, whatever the
   // code's own names are.
   MessageBoxA(nullptr, "FDllLoaded := True;", nullptr, MB_OK | MB_SETFOREGROUND);
-  return true;
+  return {kDriverReady, CardName};
 }
 
 std::optional<int32_t> ReadButton() { return MapRemoteCode(GetRemoteCode()); }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "tests/integration/menu_under_remote.h"
+#include "testsupport/lircd_requests.h"
 #include "testsupport/message_pump.h"
 
 using namespace menu_under_remote;
@@ -28,39 +29,10 @@ std::string Line(const char* button, const char* repeat) {
   return std::string("0000000000001234 ") + repeat + " " + button + " kestrum-demo";
 }
 
-// Asks with_lircd.sh to send lines through irsend SIMULATE, in order.
-class Presser {
- public:
-  Presser() {
-    if (const char* folder = std::getenv("KESTRUM_LIRC_PRESSES")) folder_ = folder;
-  }
-  bool Available() const { return !folder_.empty(); }
-
-  // True once every line has been handed to lircd.
-  bool Press(const std::vector<std::string>& lines) {
-    char number[16];
-    std::snprintf(number, sizeof number, "%06d", ++requests_);
-    const std::string base = folder_ + "\\" + number;
-    {
-      std::ofstream file(base + ".tmp", std::ios::binary);
-      for (const std::string& line : lines) file << line << "\n";
-      if (!file.flush()) return false;
-    }
-    // Renamed when complete, so the sending loop never reads half of it.
-    if (!MoveFileA((base + ".tmp").c_str(), (base + ".req").c_str())) return false;
-    const std::string done = base + ".done";
-    return WaitUntil([&] { return GetFileAttributesA(done.c_str()) != INVALID_FILE_ATTRIBUTES; }, kWait);
-  }
-
- private:
-  std::string folder_;
-  int requests_ = 0;
-};
-
 }  // namespace
 
 TEST(KestrumWithLircd, TheDemoRemoteShowsMovesAndHidesTheMenu) {
-  Presser presser;
+  LircdRequests presser;
   ASSERT_TRUE(presser.Available()) << "run through with_lircd.sh";
   ScopedRegistryKey lirc(HKEY_LOCAL_MACHINE, "Software\\Lirc");
   lirc.SetText("conf", kDemoConf);

@@ -34,23 +34,15 @@
 #include <string>
 #include <vector>
 
+#include "host/tests/bench/bench_rig.h"
 #include "host/tests/kestrum_process.h"
 #include "testsupport/build_paths.h"
 #include "testsupport/tuner_plugin_harness.h"
 
+using namespace bench_rig;
+
 namespace {
 
-constexpr uint32_t kShowCode = 28, kSelectCode = 34;
-// Press k is tagged k % kTags: it is button kFirstCode + tag, which sends
-// key kFirstKey + tag (A to J). Buttons 10 to 19 steer no menu, and both
-// receivers measured (the test plug-in and the demo remote through
-// LircLink) give them codes equal to their indices.
-constexpr int kTags = 10;
-constexpr int kFirstCode = 10;
-constexpr int kFirstKey = 65;
-// The demo remote's buttons 10 to 19 (kestrum-demo.lircd.conf).
-const char* const kDemoButtons[kTags] = {"KEY_VOLUMEDOWN", "KEY_MUTE", "KEY_CHANNELUP", "KEY_CHANNELDOWN", "KEY_1",
-                                         "KEY_2",          "KEY_3",    "KEY_4",         "KEY_5",           "KEY_6"};
 constexpr int kRates[] = {10, 50};
 using Press = std::function<bool(int tag)>;
 
@@ -61,50 +53,6 @@ struct Figures {
   double Median = 0;
   double P99 = 0;
 };
-
-struct Arrival {
-  int64_t Time;
-  int Tag;
-};
-
-int64_t Now() {
-  LARGE_INTEGER now;
-  QueryPerformanceCounter(&now);
-  return now.QuadPart;
-}
-
-double Milliseconds(int64_t ticks) {
-  LARGE_INTEGER frequency;
-  QueryPerformanceFrequency(&frequency);
-  return 1000.0 * static_cast<double>(ticks) / static_cast<double>(frequency.QuadPart);
-}
-
-// When each key-down of a bench key reached the logger whose log is at
-// path, and the tag of its press.
-std::vector<Arrival> Arrivals(const std::string& logPath) {
-  std::vector<Arrival> arrivals;
-  std::ifstream lines(logPath + ".times");
-  int64_t time = 0;
-  std::string down;
-  int key = 0;
-  while (lines >> time >> down >> key) {
-    if (key >= kFirstKey && key < kFirstKey + kTags) arrivals.push_back({time, key - kFirstKey});
-  }
-  return arrivals;
-}
-
-// Presses until one arrives, so that every connection is up before timing.
-bool WarmUp(const std::string& logPath, const Press& press) {
-  const size_t before = Arrivals(logPath).size();
-  for (int attempt = 0; attempt < 50; ++attempt) {
-    if (!press(0)) return false;
-    if (WaitUntil([&] { return Arrivals(logPath).size() > before; }, 200)) {
-      Sleep(500);
-      return true;
-    }
-  }
-  return false;
-}
 
 Figures RunAtRate(const std::string& logPath, int presses, int perSecond, const Press& press) {
   const size_t before = Arrivals(logPath).size();
@@ -148,49 +96,6 @@ Figures RunAtRate(const std::string& logPath, int presses, int perSecond, const 
   return figures;
 }
 
-// A client of lircd that sends what irsend sends: "SIMULATE <line>".
-class LircdPresser {
- public:
-  LircdPresser() {
-    WSADATA wsa;
-    WSAStartup(MAKEWORD(2, 2), &wsa);
-    socket_ = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(8765);
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    connected_ = connect(socket_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-    u_long nonBlocking = 1;
-    ioctlsocket(socket_, FIONBIO, &nonBlocking);
-  }
-  ~LircdPresser() {
-    closesocket(socket_);
-    WSACleanup();
-  }
-  LircdPresser(const LircdPresser&) = delete;
-  LircdPresser& operator=(const LircdPresser&) = delete;
-
-  bool Connected() const { return connected_; }
-  // The demo remote's button of this tag. The line's code field, which
-  // LircLink does not read, carries the button's code for the floors'
-  // clients, which read nothing else.
-  bool Press(int tag) {
-    char command[128];
-    const int length = std::snprintf(command, sizeof command, "SIMULATE %016x 00 %s kestrum-demo\n",
-                                     kFirstCode + tag, kDemoButtons[tag]);
-    const bool sent = send(socket_, command, length, 0) == length;
-    // lircd answers every command, and sends this client the line too.
-    char discard[1024];
-    while (recv(socket_, discard, sizeof discard, 0) > 0) {
-    }
-    return sent;
-  }
-
- private:
-  SOCKET socket_ = INVALID_SOCKET;
-  bool connected_ = false;
-};
-
 // A process started for the floor's measurement, ended with it.
 class Started {
  public:
@@ -216,24 +121,6 @@ class Started {
   KernelHandle process_;
 };
 
-void CloseLoggers() {
-  while (HWND logger = FindWindowA("KestrumTestKeyLogger", nullptr)) {
-    PostMessageA(logger, WM_CLOSE, 0, 0);
-    if (!WaitUntil([&] { return !IsWindow(logger); }, 5000)) break;
-  }
-}
-
-bool LoggerReady(const std::string& logPath) {
-  return WaitUntil(
-      [&] {
-        std::ifstream log(logPath);
-        std::stringstream text;
-        text << log.rdbuf();
-        return text.str().find("ready") != std::string::npos;
-      },
-      10000);
-}
-
 // Kestrum with the receiver set up by addReceiver, its one entry the key
 // logger with the bench keys on their buttons, started by the remote.
 bool MeasureKestrum(int presses, const std::function<void(KestrumFolder&)>& addReceiver, const Press& press,
@@ -242,15 +129,8 @@ bool MeasureKestrum(int presses, const std::function<void(KestrumFolder&)>& addR
   const std::string logger = folder.AddProgram("key_logger", "apps\\logger.exe");
   addReceiver(folder);
   KestrumProcess kestrum(folder);
-  HWND menu = kestrum.WaitForMenuWindow();
-  if (!menu) return false;
-  // Start-up is over once the menu has its row.
-  if (!WaitUntil([&] { return !kestrum.MenuRowTexts().empty(); }, 10000)) return false;
-  PressButton(kShowCode);
-  if (!WaitForVisible(menu, true, 10000)) return false;
-  PressButton(kSelectCode);
-  const std::string log = logger + ".log";
-  if (!LoggerReady(log) || !WarmUp(log, press)) return false;
+  const std::string log = StartLoggerThroughMenu(kestrum, logger);
+  if (log.empty() || !WarmUp(log, press)) return false;
   for (int rate : kRates) figures.push_back(RunAtRate(log, presses, rate, press));
   CloseLoggers();
   return true;
@@ -292,15 +172,6 @@ void Report(const char* path, const char* measuredName, const std::vector<Figure
   std::fflush(stdout);
 }
 
-// The menu entry of the bench: the key logger, each bench button sending its key.
-std::string BenchEntry(const KestrumFolder& folder) {
-  std::string entry = "[Bench]\r\nExeFileName=" + folder.Path("apps\\logger.exe") + "\r\n";
-  for (int tag = 0; tag < kTags; ++tag) {
-    entry += std::to_string(kFirstCode + tag) + "=" + std::to_string(kFirstKey + tag) + "\r\n";
-  }
-  return entry;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -335,12 +206,7 @@ int main(int argc, char** argv) {
     const Press simulate = [&](int tag) { return lircd.Press(tag); };
     ScopedRegistryKey lirc(HKEY_LOCAL_MACHINE, "Software\\Lirc");
     lirc.SetText("conf", lircdConf);
-    const auto lircLink = [](KestrumFolder& folder) {
-      CopyFileA((StageDir() + "\\Drivers\\LircLink.dll").c_str(), folder.Path("Drivers\\LircLink.dll").c_str(), TRUE);
-      // The demo remote's menu buttons stand where the test plug-ins' do.
-      folder.StoreMenuButtons("WinLirc");
-      folder.Write("Drivers\\WinLirc\\DuMenu.ini", BenchEntry(folder));
-    };
+    const auto lircLink = [](KestrumFolder& folder) { UseLircLinkWithBenchEntry(folder); };
     kestrum.clear();
     floor.clear();
     std::vector<Figures> floorWithHops, floorWithBroadcast;

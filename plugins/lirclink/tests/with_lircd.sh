@@ -6,12 +6,7 @@
 #   with_lircd.sh WINE_EXEC TEST_EXE REMOTE_CONF [WITH_FILTER [WITHOUT_FILTER]]
 # The filters are --gtest_filter patterns; by default LircLink's own suites.
 # The Windows test sends requests by dropping files into the folder named by
-# KESTRUM_LIRC_PRESSES; a loop here handles them one at a time in the order
-# of their names and renames each to *.done:
-#   *.req  "<code> <repeat> <button> <remote>" lines, each sent with
-#          irsend SIMULATE;
-#   *.ctl  one word: "stop" or "start" lircd, or "hup" (lircd rereads its
-#          configuration, as after `kill -HUP`).
+# KESTRUM_LIRC_PRESSES (see lircd_serve_requests in lircd-session.sh).
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 wine_exec=$1
@@ -38,42 +33,7 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 1' INT TERM
 
-mkdir "$work/presses"
-handle() {
-  local request=$1 line
-  case "$request" in
-    *.req)
-      while IFS= read -r line || [ -n "$line" ]; do
-        irsend --device="$work/lircd.socket" SIMULATE "$line" >/dev/null ||
-          echo "irsend SIMULATE failed for: $line" >&2
-      done <"$request"
-      ;;
-    *.ctl)
-      case "$(cat "$request")" in
-        stop) lircd_stop ;;
-        start) lircd_port_taken || lircd_start "$work" "$conf" ;;
-        hup) [ -n "$_lircd_pid" ] && kill -HUP "$_lircd_pid" ;;
-        *) echo "unknown control request: $(cat "$request")" >&2 ;;
-      esac
-      ;;
-    *) return ;;
-  esac
-  mv "$request" "${request%.*}.done"
-}
-# Owns lircd, so that it can stop and start it on request; stops it at the
-# end.
-serve() {
-  trap 'lircd_stop; exit 0' TERM
-  lircd_start "$work" "$conf" || { : >"$work/failed"; exit 1; }
-  : >"$work/up"
-  while :; do
-    for request in "$work"/presses/*; do
-      [ -e "$request" ] && handle "$request"
-    done
-    sleep 0.05
-  done
-}
-serve &
+lircd_serve_requests "$work" "$conf" &
 server_pid=$!
 for _ in $(seq 200); do
   [ -e "$work/up" ] || [ -e "$work/failed" ] && break

@@ -1,0 +1,145 @@
+#include "host/tests/bench/bench_rig.h"
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "testsupport/build_paths.h"
+#include "testsupport/message_pump.h"
+#include "testsupport/tuner_plugin_harness.h"
+
+namespace bench_rig {
+
+int64_t Now() {
+  LARGE_INTEGER now;
+  QueryPerformanceCounter(&now);
+  return now.QuadPart;
+}
+
+double Milliseconds(int64_t ticks) {
+  LARGE_INTEGER frequency;
+  QueryPerformanceFrequency(&frequency);
+  return 1000.0 * static_cast<double>(ticks) / static_cast<double>(frequency.QuadPart);
+}
+
+// When each key-down of a bench key reached the logger whose log is at
+// path, and the tag of its press.
+std::vector<Arrival> Arrivals(const std::string& logPath) {
+  std::vector<Arrival> arrivals;
+  std::ifstream lines(logPath + ".times");
+  int64_t time = 0;
+  std::string down;
+  int key = 0;
+  while (lines >> time >> down >> key) {
+    if (key >= kFirstKey && key < kFirstKey + kTags) arrivals.push_back({time, key - kFirstKey});
+  }
+  return arrivals;
+}
+
+LircdPresser::LircdPresser() {
+  WSADATA wsa;
+  WSAStartup(MAKEWORD(2, 2), &wsa);
+  Reconnect();
+}
+
+LircdPresser::~LircdPresser() {
+  Close();
+  WSACleanup();
+}
+
+void LircdPresser::Close() {
+  if (socket_ != INVALID_SOCKET) closesocket(socket_);
+  socket_ = INVALID_SOCKET;
+  connected_ = false;
+}
+
+bool LircdPresser::Reconnect() {
+  Close();
+  socket_ = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(8765);
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  connected_ = connect(socket_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+  u_long nonBlocking = 1;
+  ioctlsocket(socket_, FIONBIO, &nonBlocking);
+  return connected_;
+}
+
+bool LircdPresser::Press(int tag) {
+  if (!connected_) return false;
+  char command[128];
+  const int length = std::snprintf(command, sizeof command, "SIMULATE %016x 00 %s kestrum-demo\n",
+                                   kFirstCode + tag, kDemoButtons[tag]);
+  const bool sent = send(socket_, command, length, 0) == length;
+  // lircd answers every command, and sends this client the line too.
+  char discard[1024];
+  int received = 0;
+  while ((received = recv(socket_, discard, sizeof discard, 0)) > 0) {
+  }
+  // A closed connection (lircd gone) reads as 0; a live one with nothing
+  // waiting fails with WSAEWOULDBLOCK.
+  if (!sent || received == 0 || (received < 0 && WSAGetLastError() != WSAEWOULDBLOCK)) connected_ = false;
+  return sent && connected_;
+}
+
+void CloseLoggers() {
+  while (HWND logger = FindWindowA("KestrumTestKeyLogger", nullptr)) {
+    PostMessageA(logger, WM_CLOSE, 0, 0);
+    if (!WaitUntil([&] { return !IsWindow(logger); }, 5000)) break;
+  }
+}
+
+bool LoggerReady(const std::string& logPath) {
+  return WaitUntil(
+      [&] {
+        std::ifstream log(logPath);
+        std::stringstream text;
+        text << log.rdbuf();
+        return text.str().find("ready") != std::string::npos;
+      },
+      10000);
+}
+
+// The menu entry of the bench: the key logger, each bench button sending its key.
+std::string BenchEntry(const KestrumFolder& folder) {
+  std::string entry = "[Bench]\r\nExeFileName=" + folder.Path("apps\\logger.exe") + "\r\n";
+  for (int tag = 0; tag < kTags; ++tag) {
+    entry += std::to_string(kFirstCode + tag) + "=" + std::to_string(kFirstKey + tag) + "\r\n";
+  }
+  return entry;
+}
+
+void UseLircLinkWithBenchEntry(const KestrumFolder& folder) {
+  CopyFileA((StageDir() + "\\Drivers\\LircLink.dll").c_str(), folder.Path("Drivers\\LircLink.dll").c_str(), TRUE);
+  // The demo remote's menu buttons stand where the test plug-ins' do.
+  folder.StoreMenuButtons("WinLirc");
+  folder.Write("Drivers\\WinLirc\\DuMenu.ini", BenchEntry(folder));
+}
+
+std::string StartLoggerThroughMenu(KestrumProcess& kestrum, const std::string& loggerPath) {
+  HWND menu = kestrum.WaitForMenuWindow();
+  if (!menu) return "";
+  // Start-up is over once the menu has its row.
+  if (!WaitUntil([&] { return !kestrum.MenuRowTexts().empty(); }, 10000)) return "";
+  PressButton(kShowCode);
+  if (!WaitForVisible(menu, true, 10000)) return "";
+  PressButton(kSelectCode);
+  const std::string log = loggerPath + ".log";
+  return LoggerReady(log) ? log : "";
+}
+
+// Presses until one arrives, so that every connection is up before timing.
+bool WarmUp(const std::string& logPath, const std::function<bool(int tag)>& press) {
+  const size_t before = Arrivals(logPath).size();
+  for (int attempt = 0; attempt < 50; ++attempt) {
+    if (!press(0)) return false;
+    if (WaitUntil([&] { return Arrivals(logPath).size() > before; }, 200)) {
+      Sleep(500);
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace bench_rig
