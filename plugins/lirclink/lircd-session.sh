@@ -8,6 +8,9 @@
 #   lircd_serve_requests FOLDER CONF
 #                                 starts lircd and serves a Windows program's
 #                                 requests until killed (TERM); see below
+#   lircd_serve_start FOLDER CONF the same in the background, once lircd
+#                                 listens; false when it could not start
+#   lircd_serve_stop              ends it and its lircd (safe to call twice)
 
 LIRCD_PORT=8765
 _lircd_pid=""
@@ -127,4 +130,24 @@ lircd_serve_requests() {
     done
     sleep 0.05
   done
+}
+
+_lircd_server_pid=""
+
+lircd_serve_start() {
+  local folder=$1 conf=$2 _
+  lircd_serve_requests "$folder" "$conf" &
+  _lircd_server_pid=$!
+  for _ in $(seq 200); do
+    [ -e "$folder/up" ] || [ -e "$folder/failed" ] && break
+    sleep 0.1
+  done
+  [ -e "$folder/up" ]
+}
+
+lircd_serve_stop() {
+  [ -n "$_lircd_server_pid" ] || return 0
+  kill "$_lircd_server_pid" 2>/dev/null || true
+  wait "$_lircd_server_pid" 2>/dev/null || true
+  _lircd_server_pid=""
 }

@@ -142,4 +142,13 @@ bool WarmUp(const std::string& logPath, const std::function<bool(int tag)>& pres
   return false;
 }
 
+LircdKeyRig::LircdKeyRig(const std::string& descriptionPath) : lirc_(HKEY_LOCAL_MACHINE, "Software\\Lirc") {
+  lirc_.SetText("conf", descriptionPath);
+  const std::string logger = folder_.AddProgram("key_logger", "apps\\logger.exe");
+  UseLircLinkWithBenchEntry(folder_);
+  kestrum_ = std::make_unique<KestrumProcess>(folder_);
+  log_ = StartLoggerThroughMenu(*kestrum_, logger);
+  ready_ = !log_.empty() && presser_.Connected() && WarmUp(log_, [this](int tag) { return presser_.Press(tag); });
+}
+
 }  // namespace bench_rig

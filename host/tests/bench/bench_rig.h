@@ -8,10 +8,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "host/tests/kestrum_process.h"
+#include "testsupport/tuner_plugin_harness.h"
 
 namespace bench_rig {
 
@@ -80,5 +82,30 @@ bool WarmUp(const std::string& logPath, const std::function<bool(int tag)>& pres
 // buttons, as the remote would; the logger's log path once it is ready, or
 // empty.
 std::string StartLoggerThroughMenu(KestrumProcess& kestrum, const std::string& loggerPath);
+
+// Kestrum with LircLink as its receiver (the demo remote's description at
+// descriptionPath, a Windows path) and the key logger started through its
+// menu, and a client of lircd that has pressed until a key came through.
+class LircdKeyRig {
+ public:
+  explicit LircdKeyRig(const std::string& descriptionPath);
+  LircdKeyRig(const LircdKeyRig&) = delete;
+  LircdKeyRig& operator=(const LircdKeyRig&) = delete;
+
+  // False when Kestrum, the logger or lircd did not come up.
+  bool Ready() const { return ready_; }
+  bool Press(int tag) { return presser_.Press(tag); }
+  LircdPresser& Presser() { return presser_; }
+  KestrumProcess& Kestrum() { return *kestrum_; }
+  const std::string& Log() const { return log_; }
+
+ private:
+  ScopedRegistryKey lirc_;
+  KestrumFolder folder_;
+  std::unique_ptr<KestrumProcess> kestrum_;
+  std::string log_;
+  LircdPresser presser_;
+  bool ready_ = false;
+};
 
 }  // namespace bench_rig

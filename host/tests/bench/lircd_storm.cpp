@@ -43,19 +43,14 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "lircd_storm: run it through scripts/lircd-storm.sh\n");
     return 2;
   }
-  ScopedRegistryKey lirc(HKEY_LOCAL_MACHINE, "Software\\Lirc");
-  lirc.SetText("conf", argv[2]);
-  KestrumFolder folder;
-  const std::string logger = folder.AddProgram("key_logger", "apps\\logger.exe");
-  UseLircLinkWithBenchEntry(folder);
-  KestrumProcess kestrum(folder);
-  const std::string log = StartLoggerThroughMenu(kestrum, logger);
-  LircdPresser presser;
-  const auto press = [&](int tag) { return presser.Press(tag); };
-  if (log.empty() || !presser.Connected() || !WarmUp(log, press)) {
+  LircdKeyRig rig(argv[2]);
+  if (!rig.Ready()) {
     std::fprintf(stderr, "lircd_storm: Kestrum, the logger or lircd did not come up\n");
     return 1;
   }
+  const std::string& log = rig.Log();
+  LircdPresser& presser = rig.Presser();
+  const auto press = [&](int tag) { return presser.Press(tag); };
 
   std::vector<double> resumedAfter;
   int tag = 0;

@@ -34,11 +34,11 @@ struct Sample {
 
 Sample SampleOf(HANDLE process) {
   Sample sample;
+  // A running process always holds some handles, USER objects (the menu
+  // window) and GDI objects (its fonts and brushes): a system that keeps no
+  // count answers 0, so 0 means "cannot tell".
   DWORD handles = 0;
-  if (GetProcessHandleCount(process, &handles)) sample.Handles = handles;
-  // Windows counts a process's USER and GDI objects; a system that does not
-  // keep the count answers 0 for a process that certainly has some (the
-  // menu window, its fonts and brushes), so 0 means "cannot tell".
+  if (GetProcessHandleCount(process, &handles) && handles > 0) sample.Handles = handles;
   if (const DWORD user = GetGuiResources(process, GR_USEROBJECTS)) sample.User = user;
   if (const DWORD gdi = GetGuiResources(process, GR_GDIOBJECTS)) sample.Gdi = gdi;
   PROCESS_MEMORY_COUNTERS memory{};
@@ -67,20 +67,14 @@ int main(int argc, char** argv) {
   }
   const int presses = std::max(1, std::atoi(argv[1]));
   const int perSecond = argc > 3 ? std::max(1, std::atoi(argv[3])) : 50;
-  ScopedRegistryKey lirc(HKEY_LOCAL_MACHINE, "Software\\Lirc");
-  lirc.SetText("conf", argv[2]);
-
-  KestrumFolder folder;
-  const std::string logger = folder.AddProgram("key_logger", "apps\\logger.exe");
-  UseLircLinkWithBenchEntry(folder);
-  KestrumProcess kestrum(folder);
-  const std::string log = StartLoggerThroughMenu(kestrum, logger);
-  LircdPresser lircd;
-  const auto press = [&](int tag) { return lircd.Press(tag); };
-  if (log.empty() || !lircd.Connected() || !WarmUp(log, press)) {
+  LircdKeyRig rig(argv[2]);
+  if (!rig.Ready()) {
     std::fprintf(stderr, "soak: Kestrum, the logger or lircd did not come up\n");
     return 1;
   }
+  const std::string& log = rig.Log();
+  KestrumProcess& kestrum = rig.Kestrum();
+  const auto press = [&](int tag) { return rig.Press(tag); };
   const size_t warmUpArrivals = Arrivals(log).size();
   const Sample first = SampleOf(kestrum.Handle());
   PrintSample(0, first);

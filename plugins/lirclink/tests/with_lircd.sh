@@ -18,28 +18,14 @@ without_filter=${5-LircLinkWithoutServer.*}
 . "$here/../lircd-session.sh"
 
 work=$(mktemp -d)
-server_pid=""
-stop_server() {
-  if [ -n "$server_pid" ]; then
-    kill "$server_pid" 2>/dev/null
-    wait "$server_pid" 2>/dev/null
-    server_pid=""
-  fi
-}
 cleanup() {
-  stop_server
+  lircd_serve_stop
   rm -rf "$work"
 }
 trap cleanup EXIT
 trap 'exit 1' INT TERM
 
-lircd_serve_requests "$work" "$conf" &
-server_pid=$!
-for _ in $(seq 200); do
-  [ -e "$work/up" ] || [ -e "$work/failed" ] && break
-  sleep 0.1
-done
-[ -e "$work/up" ] || exit 1
+lircd_serve_start "$work" "$conf" || exit 1
 
 status=0
 KESTRUM_LIRC_PRESSES="Z:${work//\//\\}\\presses" "$wine_exec" "$test_exe" --gtest_filter="$with_filter" ||
@@ -49,7 +35,7 @@ if [ "$status" -ne 0 ]; then
   grep -v 'Trace' "$work/lircd.log" | tail -40 >&2
 fi
 
-stop_server
+lircd_serve_stop
 for _ in $(seq 50); do
   lircd_port_taken || break
   sleep 0.1
