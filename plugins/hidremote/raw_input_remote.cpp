@@ -11,6 +11,7 @@
 #include "plugins/hidremote/hid_buttons.h"
 #include "plugins/hidremote/hid_reports.h"
 #include "plugins/hidremote/injected_key_log.h"
+#include "plugins/hidremote/media_center_report.h"
 #include "plugins/hidremote/remote_devices.h"
 #include "plugins/hidremote/remote_input.h"
 #include "plugins/hidremote/test_seam.h"
@@ -177,7 +178,9 @@ struct HidRemoteSession {
     const DeviceInfo& info = Device(device);
     for (DWORD i = 0; i < hid.dwCount; ++i) {
       const uint8_t* report = hid.bRawData + static_cast<size_t>(i) * hid.dwSizeHid;
-      if (auto usages = UsagesInReport(info.Preparsed, info.Page, report, hid.dwSizeHid))
+      const auto usages = info.Page == kMediaCenterPage ? MediaCenterUsages(report, hid.dwSizeHid)
+                                                        : UsagesInReport(info.Preparsed, info.Page, report, hid.dwSizeHid);
+      if (usages)
         Input.Usages(reinterpret_cast<uintptr_t>(device), info.Page, *usages, GetTickCount64());
     }
   }

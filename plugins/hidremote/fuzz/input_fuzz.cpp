@@ -1,6 +1,7 @@
 // Whatever the system and the user hand the plug-in: the first part of the
 // input is a Devices.ini text and a device name (split at the first NUL),
-// the rest a stream of key events and report usages, four bytes each. The
+// the rest a stream of key events, report usages and Media Center reports,
+// four bytes each. The
 // devices file and name parse without fault, only buttons of the table
 // are posted, a device named in the file is a remote, and the hook's log
 // stays bounded.
@@ -14,6 +15,7 @@
 
 #include "plugins/hidremote/hid_buttons.h"
 #include "plugins/hidremote/injected_key_log.h"
+#include "plugins/hidremote/media_center_report.h"
 #include "plugins/hidremote/remote_devices.h"
 #include "plugins/hidremote/remote_input.h"
 
@@ -75,7 +77,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         usages.push_back(static_cast<uint16_t>(b1 | (b2 & 3) << 8));
         break;
       case 2:
-        input.Usages(device, kPages[b1 & 3], usages, now);
+        if ((b1 & 4) != 0) {
+          // The rest of the stream as one Media Center report.
+          const auto* report = reinterpret_cast<const uint8_t*>(events.data()) + at + 2;
+          const size_t size = events.size() - at - 2;
+          const auto codes = MediaCenterUsages(report, size);
+          Check(codes.has_value() == (size >= 2));
+          if (codes) {
+            Check(codes->size() <= 1);
+            input.Usages(device, kMediaCenterPage, *codes, now);
+          }
+        } else {
+          input.Usages(device, kPages[b1 & 3], usages, now);
+        }
         usages.clear();
         break;
       default:

@@ -4,6 +4,7 @@
 
 #include "plugins/hidremote/hid_buttons.h"
 #include "plugins/hidremote/injected_key_log.h"
+#include "plugins/hidremote/media_center_report.h"
 #include "plugins/hidremote/remote_input.h"
 
 namespace {
@@ -107,6 +108,43 @@ TEST_F(RemoteInputTest, AnUnpluggedDeviceReleasesWhatItHeld) {
   input.DeviceRemoved(kRemote);
   Key(kRemote, '8', false, 300);  // its Shift went with it
   EXPECT_EQ(posted, (Codes{kPlay, kPlay, kDigit8}));
+}
+
+// The Media Center remote's own report, byte by byte: report id 2, then the
+// code of the button held (Microsoft's codes for the buttons that Windows
+// delivers only as raw input), 0 once it is let go.
+TEST_F(RemoteInputTest, MediaCenterReportsPressTheirButtons) {
+  struct ReportCase {
+    uint8_t Code;
+    int32_t Button;
+  };
+  const ReportCase cases[] = {
+      {0x0D, kStart},  {0x25, kLiveTv},    {0x48, kRecordedTv}, {0x24, kDvdMenu},   {0x5A, kTeletext},
+      {0x5B, kRed},    {0x5C, kGreen},     {0x5D, kYellow},     {0x5E, kBlue},      {0x46, kMyTv},
+      {0x47, kMyMusic}, {0x49, kMyPictures}, {0x4A, kMyVideos},  {0x4B, kDvdAngle},  {0x4C, kDvdAudio},
+      {0x4D, kDvdSubtitle},
+  };
+  uint64_t now = 0;
+  for (const ReportCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << "code 0x" << std::hex << int{c.Code});
+    posted.clear();
+    const uint8_t down[] = {0x02, c.Code};
+    const uint8_t up[] = {0x02, 0x00};
+    for (int repeat = 0; repeat < 3; ++repeat) {  // held for 200 ms: one press
+      input.Usages(kRemote, 0xFFBC, *MediaCenterUsages(down, sizeof down), now += 100);
+    }
+    input.Usages(kRemote, 0xFFBC, *MediaCenterUsages(up, sizeof up), now += 100);
+    input.Usages(kRemote, 0xFFBC, *MediaCenterUsages(down, sizeof down), now += 1000);
+    EXPECT_EQ(posted, (Codes{c.Button, c.Button}));
+  }
+  // A code no button has, and reports too short to hold a code.
+  posted.clear();
+  const uint8_t unknown[] = {0x02, 0x99, 0x00};
+  input.Usages(kRemote, 0xFFBC, *MediaCenterUsages(unknown, sizeof unknown), now += 1000);
+  const uint8_t idOnly[] = {0x02};
+  EXPECT_FALSE(MediaCenterUsages(idOnly, sizeof idOnly));
+  EXPECT_FALSE(MediaCenterUsages(nullptr, 0));
+  EXPECT_EQ(posted, Codes{});
 }
 
 TEST(InjectedKeyLog, EachRawKeyTakesTheHooksVerdictInOrder) {
