@@ -51,6 +51,30 @@ void Tap(WORD key, uint32_t mark) {
   SendInput(1, &inputs[1], sizeof(INPUT));
 }
 
+// A window of the test's in front, as the desktop or a program is in front
+// on a real PC: Wine passes a key on to hooks and raw input only when some
+// window has the keyboard.
+class FrontWindow {
+ public:
+  FrontWindow() {
+    WNDCLASSA windowClass = {};
+    windowClass.lpfnWndProc = DefWindowProcA;
+    windowClass.hInstance = GetModuleHandleA(nullptr);
+    windowClass.lpszClassName = "HidRemoteTestFront";
+    RegisterClassA(&windowClass);
+    window_ = CreateWindowExA(0, "HidRemoteTestFront", "front", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100,
+                              nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    SetForegroundWindow(window_);
+  }
+  ~FrontWindow() { DestroyWindow(window_); }
+  FrontWindow(const FrontWindow&) = delete;
+  FrontWindow& operator=(const FrontWindow&) = delete;
+  bool InFront() const { return GetForegroundWindow() == window_; }
+
+ private:
+  HWND window_ = nullptr;
+};
+
 class KestrumWithHidRemote : public testing::Test {
  protected:
   void TearDown() override {
@@ -84,10 +108,14 @@ TEST_F(KestrumWithHidRemote, TheRemoteShowsTheMenuStartsAnEntryAndIsReplayed) {
   ASSERT_NE(menu, nullptr);
   ASSERT_TRUE(WaitUntil([&] { return kestrum.MenuRowTexts() == Rows{"Player"}; }, kWait));
   ASSERT_TRUE(kestrum.Settle());
+  const FrontWindow front;
+  ASSERT_TRUE(WaitUntil([&] { return front.InFront(); }, kWait));
 
   Tap(VK_MEDIA_PLAY_PAUSE, test_seam::kTypedOnRemote);
   ASSERT_TRUE(WaitForVisible(menu, true, kWait)) << "Play/Pause did not show the menu";
   EXPECT_EQ(CodesPostedUntil(posted, kPlayPause), std::vector<int32_t>{kPlayPause});
+  ASSERT_TRUE(kestrum.Settle());
+  ASSERT_TRUE(WaitUntil([] { return GetForegroundWindow() != nullptr; }, kWait));
 
   Tap(VK_RETURN, test_seam::kTypedOnRemote);
   ASSERT_TRUE(LoggerLogged("ready")) << "OK did not start the entry";
