@@ -58,6 +58,8 @@ std::string SeamPlugin() { return TestPluginDir() + "\\HidRemoteTestSeam.dll"; }
 std::string ShippedPlugin() { return StageDir() + "\\Drivers\\HidRemote.dll"; }
 
 // Collects the "DU_Message" broadcasts that reach a window of this thread.
+// The window is shown in front: Wine passes a key on to hooks and raw input
+// only while some window has the keyboard.
 class PressListener {
  public:
   PressListener() {
@@ -66,18 +68,24 @@ class PressListener {
     windowClass.hInstance = GetModuleHandleA(nullptr);
     windowClass.lpszClassName = "HidRemoteTestListener";
     RegisterClassA(&windowClass);
-    window_ = CreateWindowExA(0, "HidRemoteTestListener", "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
-                              GetModuleHandleA(nullptr), nullptr);
+    window_ = CreateWindowExA(0, "HidRemoteTestListener", "listener", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr,
+                              nullptr, GetModuleHandleA(nullptr), nullptr);
     SetWindowLongPtrA(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    ShowWindow(window_, SW_SHOW);
+    SetForegroundWindow(window_);
   }
   ~PressListener() { DestroyWindow(window_); }
   Codes Presses;
+  std::vector<ULONGLONG> Times;  // when each press arrived
 
  private:
   static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     static const UINT duMessage = RegisterWindowMessageA(kDuMessageName);
     auto* self = reinterpret_cast<PressListener*>(GetWindowLongPtrA(window, GWLP_USERDATA));
-    if (message == duMessage && self) self->Presses.push_back(static_cast<int32_t>(wParam));
+    if (message == duMessage && self) {
+      self->Presses.push_back(static_cast<int32_t>(wParam));
+      self->Times.push_back(GetTickCount64());
+    }
     return DefWindowProcA(window, message, wParam, lParam);
   }
   HWND window_ = nullptr;
@@ -175,13 +183,15 @@ TEST(HidRemotePlugin, AHeldKeyRepeatsAfterHalfASecond) {
   for (int i = 0; i < 13; ++i) held.push_back({VK_UP, false, test_seam::kTypedOnRemote, 100});
   held.push_back({VK_UP, true, test_seam::kTypedOnRemote, 0});
   Send(held);
-  // One press, none for half a second, then one per repeat: of 13 downs
-  // over 1.2 s the last 7 or so repeat. Timing under load only shifts the
-  // count by one or two, never to 1 (no repeat) or 13 (no delay).
-  ASSERT_FALSE(listener.Presses.empty());
+  // One press, none for half a second, then one per repeat. A loaded
+  // machine stretches the downs, so only the shape is sure: the first
+  // repeat comes well after the first press (without the delay it would
+  // follow within about 100 ms), at least four downs are swallowed, and
+  // the hold does repeat.
+  ASSERT_GE(listener.Presses.size(), 2u);
   for (int32_t code : listener.Presses) EXPECT_EQ(code, kUp);
-  EXPECT_GE(listener.Presses.size(), 4u);
-  EXPECT_LE(listener.Presses.size(), 10u);
+  EXPECT_GE(listener.Times[1] - listener.Times[0], 300u);
+  EXPECT_LE(listener.Presses.size(), 9u);
 }
 
 TEST(HidRemotePlugin, TheShippedPluginNeverCountsInjectedInput) {
