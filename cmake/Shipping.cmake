@@ -28,6 +28,7 @@ function(_kestrum_description file_name out)
     "Studio307Link.dll=Kestrum receiver plug-in for AVerTV Studio 307 and 305 cards"
     "Studio203Link.dll=Kestrum receiver plug-in for AVerTV Studio 203 cards"
     "Vexlor.dll=Kestrum receiver plug-in for Vexlo TV cards"
+    "HidRemote.dll=Kestrum receiver plug-in for HID remotes: Media Center remotes, Flirc, USB and Bluetooth remotes"
     "VexloRC_API.dll=Vexlo TV card remote-control library")
   set(text "Kestrum component")
   foreach(entry IN LISTS descriptions)

@@ -7,7 +7,7 @@
 set -uo pipefail
 stripped=""
 if [ "${1:-}" = "--stripped" ]; then stripped=1; shift; fi
-allowed='^(kernel32|user32|gdi32|advapi32|shell32|comctl32|comdlg32|ole32|oleaut32|ws2_32|wsock32|winmm|msvcrt|shlwapi|uuid|version|imm32)\.dll$'
+allowed='^(kernel32|user32|gdi32|advapi32|shell32|comctl32|comdlg32|ole32|oleaut32|ws2_32|wsock32|winmm|msvcrt|shlwapi|uuid|version|imm32|hid)\.dll$'
 status=0
 count=0
 while IFS= read -r -d '' binary; do

@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "plugin_api/kestrum_plugin.h"
-#include "plugins/lirclink/broadcast_thread.h"
+#include "plugins/plugin_common/broadcast_thread.h"
 #include "plugins/lirclink/press_receiver.h"
 #include "plugins/lirclink/description_file.h"
 #include "plugins/lirclink/link_status.h"

@@ -102,10 +102,10 @@ bool LoggerReady(const std::string& logPath) {
 }
 
 // The menu entry of the bench: the key logger, each bench button sending its key.
-std::string BenchEntry(const KestrumFolder& folder) {
+std::string BenchEntry(const KestrumFolder& folder, int firstCode) {
   std::string entry = "[Bench]\r\nExeFileName=" + folder.Path("apps\\logger.exe") + "\r\n";
   for (int tag = 0; tag < kTags; ++tag) {
-    entry += std::to_string(kFirstCode + tag) + "=" + std::to_string(kFirstKey + tag) + "\r\n";
+    entry += std::to_string(firstCode + tag) + "=" + std::to_string(kFirstKey + tag) + "\r\n";
   }
   return entry;
 }

@@ -67,8 +67,9 @@ class LircdPresser {
 void CloseLoggers();
 bool LoggerReady(const std::string& logPath);
 
-// The menu entry of the bench: the key logger, each bench button sending its key.
-std::string BenchEntry(const KestrumFolder& folder);
+// The menu entry of the bench: the key logger, each bench button sending its
+// key; the buttons are firstCode onwards.
+std::string BenchEntry(const KestrumFolder& folder, int firstCode = kFirstCode);
 
 // LircLink as the folder's receiver, with the demo remote's menu buttons and
 // the bench entry (the logger at apps\logger.exe, added by the caller).

@@ -15,7 +15,11 @@
 //              contract puts between lircd and a host: notifications
 //              through a window, and the "DU_Message" broadcast; and
 //              "client+broadcast", the broadcast alone, posted by a client
-//              that waits in recv: the least any host of the contract pays.
+//              that waits in recv: the least any host of the contract pays;
+//   hid        a key typed on a remote (SendInput, marked as the HID remote
+//              plug-in's test build counts it; test_seam.h) to the plug-in
+//              inside Kestrum; the floor is a window that takes the key as
+//              raw input and relays it.
 // The started program is the test key logger, which notes on the performance
 // counter (shared by all processes) when each key-down arrived. The presses
 // cycle through ten buttons, each sending a key of its own, so that every
@@ -36,6 +40,8 @@
 
 #include "host/tests/bench/bench_rig.h"
 #include "host/tests/kestrum_process.h"
+#include "plugins/hidremote/hid_buttons.h"
+#include "plugins/hidremote/test_seam.h"
 #include "testsupport/build_paths.h"
 #include "testsupport/tuner_plugin_harness.h"
 
@@ -137,7 +143,8 @@ bool MeasureKestrum(int presses, const std::function<void(KestrumFolder&)>& addR
 }
 
 // The floor: the key logger started directly, and the relay in mode.
-bool MeasureFloor(int presses, const char* mode, const Press& press, std::vector<Figures>& figures) {
+bool MeasureFloor(int presses, const char* mode, const Press& press, std::vector<Figures>& figures,
+                  int keyBase = kFirstKey - kFirstCode) {
   KestrumFolder folder;
   const std::string logger = folder.AddProgram("key_logger", "apps\\logger.exe");
   Started program("\"" + logger + "\"");
@@ -145,7 +152,7 @@ bool MeasureFloor(int presses, const char* mode, const Press& press, std::vector
   if (!LoggerReady(log)) return false;
   Sleep(500);
   Started relay("\"" + TestPluginDir() + "\\key_relay_floor.exe\" " + mode + " " +
-                std::to_string(kFirstKey - kFirstCode));
+                std::to_string(keyBase));
   if (!relay.Running() || !WarmUp(log, press)) return false;
   for (int rate : kRates) figures.push_back(RunAtRate(log, presses, rate, press));
   CloseLoggers();
@@ -170,6 +177,19 @@ void Report(const char* path, const char* measuredName, const std::vector<Figure
     }
   }
   std::fflush(stdout);
+}
+
+// A remote's key: F13 onwards, which the HID remote plug-in's buttons F13
+// onwards stand for, marked as typed on a remote.
+bool TypeOnRemote(int tag) {
+  INPUT inputs[2] = {};
+  for (INPUT& input : inputs) {
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = static_cast<WORD>(VK_F13 + tag);
+    input.ki.dwExtraInfo = test_seam::kTypedOnRemote;
+  }
+  inputs[1].ki.dwFlags = KEYEVENTF_KEYUP;
+  return SendInput(2, inputs, sizeof(INPUT)) == 2;
 }
 
 }  // namespace
@@ -197,6 +217,24 @@ int main(int argc, char** argv) {
     Report("broadcast", "Kestrum", kestrum, "relay", floor);
   } else {
     std::fprintf(stderr, "the broadcast path could not be measured\n");
+    status = 1;
+  }
+  std::fflush(stdout);
+
+  // The HID remote plug-in's test build; the menu's buttons are its buttons
+  // 35, 33, 34 and 28, whose codes are their indices.
+  const auto hidRemote = [](KestrumFolder& folder) {
+    folder.AddPlugin("HidRemoteTestSeam");
+    folder.StoreMenuButtons("HID remote");
+    folder.Write("Drivers\\HID remote\\DuMenu.ini", BenchEntry(folder, kF13));
+  };
+  kestrum.clear();
+  floor.clear();
+  if (MeasureKestrum(presses, hidRemote, TypeOnRemote, kestrum) &&
+      MeasureFloor(presses, "raw-input", TypeOnRemote, floor, kFirstKey - VK_F13)) {
+    Report("hid", "Kestrum", kestrum, "raw-input relay", floor);
+  } else {
+    std::fprintf(stderr, "the HID path could not be measured\n");
     status = 1;
   }
   std::fflush(stdout);

@@ -17,6 +17,11 @@
 //                                          in recv and broadcasts every line
 //                                          as "DU_Message"; the hidden
 //                                          window's own copy is the press
+//   key_relay_floor raw-input <base>       a hidden window that takes raw
+//                                          keyboard input in the background
+//                                          (RIDEV_INPUTSINK); every key-down
+//                                          marked as typed on a remote is a
+//                                          press, its virtual key the code
 // Each press of the button with code c becomes one SendInput of the virtual
 // key <base> + c, down and up, so that the benchmark can tell the presses
 // apart. A broadcast carries the code; a line from lircd carries it as its
@@ -30,6 +35,7 @@
 #include <string>
 
 #include "plugin_api/kestrum_plugin.h"
+#include "plugins/hidremote/test_seam.h"
 
 namespace {
 
@@ -78,6 +84,22 @@ LRESULT CALLBACK NotifiedProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
   return RelayProc(hwnd, message, wParam, lParam);
 }
 
+// Raw keyboard input: the bench's marked key-downs are presses; the keys
+// this relay sends carry no mark, so they never come back as presses.
+LRESULT CALLBACK RawInputProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_INPUT) {
+    RAWINPUT input;
+    UINT size = sizeof input;
+    if (GetRawInputData(reinterpret_cast<HRAWINPUT>(lParam), RID_INPUT, &input, &size, sizeof(RAWINPUTHEADER)) !=
+            static_cast<UINT>(-1) &&
+        input.header.dwType == RIM_TYPEKEYBOARD && (input.data.keyboard.Flags & RI_KEY_BREAK) == 0 &&
+        input.data.keyboard.ExtraInformation == test_seam::kTypedOnRemote) {
+      SendKey(input.data.keyboard.VKey);
+    }
+  }
+  return DefWindowProcA(hwnd, message, wParam, lParam);
+}
+
 // A top-level window, never shown: broadcasts reach no message-only window.
 HWND MakeRelayWindow(WNDPROC procedure) {
   g_duMessage = RegisterWindowMessageA(kDuMessageName);
@@ -108,6 +130,13 @@ bool ConnectToLircd() {
 
 int RelayBroadcasts() {
   MakeRelayWindow(RelayProc);
+  return RunMessageLoop();
+}
+
+int RelayRawInput() {
+  const HWND window = MakeRelayWindow(RawInputProc);
+  RAWINPUTDEVICE keyboard = {0x01, 0x06, RIDEV_INPUTSINK, window};
+  if (!RegisterRawInputDevices(&keyboard, 1, sizeof keyboard)) return 1;
   return RunMessageLoop();
 }
 
@@ -148,5 +177,6 @@ int main(int argc, char** argv) {
   if (std::strcmp(argv[1], "lircd") == 0) return RelayLircdLines();
   if (std::strcmp(argv[1], "lircd-notified") == 0) return RelayNotifiedLircdLines();
   if (std::strcmp(argv[1], "lircd-broadcast") == 0) return RelayBroadcastLircdLines();
+  if (std::strcmp(argv[1], "raw-input") == 0) return RelayRawInput();
   return 2;
 }

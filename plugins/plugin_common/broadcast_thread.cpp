@@ -1,4 +1,4 @@
-#include "plugins/lirclink/broadcast_thread.h"
+#include "plugins/plugin_common/broadcast_thread.h"
 
 #include <initializer_list>
 

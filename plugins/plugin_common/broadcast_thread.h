@@ -2,8 +2,9 @@
 // Posts the presses' "DU_Message" broadcasts from a thread of the plug-in's
 // own, in the order of the presses.
 //
-// The socket's notifications come to the host's GUI thread, which is also
-// the thread that takes the host's copy of each broadcast from its queue.
+// A plug-in that receives through a hidden window (socket notifications,
+// raw input) does so on the host's GUI thread, which is also the thread
+// that takes the host's copy of each broadcast from its queue.
 // Posting to HWND_BROADCAST visits every top-level window on the desktop, one
 // call into the window manager per window; done on the host's thread, the
 // host would see its copy only when the last window had been visited. From

@@ -1,0 +1,103 @@
+// Whatever the system and the user hand the plug-in: the first part of the
+// input is a Devices.ini text and a device name (split at the first NUL),
+// the rest a stream of key events, report usages and Media Center reports,
+// four bytes each. The
+// devices file and name parse without fault, only buttons of the table
+// are posted, a device named in the file is a remote, and the hook's log
+// stays bounded.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "plugins/hidremote/hid_buttons.h"
+#include "plugins/hidremote/injected_key_log.h"
+#include "plugins/hidremote/media_center_report.h"
+#include "plugins/hidremote/remote_devices.h"
+#include "plugins/hidremote/remote_input.h"
+
+namespace {
+void Check(bool condition) {
+  if (!condition) std::abort();
+}
+constexpr uint16_t kPages[] = {kConsumerPage, kMediaCenterPage, kGenericDesktopPage, 0x07};
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  const size_t split = bytes.find('\0');
+  const std::string_view text = bytes.substr(0, split);
+  const std::string_view events = split == std::string_view::npos ? std::string_view() : bytes.substr(split + 1);
+  const size_t nameSplit = text.find('\x01');
+  const std::string_view devicesFile = text.substr(0, nameSplit);
+  const std::string_view deviceName = nameSplit == std::string_view::npos ? text : text.substr(nameSplit + 1);
+
+  RemoteDeviceList devices;
+  const size_t builtIn = devices.Ids().size();
+  const int added = devices.AddUserFile(devicesFile);
+  Check(added >= 0 && devices.Ids().size() == builtIn + static_cast<size_t>(added));
+  const bool nameIsRemote = devices.IsRemote(deviceName);
+  if (const auto id = FindUsbId(deviceName); id && id->ProductId) {
+    RemoteDeviceList withIt;
+    char line[64];
+    std::snprintf(line, sizeof line, "[Devices]\nx=VID_%04X&PID_%04X\n", id->VendorId, *id->ProductId);
+    Check(withIt.AddUserFile(line) == 1);
+    Check(withIt.IsRemote(deviceName));
+  }
+
+  RemoteInput input([](int32_t code) { Check(code >= 0 && code < kHidButtonCount); });
+  InjectedKeyLog log;
+  uint64_t now = 0;
+  std::vector<uint16_t> usages;
+  for (size_t at = 0; at + 4 <= events.size(); at += 4) {
+    const auto b0 = static_cast<uint8_t>(events[at]);
+    const auto b1 = static_cast<uint8_t>(events[at + 1]);
+    const auto b2 = static_cast<uint8_t>(events[at + 2]);
+    const auto b3 = static_cast<uint8_t>(events[at + 3]);
+    now += b3 * 4u;
+    const uint64_t device = b0 & 3;
+    switch ((b0 >> 2) & 3) {
+      case 0: {
+        RemoteKeyEvent key;
+        key.Device = device;
+        key.FromRemote = device != 0 || nameIsRemote;
+        key.VirtualKey = b1;
+        key.Extended = (b2 & 1) != 0;
+        key.KeyUp = (b2 & 2) != 0;
+        log.Record(key.VirtualKey, key.KeyUp, (b2 & 4) != 0, now);
+        key.Injected = log.TakeInjected(key.VirtualKey, key.KeyUp, now);
+        key.TimeMs = now;
+        input.Key(key);
+        break;
+      }
+      case 1:
+        usages.push_back(static_cast<uint16_t>(b1 | (b2 & 3) << 8));
+        break;
+      case 2:
+        if ((b1 & 4) != 0) {
+          // The rest of the stream as one Media Center report.
+          const auto* report = reinterpret_cast<const uint8_t*>(events.data()) + at + 2;
+          const size_t size = events.size() - at - 2;
+          const auto codes = MediaCenterUsages(report, size);
+          Check(codes.has_value() == (size >= 2));
+          if (codes) {
+            Check(codes->size() <= 1);
+            input.Usages(device, kMediaCenterPage, *codes, now);
+          }
+        } else {
+          input.Usages(device, kPages[b1 & 3], usages, now);
+        }
+        usages.clear();
+        break;
+      default:
+        input.DeviceRemoved(device);
+        log.Record(b1, false, true, now);
+        break;
+    }
+    Check(log.Size() <= InjectedKeyLog::kMaxRecords);
+  }
+  return 0;
+}

@@ -1,0 +1,65 @@
+// The plug-in's exports. The first call of a load starts the receiver (see
+// ReceiverLifecycle), and no exception gets out: the host is not ours to
+// unwind. The button table is fixed, so the host sees the same names and
+// codes whether or not raw input could be had.
+#include <windows.h>
+
+#include <string_view>
+
+#include "common/guarded_export.h"
+#include "plugin_api/kestrum_plugin.h"
+#include "plugins/hidremote/hid_buttons.h"
+#include "plugins/hidremote/raw_input_remote.h"
+#include "plugins/plugin_common/receiver_lifecycle.h"
+
+namespace {
+constexpr char kDriverName[] = "HID remote";
+
+ReceiverLifecycle<RawInputRemote> Remote;
+
+bool InTable(int32_t index) { return index >= 0 && index < kHidButtonCount; }
+}  // namespace
+
+BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved) {
+  if (reason == DLL_PROCESS_ATTACH) {
+    SetHidRemoteModule(instance);
+    DisableThreadLibraryCalls(instance);
+  } else if (reason == DLL_PROCESS_DETACH) {
+    // reserved is non-null when the whole process is ending.
+    Remote.Detach(reserved != nullptr);
+  }
+  return TRUE;
+}
+
+KESTRUM_EXPORT void KESTRUM_CALL DriverName(CountedName* name) {
+  GuardedExport([&] { SetCountedName(*name, kDriverName); });
+}
+
+KESTRUM_EXPORT void KESTRUM_CALL GetButtonsCount(int32_t* count) {
+  GuardedExport([&] {
+    Remote.Get();
+    *count = kHidButtonCount;
+  });
+}
+
+KESTRUM_EXPORT void KESTRUM_CALL GetButtonNames(CountedName* name, int32_t index) {
+  GuardedExport([&] { SetCountedName(*name, InTable(index) ? kHidButtonNames[index] : std::string_view()); });
+}
+
+// A button's code is its index.
+KESTRUM_EXPORT int32_t KESTRUM_CALL GetButtonOrders(int32_t index) { return InTable(index) ? index : -1; }
+
+// Presses arrive through the hidden window's raw input: polling has nothing
+// to do. The receiver is ready while raw input is registered.
+KESTRUM_EXPORT uint8_t KESTRUM_CALL InitCatchDu() {
+  return GuardedExport(uint8_t{0}, [] {
+    const RawInputRemote* remote = Remote.Get();
+    return uint8_t{remote != nullptr && remote->Ready()};
+  });
+}
+
+// Raw input, the hook and the window end here, outside the loader lock,
+// when the host is about to unload the plug-in.
+KESTRUM_EXPORT void KESTRUM_CALL ShutdownDriver() {
+  GuardedExport([] { Remote.ShutDown(); });
+}

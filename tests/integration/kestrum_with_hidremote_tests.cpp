@@ -1,0 +1,148 @@
+// Kestrum.exe under Wine with the HID remote plug-in as its receiver. Under
+// Wine every key a test can send is injected and comes from Wine's one
+// keyboard, so Kestrum runs the test build of the plug-in, in which keys
+// marked as typed on a remote count and Wine's keyboard is a remote
+// (plugins/hidremote/test_seam.h); keys without a mark, Kestrum's own
+// replay among them, stay injected and must never be presses.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "plugins/hidremote/hid_buttons.h"
+#include "plugins/hidremote/test_seam.h"
+#include "tests/integration/menu_under_remote.h"
+
+using namespace menu_under_remote;
+
+namespace {
+constexpr char kDriverName[] = "HID remote";
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t begin = 0;
+  for (size_t end = text.find("\r\n"); end != std::string::npos; end = text.find("\r\n", begin)) {
+    lines.push_back(text.substr(begin, end - begin));
+    begin = end + 2;
+  }
+  return lines;
+}
+
+int CountOf(const std::vector<std::string>& lines, const std::string& line) {
+  int count = 0;
+  for (const std::string& each : lines) count += each == line ? 1 : 0;
+  return count;
+}
+
+// One tap of key, from another process as a remote or a keyboard would
+// type it.
+void Tap(WORD key, uint32_t mark) {
+  INPUT inputs[2] = {};
+  for (INPUT& input : inputs) {
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = key;
+    input.ki.wScan = static_cast<WORD>(MapVirtualKeyA(key, MAPVK_VK_TO_VSC));
+    input.ki.dwExtraInfo = mark;
+  }
+  inputs[1].ki.dwFlags = KEYEVENTF_KEYUP;
+  SendInput(1, &inputs[0], sizeof(INPUT));
+  Sleep(30);
+  SendInput(1, &inputs[1], sizeof(INPUT));
+}
+
+// A window of the test's in front, as the desktop or a program is in front
+// on a real PC: Wine passes a key on to hooks and raw input only when some
+// window has the keyboard.
+class FrontWindow {
+ public:
+  FrontWindow() {
+    WNDCLASSA windowClass = {};
+    windowClass.lpfnWndProc = DefWindowProcA;
+    windowClass.hInstance = GetModuleHandleA(nullptr);
+    windowClass.lpszClassName = "HidRemoteTestFront";
+    RegisterClassA(&windowClass);
+    window_ = CreateWindowExA(0, "HidRemoteTestFront", "front", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100,
+                              nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    SetForegroundWindow(window_);
+  }
+  ~FrontWindow() { DestroyWindow(window_); }
+  FrontWindow(const FrontWindow&) = delete;
+  FrontWindow& operator=(const FrontWindow&) = delete;
+  bool InFront() const { return GetForegroundWindow() == window_; }
+
+ private:
+  HWND window_ = nullptr;
+};
+
+class KestrumWithHidRemote : public testing::Test {
+ protected:
+  void TearDown() override {
+    while (HWND left = FindWindowA("KestrumTestKeyLogger", nullptr)) {
+      PostMessageA(left, WM_CLOSE, 0, 0);
+      if (!WaitUntil([&] { return !IsWindow(left); }, kWait)) break;
+    }
+  }
+  bool LoggerLogged(const std::string& line, int count = 1) {
+    return WaitUntil([&] { return CountOf(Lines(folder.Read("apps\\logger.exe.log")), line) >= count; }, kWait);
+  }
+  KestrumFolder folder;
+};
+
+// Play/Pause shows the menu, OK starts the highlighted entry, and in the
+// started program the remote's Down is replayed as the entry's keys: Up,
+// which the plug-in must not take back as a press of its own (the entry
+// replays Up as A, which would show). A key typed on a keyboard that is no
+// remote reaches the program and is no press.
+TEST_F(KestrumWithHidRemote, TheRemoteShowsTheMenuStartsAnEntryAndIsReplayed) {
+  folder.AddPlugin("HidRemoteTestSeam");
+  folder.StoreMenuButtons(kDriverName, kUp, kDown, kOk, kPlayPause);
+  const std::string logger = folder.AddProgram("key_logger", "apps\\logger.exe");
+  folder.Write(std::string("Drivers\\") + kDriverName + "\\DuMenu.ini",
+               "[Player]\r\nExeFileName=" + logger + "\r\nVisible=1\r\n" + std::to_string(kDown) + "=38\r\n" +
+                   std::to_string(kUp) + "=65\r\n");
+  DuMessageCollector posted;
+
+  KestrumProcess kestrum(folder);
+  const HWND menu = kestrum.WaitForMenuWindow();
+  ASSERT_NE(menu, nullptr);
+  ASSERT_TRUE(WaitUntil([&] { return kestrum.MenuRowTexts() == Rows{"Player"}; }, kWait));
+  ASSERT_TRUE(kestrum.Settle());
+  const FrontWindow front;
+  ASSERT_TRUE(WaitUntil([&] { return front.InFront(); }, kWait));
+
+  Tap(VK_MEDIA_PLAY_PAUSE, test_seam::kTypedOnRemote);
+  ASSERT_TRUE(WaitForVisible(menu, true, kWait)) << "Play/Pause did not show the menu";
+  EXPECT_EQ(CodesPostedUntil(posted, kPlayPause), std::vector<int32_t>{kPlayPause});
+  ASSERT_TRUE(kestrum.Settle());
+  ASSERT_TRUE(WaitUntil([] { return GetForegroundWindow() != nullptr; }, kWait));
+
+  Tap(VK_RETURN, test_seam::kTypedOnRemote);
+  ASSERT_TRUE(LoggerLogged("ready")) << "OK did not start the entry";
+  HWND loggerWindow = nullptr;
+  ASSERT_TRUE(WaitUntil([&] { return (loggerWindow = FindWindowA("KestrumTestKeyLogger", "Key logger")) != nullptr; },
+                        kWait));
+  ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == loggerWindow; }, kWait));
+  posted.Take();
+
+  Tap(VK_DOWN, test_seam::kTypedOnRemote);
+  EXPECT_TRUE(LoggerLogged("down 38")) << "the remote's Down was not replayed as Up";
+  // A key from a keyboard that is no remote: it reaches the program as it
+  // is, and nothing is replayed for it.
+  Tap('C', test_seam::kTypedOnKeyboard);
+  EXPECT_TRUE(LoggerLogged("down 67"));
+  ASSERT_TRUE(kestrum.Settle());
+  Tap(VK_DOWN, test_seam::kTypedOnRemote);
+  EXPECT_TRUE(LoggerLogged("down 38", 2));
+  ASSERT_TRUE(kestrum.Settle());
+
+  // Two presses, both Down: nothing for the keyboard's key, nothing for the
+  // replayed Up.
+  EXPECT_EQ(posted.Take(), (std::vector<int32_t>{kDown, kDown}))
+      << "a replayed key or the keyboard's key came back as a press";
+  const std::vector<std::string> lines = Lines(folder.Read("apps\\logger.exe.log"));
+  EXPECT_EQ(CountOf(lines, "down 65"), 0) << "the replayed Up was taken as a press and replayed";
+  EXPECT_EQ(CountOf(lines, "down 38"), 2);
+  EXPECT_TRUE(kestrum.Running());
+}
+}  // namespace
