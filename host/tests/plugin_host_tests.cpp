@@ -372,5 +372,5 @@ TEST(PluginHost, EveryShippedPluginsStatusKeepsWithinItsBuffer) {
             reinterpret_cast<void*>(GetProcAddress(module.get(), kShutdownDriverExport))))
       shutdown();
   }
-  EXPECT_GE(withStatus, 4u) << "LircLink and the three tuner plug-ins";
+  EXPECT_GE(withStatus, 5u) << "LircLink, HidRemote and the three tuner plug-ins";
 }

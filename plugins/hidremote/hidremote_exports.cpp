@@ -5,12 +5,15 @@
 #include <windows.h>
 
 #include <string_view>
+#include <type_traits>
 
 #include "common/guarded_export.h"
 #include "plugin_api/kestrum_plugin.h"
 #include "plugins/hidremote/hid_buttons.h"
 #include "plugins/hidremote/raw_input_remote.h"
+#include "plugins/hidremote/receiver_count.h"
 #include "plugins/plugin_common/receiver_lifecycle.h"
+#include "plugins/plugin_common/status_text.h"
 
 namespace {
 constexpr char kDriverName[] = "HID remote";
@@ -57,6 +60,28 @@ KESTRUM_EXPORT uint8_t KESTRUM_CALL InitCatchDu() {
     return uint8_t{remote != nullptr && remote->Ready()};
   });
 }
+
+// Ready while a remote receiver is plugged in, with how many there are; no
+// receiver found when none is (a keyboard's media keys still work then);
+// failed when raw input could not be had.
+KESTRUM_EXPORT int32_t KESTRUM_CALL DriverStatus(char* text, int32_t size) {
+  return GuardedExport(int32_t{kDriverFailed}, [&] {
+    const RawInputRemote* remote = Remote.Get();
+    if (remote == nullptr || !remote->Ready()) {
+      WriteStatusText(text, size, "raw input could not be registered");
+      return int32_t{kDriverFailed};
+    }
+    const int receivers = remote->ReceiversPresent();
+    if (receivers == 0) {
+      WriteStatusText(text, size, "no remote receiver plugged in");
+      return int32_t{kDriverNoReceiver};
+    }
+    WriteStatusText(text, size, ReceiverCountText(receivers));
+    return int32_t{kDriverReady};
+  });
+}
+
+static_assert(std::is_same_v<decltype(&DriverStatus), DriverStatusFn>);
 
 // Raw input, the hook and the window end here, outside the loader lock,
 // when the host is about to unload the plug-in.

@@ -8,6 +8,7 @@
 
 #include "plugin_api/kestrum_plugin.h"
 #include "plugins/hidremote/devices_file.h"
+#include "plugins/hidremote/receiver_count.h"
 #include "plugins/hidremote/hid_buttons.h"
 #include "plugins/hidremote/hid_reports.h"
 #include "plugins/hidremote/injected_key_log.h"
@@ -137,6 +138,31 @@ struct HidRemoteSession {
     PostMessageA(HWND_BROADCAST, DuMessageId, static_cast<WPARAM>(code), 0);
   }
 
+  // Asked once a second by the host's status timer: a handful of devices,
+  // each named and described by the system without touching the device.
+  int ReceiversPresent() const {
+    UINT count = 0;
+    if (GetRawInputDeviceList(nullptr, &count, sizeof(RAWINPUTDEVICELIST)) != 0 || count == 0) return 0;
+    std::vector<RAWINPUTDEVICELIST> list(count);
+    const UINT listed = GetRawInputDeviceList(list.data(), &count, sizeof(RAWINPUTDEVICELIST));
+    if (listed == static_cast<UINT>(-1)) return 0;
+    std::vector<PresentDevice> present;
+    for (UINT i = 0; i < listed; ++i) {
+      PresentDevice device;
+      device.Name = DeviceName(list[i].hDevice);
+      device.Keyboard = list[i].dwType == RIM_TYPEKEYBOARD;
+      if (list[i].dwType == RIM_TYPEHID) {
+        RID_DEVICE_INFO details = {};
+        details.cbSize = sizeof details;
+        UINT size = sizeof details;
+        if (GetRawInputDeviceInfoW(list[i].hDevice, RIDI_DEVICEINFO, &details, &size) != static_cast<UINT>(-1))
+          device.UsagePage = details.hid.usUsagePage;
+      }
+      present.push_back(std::move(device));
+    }
+    return CountRemoteReceivers(Devices, present);
+  }
+
   const DeviceInfo& Device(HANDLE handle) {
     auto found = Known.find(handle);
     if (found != Known.end()) return found->second;
@@ -257,3 +283,5 @@ void RawInputRemote::PrepareForLoaderLock() {
 }
 
 bool RawInputRemote::Ready() const { return session_->Ready; }
+
+int RawInputRemote::ReceiversPresent() const { return session_->ReceiversPresent(); }

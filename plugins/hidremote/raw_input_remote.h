@@ -25,6 +25,8 @@ class RawInputRemote {
 
   // True when the window exists and raw input is registered for it.
   bool Ready() const;
+  // How many remote receivers are plugged in now.
+  int ReceiversPresent() const;
 
  private:
   std::unique_ptr<HidRemoteSession> session_;

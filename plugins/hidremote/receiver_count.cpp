@@ -1,0 +1,22 @@
+#include "plugins/hidremote/receiver_count.h"
+
+#include <algorithm>
+
+#include "plugins/hidremote/hid_buttons.h"
+
+int CountRemoteReceivers(const RemoteDeviceList& remotes, const std::vector<PresentDevice>& devices) {
+  std::vector<std::string> seen;
+  for (const PresentDevice& device : devices) {
+    const bool remote = device.Keyboard ? remotes.IsRemote(device.Name) : device.UsagePage == kMediaCenterPage;
+    if (!remote) continue;
+    std::string key = device.Name;
+    if (const std::optional<UsbId> id = FindUsbId(device.Name))
+      key = std::to_string(id->VendorId) + ":" + std::to_string(id->ProductId.value_or(0));
+    if (std::find(seen.begin(), seen.end(), key) == seen.end()) seen.push_back(key);
+  }
+  return static_cast<int>(seen.size());
+}
+
+std::string ReceiverCountText(int count) {
+  return std::to_string(count) + (count == 1 ? " remote receiver" : " remote receivers");
+}

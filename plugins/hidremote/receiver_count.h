@@ -1,0 +1,22 @@
+#pragma once
+// How many remote receivers are plugged in, for the plug-in's status. A
+// Media Center receiver shows up as several raw-input devices (its keyboard,
+// consumer-control and vendor collections), so devices with the same vendor
+// and product ids count once.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "plugins/hidremote/remote_devices.h"
+
+struct PresentDevice {
+  std::string Name;        // the raw-input device name
+  bool Keyboard = false;   // a keyboard collection
+  uint16_t UsagePage = 0;  // a HID collection's top-level usage page
+};
+
+// Keyboards on the list of remotes, and every Media Center collection.
+int CountRemoteReceivers(const RemoteDeviceList& remotes, const std::vector<PresentDevice>& devices);
+
+// "1 remote receiver", "2 remote receivers".
+std::string ReceiverCountText(int count);
