@@ -65,6 +65,12 @@ void Press(HWND box, HWND button) {
   // A button of a dialog that is not the active window may ignore BM_CLICK.
   if (GetActiveWindow() != box) SetActiveWindow(box);
   SendMessageW(button, BM_CLICK, 0, 0);
+  // A box that took the click has ended (EndDialog hides it at once). BM_CLICK
+  // goes through the button's mouse handling, which a system may still
+  // refuse; the notification the button would have sent does the same.
+  if (IsWindow(box) && IsWindowVisible(box)) {
+    SendMessageW(box, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(button), BN_CLICKED), reinterpret_cast<LPARAM>(button));
+  }
 }
 
 // The live registrations, oldest first, and the one hook they share: every

@@ -456,6 +456,10 @@ TEST_F(ProgramTest, UpAndDownMoveTheFocusOfABoxOfTwoButtonsAndSelectOrHideShowAn
     }
     PressButton(c.presses.back());
     ASSERT_TRUE(WaitUntil([&] { return !IsWindow(box); }, kWait));
+    // The plug-in logs the answer once MessageBox has returned.
+    ASSERT_TRUE(WaitUntil([&] { return asker.Read("Drivers\\plugin_asker.dll.log").find("box answer") !=
+                                       std::string::npos; },
+                          kWait));
     const std::string log = asker.Read("Drivers\\plugin_asker.dll.log");
     EXPECT_NE(log.find("box answer " + std::to_string(c.answer) + "\r\n"), std::string::npos) << log;
 

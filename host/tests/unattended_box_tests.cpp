@@ -14,26 +14,37 @@ namespace {
 
 constexpr wchar_t kCaption[] = L"Unattended test";
 
-// The user who comes at last: cancels the box after waitMs, unless it has
-// closed before.
+// The user who comes at last: cancels the box waitMs after it has appeared
+// (however long a loaded machine takes to show it), unless it has closed
+// before.
 class UserComingBack {
  public:
-  explicit UserComingBack(UINT waitMs) : timer_(SetTimer(nullptr, 0, waitMs, Cancel)) { came_ = false; }
+  explicit UserComingBack(ULONGLONG waitMs) : timer_(SetTimer(nullptr, 0, 50, Look)) {
+    came_ = false;
+    seen_ = 0;
+    waitMs_ = waitMs;
+  }
   ~UserComingBack() { KillTimer(nullptr, timer_); }
   bool Came() const { return came_; }
 
  private:
-  static void CALLBACK Cancel(HWND, UINT, UINT_PTR timer, DWORD) {
+  static void CALLBACK Look(HWND, UINT, UINT_PTR timer, DWORD) {
+    HWND box = FindWindowW(L"#32770", kCaption);
+    if (!box || !IsWindowVisible(box)) return;
+    if (seen_ == 0) seen_ = GetTickCount64();
+    if (GetTickCount64() - seen_ < waitMs_) return;
     KillTimer(nullptr, timer);
-    if (HWND box = FindWindowW(L"#32770", kCaption)) {
-      came_ = true;
-      PostMessageW(box, WM_COMMAND, IDCANCEL, 0);
-    }
+    came_ = true;
+    PostMessageW(box, WM_COMMAND, IDCANCEL, 0);
   }
   UINT_PTR timer_;
   static bool came_;
+  static ULONGLONG seen_;
+  static ULONGLONG waitMs_;
 };
 bool UserComingBack::came_ = false;
+ULONGLONG UserComingBack::seen_ = 0;
+ULONGLONG UserComingBack::waitMs_ = 0;
 
 class EnvironmentVariable {
  public:
