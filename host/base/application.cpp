@@ -4,6 +4,7 @@
 
 #include "host/base/builtin_texts.h"
 #include "host/base/foreground.h"
+#include "host/base/unattended_boxes.h"
 #include "win32/code_page.h"
 
 Application& Application::Instance() {
@@ -75,6 +76,7 @@ bool Application::HandleWaitingMessages() {
 
 int Application::ShowMessage(const std::wstring& text, const std::wstring& caption, UINT type) {
   const TopmostWhileActivated inFront;
+  const UnattendedBox fromRemotePress;
   return MessageBoxW(nullptr, text.c_str(), caption.c_str(), type | MB_TASKMODAL | MB_TOPMOST | MB_SETFOREGROUND);
 }
 

@@ -45,7 +45,8 @@ class Application {
   static void ShowUnknownError();
   // A box of our own in front of every window of ours, the on-screen menu
   // included (it is topmost): a box behind it would leave the user on the
-  // sofa with a menu that no longer answers.
+  // sofa with a menu that no longer answers. Shown while a remote press is
+  // handled, it closes by itself when nobody answers (unattended_boxes.h).
   static int ShowMessage(const std::wstring& text, const std::wstring& caption, UINT type);
 
  private:

@@ -7,6 +7,7 @@
 #include "host/base/application.h"
 #include "host/base/builtin_texts.h"
 #include "host/base/foreground.h"
+#include "host/base/message_box_answers.h"
 #include "host/forms/dpi.h"
 #include "host/menu/control_messages.h"
 #include "host/menu/menu_messages.h"
@@ -53,6 +54,7 @@ MenuWindow::MenuWindow(PluginHost& plugins, const SettingsRoot& settingsRoot, co
               BuiltInText(kMenuSection, "PopupMenu1.N2").c_str());
   AppendMenuW(trayMenu_.get(), MF_STRING, kExitCommand, BuiltInText(kMenuSection, "PopupMenu1.N1").c_str());
   remoteMessages_.OnDuMessage = [this](DuMessager&, uint32_t duCode) { OnMenuButton(duCode); };
+  remoteMessages_.OnBoxPress = [this](HWND box, uint32_t duCode) { OnBoxButton(box, duCode); };
   tray_ = std::make_unique<TrayIcon>(Handle());
   status_ = std::make_unique<ReceiverStatusIndicator>(plugins_, receiver_, *tray_);
   AddTrayIcon();
@@ -195,6 +197,21 @@ void MenuWindow::OnReplayButton(uint32_t duCode) {
   remoteMessages_.OnDuMessage = [this](DuMessager&, uint32_t code) { OnMenuButton(code); };
   // A rebuild while the program ran may have left no entries: nothing to show.
   if (model_.MenuItemCount() != 0) ShowMenu();
+}
+
+void MenuWindow::OnBoxButton(HWND box, uint32_t duCode) {
+  // The menu's own buttons answer the box, whether the menu or a started
+  // program has the remote. One answer a press: a code shared by two
+  // buttons must not press one of the box's buttons and then another.
+  if (SameCode(duCode, selectCode_)) {
+    AnswerMessageBox(box, BoxAnswer::PressFocused);
+  } else if (SameCode(duCode, hideShowCode_)) {
+    AnswerMessageBox(box, BoxAnswer::Dismiss);
+  } else if (SameCode(duCode, upCode_)) {
+    AnswerMessageBox(box, BoxAnswer::FocusPrevious);
+  } else if (SameCode(duCode, downCode_)) {
+    AnswerMessageBox(box, BoxAnswer::FocusNext);
+  }
 }
 
 void MenuWindow::AbandonReplay() { launcher_.Abandon(); }

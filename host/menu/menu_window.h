@@ -62,6 +62,7 @@ class MenuWindow : public Window {
 
   void OnMenuButton(uint32_t duCode);
   void OnReplayButton(uint32_t duCode);
+  void OnBoxButton(HWND box, uint32_t duCode);
   void SelectItem();
   void PollTimerTick();
   void OnTrayNotify(LPARAM mouseMessage);

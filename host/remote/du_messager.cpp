@@ -1,21 +1,43 @@
 #include "host/remote/du_messager.h"
 
+#include "host/base/unattended_boxes.h"
 #include "plugin_api/kestrum_plugin.h"
 
 DuMessager::DuMessager()
     : messageId_(RegisterWindowMessageA(kDuMessageName)),
-      hook_(Application::Instance().AddMessageHook([this](MSG& msg, bool& handled) { DuMessageHook(msg, handled); })) {}
+      hook_(Application::Instance().AddMessageHook([this](MSG& msg, bool& handled) { DuMessageHook(msg, handled); })),
+      boxHook_(messageId_, [this](const MSG& msg, HWND box) { BoxPress(msg, box); }) {}
+
+bool DuMessager::Latch(HWND window) {
+  // A latched window that has gone (a plug-in's own window, destroyed when
+  // the receiver changed, or a box that got a copy) would make every later
+  // press vanish: latch anew.
+  if (latched_ && window != latchedWindow_ && IsWindow(latchedWindow_)) return false;
+  latchedWindow_ = window;
+  latched_ = true;
+  return true;
+}
 
 void DuMessager::DuMessageHook(MSG& msg, bool& handled) {
   if (msg.message != messageId_ || messageId_ == 0) return;
-  // A latched window that has gone (a plug-in's own window, destroyed when
-  // the receiver changed) would make every later press vanish: latch anew.
-  if (latched_ && msg.hwnd != latchedWindow_ && IsWindow(latchedWindow_)) return;
+  if (!Latch(msg.hwnd)) return;
   handled = true;
-  latchedWindow_ = msg.hwnd;
-  latched_ = true;
-  if (Claim && Claim(static_cast<uint32_t>(msg.wParam))) return;
-  // Copy first: the handler may replace OnDuMessage while it runs.
-  DuMessageHandler handler = OnDuMessage;
-  if (handler) handler(*this, static_cast<uint32_t>(msg.wParam));
+  const uint32_t code = static_cast<uint32_t>(msg.wParam);
+  // Reported here rather than by the loop, so that a box the press brings up
+  // (a broken key list) is known as one nobody may be there to answer.
+  const RemotePress press;
+  RunGuarded([&] {
+    if (Claim && Claim(code)) return;
+    // Copy first: the handler may replace OnDuMessage while it runs.
+    DuMessageHandler handler = OnDuMessage;
+    if (handler) handler(*this, code);
+  });
+}
+
+void DuMessager::BoxPress(const MSG& msg, HWND box) {
+  // The box gets a copy too, but it goes when answered: latched on it, the
+  // copies of the same press still queued for the other windows would count
+  // as a press of their own once it has gone.
+  if (messageId_ == 0 || msg.hwnd == box || !Latch(msg.hwnd)) return;
+  if (OnBoxPress) OnBoxPress(box, static_cast<uint32_t>(msg.wParam));
 }

@@ -5,12 +5,16 @@
 // the program gets a copy. The component watches the application's message
 // loop and acts on the copies addressed to one window only: the first window
 // it ever saw a copy for.
+//
+// While one of the thread's message boxes is open, the box's own loop takes
+// the copies; they then go to OnBoxPress alone, latched the same way.
 #include <windows.h>
 
 #include <cstdint>
 #include <functional>
 
 #include "host/base/application.h"
+#include "host/base/message_box_answers.h"
 
 class DuMessager {
  public:
@@ -27,14 +31,22 @@ class DuMessager {
   DuMessageHandler OnDuMessage;
   // Asked first with every press; a press it claims (true) goes no further.
   std::function<bool(uint32_t duCode)> Claim;
+  // A press while a message box is open: for the box, and for nothing else.
+  std::function<void(HWND box, uint32_t duCode)> OnBoxPress;
 
   UINT MessageId() const { return messageId_; }
 
   void DuMessageHook(MSG& msg, bool& handled);
 
  private:
+  // Whether this copy of a press is the one to act on; the first ever seen
+  // decides the window.
+  bool Latch(HWND window);
+  void BoxPress(const MSG& msg, HWND box);
+
   UINT messageId_;
   bool latched_ = false;
   HWND latchedWindow_ = nullptr;
   MessageHookToken hook_;
+  WhileMessageBoxOpen boxHook_;
 };

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "host/base/message_box_answers.h"
 #include "host/remote/du_messager.h"
 #include "plugin_api/kestrum_plugin.h"
 
@@ -152,4 +153,65 @@ TEST_F(DuMessagerTest, APressWithNoHandlerStillLatches) {
   Drain();
   EXPECT_EQ(events, std::vector<uint32_t>{3});
   EXPECT_EQ(first.dispatchedDuMessages, 0);
+}
+
+namespace {
+
+constexpr wchar_t kBoxCaption[] = L"DuMessager box test";
+HWND g_pressTarget = nullptr;
+bool g_boxLeftOpen = false;
+
+// Two presses, each as a broadcast delivers it while the box is on top: the
+// box's own copy first, then the copy for another window.
+void CALLBACK PressTwiceWhileTheBoxIsOpen(HWND, UINT, UINT_PTR timer, DWORD) {
+  KillTimer(nullptr, timer);
+  HWND box = FindWindowW(L"#32770", kBoxCaption);
+  for (WPARAM code : {1, 2}) {
+    PostMessageW(box, DuMessage(), code, 0);
+    PostMessageW(g_pressTarget, DuMessage(), code, 0);
+  }
+}
+
+// Bounds the test when the presses do not close the box.
+void CALLBACK CloseTheBoxLeftOpen(HWND, UINT, UINT_PTR timer, DWORD) {
+  KillTimer(nullptr, timer);
+  if (HWND box = FindWindowW(L"#32770", kBoxCaption)) {
+    g_boxLeftOpen = true;
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+  }
+}
+
+}  // namespace
+
+// While a message box is open, its loop takes the presses: each press goes
+// to OnBoxPress once and to nothing else. The box's own copy latches
+// nothing: the copies still queued when the box has gone are not a press of
+// their own.
+TEST_F(DuMessagerTest, WhileABoxIsOpenEachPressGoesToTheBoxAloneAndOnlyOnce) {
+  CountingWindow window;
+  g_pressTarget = window.Handle();
+  g_boxLeftOpen = false;
+  DuMessager messager;
+  Listen(messager);
+  std::vector<uint32_t> boxPresses;
+  messager.OnBoxPress = [&](HWND box, uint32_t code) {
+    boxPresses.push_back(code);
+    if (code == 2) AnswerMessageBox(box, BoxAnswer::Dismiss);
+  };
+  const UINT_PTR presses = SetTimer(nullptr, 0, 100, PressTwiceWhileTheBoxIsOpen);
+  const UINT_PTR bound = SetTimer(nullptr, 0, 10000, CloseTheBoxLeftOpen);
+  EXPECT_EQ(MessageBoxW(nullptr, L"Press me", kBoxCaption, MB_OKCANCEL), IDCANCEL);
+  KillTimer(nullptr, presses);
+  KillTimer(nullptr, bound);
+  EXPECT_FALSE(g_boxLeftOpen);
+  Drain();
+  EXPECT_EQ(boxPresses, (std::vector<uint32_t>{1, 2}));
+  EXPECT_EQ(events, std::vector<uint32_t>{}) << "no press reached the handler of the menu";
+  EXPECT_EQ(window.dispatchedDuMessages, 0) << "the copies taken by the box's loop reach no window";
+
+  // With the box gone, presses are the handler's again.
+  PostMessageA(HWND_BROADCAST, DuMessage(), 3, 0);
+  Drain();
+  EXPECT_EQ(events, std::vector<uint32_t>{3});
+  EXPECT_EQ(boxPresses.size(), 2u);
 }

@@ -86,9 +86,9 @@ class ProgramTest : public testing::Test {
   }
   std::vector<std::string> LoggerLines() { return Lines(folder.Read("apps\\logger.exe.log")); }
   // Kestrum on the Alpha menu, the menu shown by the remote.
-  void StartWithMenuShown() {
+  void StartWithMenuShown(const std::vector<std::wstring>& environment = {}) {
     SetUpAlphaMenu();
-    running = std::make_unique<KestrumProcess>(folder);
+    running = std::make_unique<KestrumProcess>(folder, "", environment);
     menu = running->WaitForMenuWindow();
     ASSERT_NE(menu, nullptr);
     PressButton(kHideShow);
@@ -366,6 +366,144 @@ TEST_F(ProgramTest, AMalformedKeyListAbandonsTheSelectionAndStartsNothing) {
   EXPECT_FALSE(ProcessRuns("logger.exe")) << "nothing was started";
   EXPECT_EQ(folder.Read("apps\\logger.exe.log"), "");
   EXPECT_TRUE(IsWindowVisible(menu)) << "the selection was abandoned before the menu was hidden";
+}
+
+namespace {
+
+// The text of the control that has the keyboard focus on box's thread.
+std::string FocusedControlText(HWND box) {
+  GUITHREADINFO info{};
+  info.cbSize = sizeof info;
+  if (!GetGUIThreadInfo(GetWindowThreadProcessId(box, nullptr), &info) || !info.hwndFocus) return "(no focus)";
+  char text[64] = {};
+  GetWindowTextA(info.hwndFocus, text, sizeof text);
+  return text;
+}
+
+// A box from a remote press closes by itself after this long in the tests.
+const std::vector<std::wstring> kShortBoxTimeout{L"KESTRUM_TEST_BOX_TIMEOUT_MS=2000"};
+
+}  // namespace
+
+// With the box of a program that cannot be started above the menu, the
+// remote is not dead: select closes the box, and so does hide/show; the
+// other buttons pressed meanwhile are dropped, and the next press after the
+// box is the menu's again.
+TEST_F(ProgramTest, TheRemoteClosesTheBoxOfAMissingProgramAndTheMenuAnswersAgain) {
+  ASSERT_NO_FATAL_FAILURE(StartWithMenuShown());
+  KestrumProcess& kestrum = *running;
+  PressButton(kDown);  // Viewer, whose program does not exist
+  for (const uint32_t answer : {kSelect, kHideShow}) {
+    SCOPED_TRACE(answer == kSelect ? "select" : "hide/show");
+    PressButton(kSelect);
+    HWND box = kestrum.WaitForMessageBox("Attention!", kWait);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(KestrumProcess::MessageBoxText(box), "It`s imposible to run ' C:\\no such folder\\viewer.exe '");
+    PressButton(kDown);
+    PressButton(7);
+    ASSERT_TRUE(kestrum.Settle());
+    EXPECT_TRUE(IsWindow(box)) << "down, and a button that steers nothing, leave the box open";
+    PressButton(answer);
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(box); }, kWait));
+    ASSERT_TRUE(kestrum.Settle());
+    EXPECT_FALSE(IsWindowVisible(menu)) << "the press that closed the box did nothing else";
+    EXPECT_EQ(kestrum.WaitForMessageBox("Attention!", 300), nullptr);
+
+    PressButton(kHideShow);
+    ASSERT_TRUE(WaitForVisible(menu, true, kWait));
+    ASSERT_TRUE(kestrum.Settle());
+    EXPECT_EQ(Eventually([&] { return RowShowingColour(kestrum.MenuRows(), kNavy); }, 1), 1)
+        << "the down pressed while the box was open did not move the menu";
+  }
+  PressButton(kDown);
+  EXPECT_TRUE(WaitUntil([&] { return RowShowingColour(kestrum.MenuRows(), kNavy) == 2; }, kWait));
+}
+
+// A box of two buttons (OK, the default, and Cancel) that a plug-in shows
+// while Kestrum starts it: up and down move the focus between the buttons,
+// select presses the focused one and hide/show presses Cancel wherever the
+// focus is. The presses do nothing else: the menu, shown afterwards, has not
+// moved.
+TEST_F(ProgramTest, UpAndDownMoveTheFocusOfABoxOfTwoButtonsAndSelectOrHideShowAnswerIt) {
+  struct Case {
+    const char* name;
+    std::vector<uint32_t> presses;  // the last one answers the box
+    std::vector<std::string> focusAfter;  // the focus after each of the others
+    int answer;
+  };
+  const Case cases[] = {
+      {"select on the default", {kSelect}, {}, IDOK},
+      {"down, up, down, select", {kDown, kUp, kDown, kSelect}, {"Cancel", "OK", "Cancel"}, IDCANCEL},
+      {"down, up, select", {kDown, kUp, kSelect}, {"Cancel", "OK"}, IDOK},
+      {"hide/show with OK focused", {kHideShow}, {}, IDCANCEL},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    KestrumFolder asker;
+    asker.AddPlugin("plugin_asker");
+    asker.StoreMenuButtons("Asker");
+    asker.Write("Drivers\\Asker\\DuMenu.ini",
+                "[One]\r\nExeFileName=C:\\one.exe\r\n[Two]\r\nExeFileName=C:\\two.exe\r\n");
+    KestrumProcess kestrum(asker);
+    HWND box = kestrum.WaitForMessageBox("Asker", kWait);
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return FocusedControlText(box) == "OK"; }, kWait)) << FocusedControlText(box);
+    for (size_t i = 0; i + 1 < c.presses.size(); ++i) {
+      PressButton(c.presses[i]);
+      ASSERT_TRUE(kestrum.Settle());
+      EXPECT_EQ(FocusedControlText(box), c.focusAfter[i]) << "after press " << i + 1;
+      EXPECT_TRUE(IsWindow(box));
+    }
+    PressButton(c.presses.back());
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(box); }, kWait));
+    // The plug-in logs the answer once MessageBox has returned.
+    ASSERT_TRUE(WaitUntil([&] { return asker.Read("Drivers\\plugin_asker.dll.log").find("box answer") !=
+                                       std::string::npos; },
+                          kWait));
+    const std::string log = asker.Read("Drivers\\plugin_asker.dll.log");
+    EXPECT_NE(log.find("box answer " + std::to_string(c.answer) + "\r\n"), std::string::npos) << log;
+
+    HWND menu = kestrum.WaitForMenuWindow();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(kestrum.Settle());
+    EXPECT_FALSE(IsWindowVisible(menu)) << "the presses for the box did not reach the menu";
+    PressButton(kHideShow);
+    ASSERT_TRUE(WaitForVisible(menu, true, kWait));
+    EXPECT_EQ(Eventually([&] { return RowShowingColour(kestrum.MenuRows(), kNavy); }, 0), 0);
+  }
+}
+
+// Nobody may be on the sofa: a box that a remote press brought up closes by
+// itself with its answer, OK, after its time (two seconds in this test),
+// and the remote steers the menu again.
+TEST_F(ProgramTest, ABoxFromARemotePressClosesByItselfAfterItsTime) {
+  ASSERT_NO_FATAL_FAILURE(StartWithMenuShown(kShortBoxTimeout));
+  KestrumProcess& kestrum = *running;
+  struct Case {
+    const char* entry;  // one down from the entry before
+    const char* caption;
+    bool menuShownAfter;
+  };
+  // The missing program hides the menu; the broken key list leaves it shown.
+  for (const Case& c : {Case{"Viewer", "Attention!", false}, Case{"Broken keys", "Error", true}}) {
+    SCOPED_TRACE(c.entry);
+    if (!IsWindowVisible(menu)) {
+      PressButton(kHideShow);
+      ASSERT_TRUE(WaitForVisible(menu, true, kWait));
+    }
+    PressButton(kDown);
+    PressButton(kSelect);
+    HWND box = kestrum.WaitForMessageBox(c.caption, kWait);
+    ASSERT_NE(box, nullptr);
+    const ULONGLONG shown = GetTickCount64();
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(box); }, kWait)) << "the box closes by itself";
+    EXPECT_GE(GetTickCount64() - shown, 1000u) << "not before its time";
+    ASSERT_TRUE(kestrum.Settle());
+    EXPECT_EQ(IsWindowVisible(menu) != FALSE, c.menuShownAfter);
+  }
+  EXPECT_FALSE(ProcessRuns("logger.exe")) << "closing the key-list error starts nothing";
+  PressButton(kUp);  // from Broken keys, the bottom row
+  EXPECT_TRUE(WaitUntil([&] { return RowShowingColour(kestrum.MenuRows(), kNavy) == 1; }, kWait));
 }
 
 TEST_F(ProgramTest, ExitFromTheTrayMenuEndsKestrumAndLeavesTheProgramRunning) {

@@ -22,7 +22,7 @@ void SettingsWindowTest::Start(const std::vector<std::string>& plugins, const st
   }
   folder.Write("Preferences.ini",
                "[Current Driver]\r\nCurrent Driver=" + storedReceiver + "\r\n" + morePreferences);
-  kestrum = std::make_unique<KestrumProcess>(folder);
+  kestrum = std::make_unique<KestrumProcess>(folder, "", environment);
   menu = kestrum->WaitForMenuWindow();
   ASSERT_NE(menu, nullptr);
   ASSERT_TRUE(WaitUntil([&] { return Polled(storedReceiver); }, kSettingsWait)) << "start-up is over";

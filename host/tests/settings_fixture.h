@@ -58,6 +58,8 @@ class SettingsWindowTest : public testing::Test {
   std::string AnswerBox(const std::string& caption);
 
   KestrumFolder folder;
+  // Variables ("NAME=value") added to Kestrum's environment by Start.
+  std::vector<std::wstring> environment;
   std::unique_ptr<KestrumProcess> kestrum;
   std::map<std::string, size_t> pollsSeen;
   HWND menu = nullptr;

@@ -270,6 +270,30 @@ TEST_F(SettingsWindowTest, EachReceiverBringsItsOwnEntriesAndMenu) {
 
 // A plug-in's box runs a message loop inside the activation: a pick made
 // then must wait, or the plug-in whose code is running would be unloaded.
+// The delete confirmation is shown to someone working at the PC: it waits
+// for them however short the time of the boxes from remote presses, and the
+// remote may answer it as well: hide/show presses Cancel, where OK has the
+// focus.
+TEST_F(SettingsWindowTest, TheDeleteConfirmationDoesNotCloseByItselfAndTheRemoteCanCancelIt) {
+  environment = {L"KESTRUM_TEST_BOX_TIMEOUT_MS=500"};
+  folder.Write("Drivers\\ThirtySix\\DuMenu.ini", TwoEntryMenu());
+  ASSERT_NO_FATAL_FAILURE(Start({"plugin_thirtysix"}, "ThirtySix"));
+  ASSERT_NO_FATAL_FAILURE(OpenSettings(kGeneralTab));
+  ClickLine(entryList, 1);
+  Settle();
+  Click(Control(kDeleteButton));
+  HWND box = kestrum->WaitForMessageBox("Confirm", kWait);
+  ASSERT_NE(box, nullptr);
+  Sleep(2000);  // four times that short time
+  Settle();
+  EXPECT_TRUE(IsWindow(box) && IsWindowVisible(box)) << "the box still waits for its user";
+  PressButton(kHideShow);
+  ASSERT_TRUE(WaitUntil([&] { return !IsWindow(box); }, kWait));
+  Settle();
+  EXPECT_EQ(Lines(), Wide({"Player", "Viewer"})) << "cancelled: nothing is deleted";
+  EXPECT_NE(folder.Read("Drivers\\ThirtySix\\DuMenu.ini").find("[Viewer]"), std::string::npos);
+}
+
 TEST_F(SettingsWindowTest, APickWhileAPlugInShowsABoxWaitsForTheActivation) {
   folder.Write("Drivers\\Boxer\\DuMenu.ini", "[Boxed]\r\nExeFileName=C:\\b.exe\r\n");
   folder.Write("Drivers\\Thirty\\DuMenu.ini", "[Radio]\r\nExeFileName=C:\\radio.exe\r\n");
