@@ -65,6 +65,10 @@ const std::vector<LanguageKey>& LanguageKeys() {
       {kDialogsSection, "DuButtons", L"  RC buttons:", kGroup},
       {kDialogsSection, "Keyboard", L"  Keyboard:", kGroup},
       {kDialogsSection, "TrayHint", L"Remote console", kKeep},
+      // Shown on screen when a started program runs above Kestrum and no key
+      // sent to it would arrive.
+      {kDialogsSection, "mesRunsAsAdministrator",
+       L"%s runs as administrator: start Kestrum as administrator to send it keys", kKeep},
   };
   return keys;
 }

@@ -20,6 +20,7 @@ const std::vector<std::pair<const char*, std::wstring MessageTexts::*>>& Message
       {"DuButtons", &MessageTexts::buttonsHeading},
       {"Keyboard", &MessageTexts::keysHeading},
       {"TrayHint", &MessageTexts::trayTip},
+      {"mesRunsAsAdministrator", &MessageTexts::runsAsAdministrator},
   };
   return keys;
 }

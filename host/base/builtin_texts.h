@@ -22,6 +22,7 @@ struct MessageTexts {
   std::wstring buttonsHeading = BuiltIn("DuButtons");
   std::wstring keysHeading = BuiltIn("Keyboard");
   std::wstring trayTip = BuiltIn("TrayHint");
+  std::wstring runsAsAdministrator = BuiltIn("mesRunsAsAdministrator");
 
   // Each text with its key, for loading them from a language file.
   static const std::vector<std::pair<const char*, std::wstring MessageTexts::*>>& Keys();

@@ -454,7 +454,7 @@ LRESULT SettingsWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam
       }
       return 0;
     case WM_HSCROLL:
-      appearance_->HandleScroll(reinterpret_cast<HWND>(lParam));
+      appearance_->HandleScroll(reinterpret_cast<HWND>(lParam), LOWORD(wParam));
       return 0;
     case WM_NOTIFY: {
       const auto* header = reinterpret_cast<const NMHDR*>(lParam);
