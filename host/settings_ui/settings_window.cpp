@@ -70,6 +70,7 @@ SettingsWindow::SettingsWindow(const SettingsRoot& settingsRoot, const ActiveRec
   CreateGeneralPage();
   CreateLocalizationPage();
   information_ = std::make_unique<InformationPage>(*pages_[kInformationPage]);
+  information_->ApplyContrast(HighContrastOn());
   appearance_ = std::make_unique<AppearancePage>(*pages_[kAdditionalPage], settingsRoot_, receiver_);
 
   ApplyDpi(dpi_);
@@ -472,19 +473,17 @@ LRESULT SettingsWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam
       }
       return TRUE;
     }
-    case WM_CTLCOLORSTATIC:
-      // The information page's panel is white, and so is what stands on it.
-      if (information_ && GetParent(reinterpret_cast<HWND>(lParam)) == information_->PanelHandle()) {
-        SetBkColor(reinterpret_cast<HDC>(wParam), RGB(0xFF, 0xFF, 0xFF));
-        return reinterpret_cast<LRESULT>(information_->Background());
-      }
-      return DefaultHandling(message, wParam, lParam);
     case WM_LBUTTONDOWN:
       hotKeys_->Disarm();  // a click on the window's own background
       return 0;
     case WM_HELP:
       HelpButtonClick();
       return TRUE;
+    case WM_SYSCOLORCHANGE:
+    case WM_SETTINGCHANGE:
+      // A high-contrast theme switched on or off, or its colours changed.
+      if (information_) information_->ApplyContrast(HighContrastOn());
+      return DefaultHandling(message, wParam, lParam);
     case WM_DPICHANGED: {
       const auto* suggested = reinterpret_cast<const RECT*>(lParam);
       SetWindowPos(Handle(), nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
