@@ -282,6 +282,7 @@ LRESULT MenuWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       // Moved to a monitor of another DPI: the same menu, scaled anew.
       SetDpi(HIWORD(wParam));
       CreateRows();
+      tray_->SetDpi(HIWORD(wParam));
       return 0;
     case WM_TIMER:
       if (wParam == kPollTimer) PollTimerTick();

@@ -40,6 +40,7 @@ class MenuWindow : public Window {
   // menu back, as when the program has ended.
   void AbandonReplay();
   DuMessager& RemoteMessages() { return remoteMessages_; }
+  const TrayIcon& Tray() const { return *tray_; }
   // How the replay learns that a started program runs above Kestrum, where
   // no key it sends arrives; the system's integrity levels unless replaced.
   void SetReplayTargetCheck(TargetCheck targetAboveUs) { launcher_.SetTargetCheck(std::move(targetAboveUs)); }

@@ -5,28 +5,31 @@
 #include <algorithm>
 #include <cstring>
 
+#include "host/forms/dpi.h"
 #include "host/menu/menu_messages.h"
 
 namespace {
 
 // The program's own icon, the one Explorer and the shortcuts show (the first
-// icon resource, drawn at 16 and 32 pixels), at the size the notification
-// area asks for, so that the two never differ. A program without it (a test
+// icon resource, drawn at 16, 20, 24 and 32 pixels), at the small-icon size
+// of dpi, which the notification area shows, so that the two never differ
+// and none is blown up from a smaller picture. A program without it (a test
 // that makes the menu window in its own process) shows Windows' default.
-HICON LoadProgramIcon() {
+HICON LoadProgramIcon(UINT dpi) {
   constexpr WORD kProgramIcon = 1;
-  if (HANDLE icon = LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(kProgramIcon), IMAGE_ICON,
-                               GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR)) {
+  const int width = SystemMetricForDpi(SM_CXSMICON, dpi), height = SystemMetricForDpi(SM_CYSMICON, dpi);
+  if (HANDLE icon = LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(kProgramIcon), IMAGE_ICON, width,
+                               height, LR_DEFAULTCOLOR)) {
     return static_cast<HICON>(icon);
   }
   // A copy: the system's own icon is shared, and the owner destroys this one.
-  return CopyIcon(LoadIconW(nullptr, IDI_APPLICATION));
+  return static_cast<HICON>(CopyImage(LoadIconW(nullptr, IDI_APPLICATION), IMAGE_ICON, width, height, 0));
 }
 
 }  // namespace
 
 TrayIcon::TrayIcon(HWND owner)
-    : owner_(owner), icon_(LoadProgramIcon()), taskbarCreated_(RegisterWindowMessageW(L"TaskbarCreated")) {
+    : owner_(owner), icon_(LoadProgramIcon(WindowDpi(owner))), taskbarCreated_(RegisterWindowMessageW(L"TaskbarCreated")) {
   // When Kestrum runs as administrator, its integrity level is above
   // Explorer's, and the message filter drops Explorer's broadcast: let it
   // through to the window that adds the icon again. The call exists from
@@ -44,6 +47,7 @@ TrayIcon::~TrayIcon() {
 }
 
 bool TrayIcon::Notify(DWORD operation, const std::wstring& hint) {
+  hint_ = hint;
   NOTIFYICONDATAW data{};
   data.cbSize = NOTIFYICONDATAW_V1_SIZE;
   data.hWnd = owner_;
@@ -55,6 +59,22 @@ bool TrayIcon::Notify(DWORD operation, const std::wstring& hint) {
   std::memcpy(data.szTip, hint.data(), length * sizeof(wchar_t));
   data.szTip[length] = '\0';
   return Shell_NotifyIconW(operation, &data) != FALSE;
+}
+
+void TrayIcon::SetDpi(UINT dpi) {
+  icon_.reset(LoadProgramIcon(dpi));
+  if (added_) Notify(NIM_MODIFY, hint_);
+}
+
+SIZE TrayIcon::IconSize() const {
+  ICONINFO info{};
+  if (!GetIconInfo(icon_.get(), &info)) return {0, 0};
+  BITMAP bitmap{};
+  GetObjectW(info.hbmColor ? info.hbmColor : info.hbmMask, sizeof bitmap, &bitmap);
+  if (info.hbmColor) DeleteObject(info.hbmColor);
+  if (info.hbmMask) DeleteObject(info.hbmMask);
+  // A monochrome icon's mask holds the picture and its mask one above the other.
+  return {bitmap.bmWidth, info.hbmColor ? bitmap.bmHeight : bitmap.bmHeight / 2};
 }
 
 bool TrayIcon::Add(const std::wstring& hint) {

@@ -10,6 +10,7 @@
 
 class TrayIcon {
  public:
+  // The icon is drawn at the small-icon size of the owner's DPI.
   explicit TrayIcon(HWND owner);
   ~TrayIcon();  // removes the icon
   TrayIcon(const TrayIcon&) = delete;
@@ -20,12 +21,17 @@ class TrayIcon {
   // A new hint on the icon that is there (after a language change).
   bool SetHint(const std::wstring& hint);
   UINT TaskbarCreatedMessage() const { return taskbarCreated_; }
+  // The DPI changed: the icon drawn anew at its small-icon size, and shown.
+  void SetDpi(UINT dpi);
+  // The icon's size in pixels.
+  SIZE IconSize() const;
 
  private:
   bool Notify(DWORD operation, const std::wstring& hint);
 
   HWND owner_;
   IconHandle icon_;
+  std::wstring hint_;
   bool added_ = false;
   UINT taskbarCreated_;
 };

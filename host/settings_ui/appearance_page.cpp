@@ -161,7 +161,10 @@ AppearancePage::AppearancePage(Control& page, const SettingsRoot& settingsRoot, 
   SendMessageW(speed_->Handle(), TBM_SETPOS, TRUE, 70);
 }
 
-void AppearancePage::SetDpi(UINT dpi) { sample_->SetDpi(dpi); }
+void AppearancePage::SetDpi(UINT dpi) {
+  sample_->SetDpi(dpi);
+  for (ColourBox* box : {background_.get(), active_.get(), passive_.get()}) box->SetDpi(dpi);
+}
 
 void AppearancePage::FillControlLists(const std::vector<std::wstring>& buttonNames, std::vector<int32_t> buttonCodes) {
   buttonCodes_ = std::move(buttonCodes);

@@ -8,6 +8,7 @@
 #include "config/config_files.h"
 #include "host/base/application.h"
 #include "host/base/builtin_texts.h"
+#include "host/forms/colour_box.h"
 #include "host/forms/dpi.h"
 #include "host/forms/fonts.h"
 #include "host/forms/system_controls.h"
@@ -75,7 +76,7 @@ SettingsWindow::SettingsWindow(const SettingsRoot& settingsRoot, const ActiveRec
 
   ApplyDpi(dpi_);
   RECT frame{0, 0, ScaleForDpi(kWidth96, dpi_), ScaleForDpi(kHeight96, dpi_)};
-  AdjustWindowRectEx(&frame, kStyle, FALSE, kExStyle);
+  AdjustFrameForDpi(frame, kStyle, kExStyle, dpi_);
   const int width = frame.right - frame.left, height = frame.bottom - frame.top;
   SetWindowPos(Handle(), nullptr, (GetSystemMetrics(SM_CXSCREEN) - width) / 2,
                (GetSystemMetrics(SM_CYSCREEN) - height) / 2, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
@@ -155,6 +156,8 @@ void SettingsWindow::ApplyDpi(UINT dpi) {
   SendMessageW(pathTip_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
   information_->SetDpi(dpi);
   appearance_->SetDpi(dpi);
+  hotKeys_->SetDpi(dpi);
+  entryList_->SetDpi(dpi);
 }
 
 void SettingsWindow::ShowPage(int index) {
@@ -484,6 +487,13 @@ LRESULT SettingsWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam
       // A high-contrast theme switched on or off, or its colours changed.
       if (information_) information_->ApplyContrast(HighContrastOn());
       return DefaultHandling(message, wParam, lParam);
+    case WM_MEASUREITEM: {
+      // The colour boxes ask while they are made, before they exist for
+      // ApplyDpi; the check list and the grid set their heights themselves.
+      auto* item = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
+      if (item->CtlType == ODT_COMBOBOX) item->itemHeight = static_cast<UINT>(ColourBox::ItemHeight(dpi_));
+      return TRUE;
+    }
     case WM_DPICHANGED: {
       const auto* suggested = reinterpret_cast<const RECT*>(lParam);
       SetWindowPos(Handle(), nullptr, suggested->left, suggested->top, suggested->right - suggested->left,

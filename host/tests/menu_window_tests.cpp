@@ -224,3 +224,18 @@ TEST_F(MenuWindowTest, KeysThatCannotReachTheProgramAreNotSentAndTheNoticeSaysSo
     Press(28);  // hidden again for the next round
   }
 }
+
+// The notification area shows the small-icon size of the DPI: 16 pixels at
+// 96, 24 at 144; the icon is drawn anew when the DPI changes.
+TEST_F(MenuWindowTest, TheTrayIconIsDrawnAtTheSmallIconSizeOfTheDpi) {
+  EXPECT_EQ(menu->Tray().IconSize().cx, GetSystemMetrics(SM_CXSMICON)) << "at the DPI it starts at";
+  for (const UINT dpi : {144u, 96u, 120u}) {
+    RECT suggested;
+    GetWindowRect(Menu(), &suggested);
+    SendMessageW(Menu(), WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
+    const SIZE size = menu->Tray().IconSize();
+    const int expected = MulDiv(16, static_cast<int>(dpi), 96);
+    EXPECT_EQ(size.cx, expected) << dpi;
+    EXPECT_EQ(size.cy, expected) << dpi;
+  }
+}
