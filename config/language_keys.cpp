@@ -73,6 +73,10 @@ const std::vector<LanguageKey>& LanguageKeys() {
       // The one notification when a receiver that worked stays lost; %s is
       // the status line.
       {kDialogsSection, "ReceiverLost", L"The remote does not work: %s", kKeep},
+      // Shown on screen when a started program runs above Kestrum and no key
+      // sent to it would arrive.
+      {kDialogsSection, "mesRunsAsAdministrator",
+       L"%s runs as administrator: start Kestrum as administrator to send it keys", kKeep},
   };
   return keys;
 }

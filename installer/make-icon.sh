@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Draws Kestrum's icon and writes it as a Windows .ico file: a dark-blue
 # remote control with a red power button and two columns of light keys, at
-# 32 x 32 and 16 x 16 pixels, 32-bit colour with alpha.
+# 32, 24, 20 and 16 pixels square (the small-icon sizes of 100 to 200 %
+# scaling), 32-bit colour with alpha.
 #   make-icon.sh OUTPUT.ico
 set -euo pipefail
 out=$1
@@ -52,7 +53,7 @@ image_size() { local s=$1; echo $((40 + s * s * 4 + (s + 31) / 32 * 4 * s)); }
 tmp=$(mktemp)
 trap 'rm -f "$tmp"' EXIT
 {
-  sizes=(32 16)
+  sizes=(32 24 20 16)
   offset=$((6 + 16 * ${#sizes[@]}))
   printf "$(le16 0)$(le16 1)$(le16 ${#sizes[@]})"
   for s in "${sizes[@]}"; do

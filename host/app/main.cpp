@@ -7,6 +7,7 @@
 #include "host/app/dll_search.h"
 #include "host/app/program.h"
 #include "host/base/application.h"
+#include "win32/com_apartment.h"
 #include "win32/handles.h"
 
 namespace {
@@ -23,6 +24,10 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int) {
   // Two copies started at the same moment may both miss the open above.
   if (!instance || GetLastError() == ERROR_ALREADY_EXISTS) return 0;
 
+  // The shell's calls (starting a program through "open", the help viewer)
+  // and plug-ins that use COM expect a single-threaded apartment on this
+  // thread; it lives as long as everything that may call into COM.
+  const ComApartment com(COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
   try {
     Program program;
     return program.Start() ? program.RunMessageLoop() : 0;

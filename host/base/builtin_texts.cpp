@@ -25,6 +25,7 @@ const std::vector<std::pair<const char*, std::wstring MessageTexts::*>>& Message
       {"ReceiverNotFound", &MessageTexts::receiverNotFound},
       {"ReceiverFailed", &MessageTexts::receiverFailed},
       {"ReceiverLost", &MessageTexts::receiverLost},
+      {"mesRunsAsAdministrator", &MessageTexts::runsAsAdministrator},
   };
   return keys;
 }

@@ -27,6 +27,7 @@ struct MessageTexts {
   std::wstring receiverNotFound = BuiltIn("ReceiverNotFound");
   std::wstring receiverFailed = BuiltIn("ReceiverFailed");
   std::wstring receiverLost = BuiltIn("ReceiverLost");
+  std::wstring runsAsAdministrator = BuiltIn("mesRunsAsAdministrator");
 
   // Each text with its key, for loading them from a language file.
   static const std::vector<std::pair<const char*, std::wstring MessageTexts::*>>& Keys();

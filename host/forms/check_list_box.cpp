@@ -12,7 +12,7 @@ CheckListBox::CheckListBox(std::string name, Control* parent, Bounds96 bounds, i
                       WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | WS_BORDER | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS |
                           LBS_NOTIFY | LBS_NOINTEGRALHEIGHT,
                       bounds, id, WS_EX_CLIENTEDGE);
-  SendMessageW(Handle(), LB_SETITEMHEIGHT, 0, ScaleForDpi(17, WindowDpi(Handle())));
+  SetDpi(WindowDpi(Handle()));
   SetWindowSubclass(Handle(), SubclassProc, 1, reinterpret_cast<DWORD_PTR>(this));
 }
 
@@ -68,7 +68,13 @@ int CheckListBox::Selected() const { return static_cast<int>(SendMessageW(Handle
 
 void CheckListBox::Select(int index) { SendMessageW(Handle(), LB_SETCURSEL, index, 0); }
 
-int CheckListBox::BoxWidth() const { return ScaleForDpi(16, WindowDpi(Handle())); }
+void CheckListBox::SetDpi(UINT dpi) {
+  dpi_ = dpi;
+  SendMessageW(Handle(), LB_SETITEMHEIGHT, 0, ScaleForDpi(17, dpi));
+  InvalidateRect(Handle(), nullptr, TRUE);
+}
+
+int CheckListBox::BoxWidth() const { return ScaleForDpi(16, dpi_); }
 
 void CheckListBox::FlipCheck(int index) {
   if (index < 0 || index >= Count()) return;

@@ -28,10 +28,14 @@ class CheckListBox : public Control {
 
   // Called by the parent for WM_DRAWITEM and WM_MEASUREITEM of this control.
   void Draw(const DRAWITEMSTRUCT& item) const;
+  // Line height and tick box for a window at dpi.
+  void SetDpi(UINT dpi);
 
  private:
   static LRESULT CALLBACK SubclassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
                                        DWORD_PTR self);
   void FlipCheck(int index);
   int BoxWidth() const;
+
+  UINT dpi_ = 96;
 };

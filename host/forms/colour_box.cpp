@@ -27,6 +27,14 @@ ColourBox::ColourBox(std::string name, Control* parent, Bounds96 bounds, int id,
   }
 }
 
+int ColourBox::ItemHeight(UINT dpi) { return ScaleForDpi(16, dpi); }
+
+void ColourBox::SetDpi(UINT dpi) {
+  // -1 is the selection field, 0 every line of the list (all alike).
+  SendMessageW(Handle(), CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), ItemHeight(dpi));
+  SendMessageW(Handle(), CB_SETITEMHEIGHT, 0, ItemHeight(dpi));
+}
+
 int32_t ColourBox::ValueAt(int index) const {
   if (index == 0) return custom_;
   if (index < 0 || index > static_cast<int>(colours_.size())) return 0;

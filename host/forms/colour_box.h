@@ -25,6 +25,10 @@ class ColourBox : public Control {
   // For the parent's WM_COMMAND and WM_DRAWITEM of this control.
   void HandleCommand(WORD code);
   void Draw(const DRAWITEMSTRUCT& item) const;
+  // The height of the box's field and of its list's lines at dpi: what the
+  // parent answers to WM_MEASUREITEM, and what SetDpi sets later.
+  static int ItemHeight(UINT dpi);
+  void SetDpi(UINT dpi);
 
  private:
   int32_t ValueAt(int index) const;

@@ -1,5 +1,29 @@
 #include "host/forms/dpi.h"
 
+namespace {
+
+// Looked up by name: user32 has these from Windows 10 1607 on, and Kestrum
+// still starts on Windows 7.
+template <typename Function>
+Function User32Function(const char* name) {
+  return reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), name)));
+}
+
+}  // namespace
+
+void AdjustFrameForDpi(RECT& frame, DWORD style, DWORD exStyle, UINT dpi) {
+  using AdjustForDpiFn = BOOL(WINAPI*)(LPRECT, DWORD, BOOL, DWORD, UINT);
+  static const auto adjustForDpi = User32Function<AdjustForDpiFn>("AdjustWindowRectExForDpi");
+  if (adjustForDpi && adjustForDpi(&frame, style, FALSE, exStyle, dpi)) return;
+  AdjustWindowRectEx(&frame, style, FALSE, exStyle);
+}
+
+int SystemMetricForDpi(int index, UINT dpi) {
+  using MetricForDpiFn = int(WINAPI*)(int, UINT);
+  static const auto metricForDpi = User32Function<MetricForDpiFn>("GetSystemMetricsForDpi");
+  return metricForDpi ? metricForDpi(index, dpi) : GetSystemMetrics(index);
+}
+
 UINT WindowDpi(HWND window) {
   // GetDpiForWindow exists from Windows 10 1607 on: look it up, so Kestrum
   // still starts on Windows 7.

@@ -8,3 +8,10 @@ inline int ScaleForDpi(int pixels96, UINT dpi) { return MulDiv(pixels96, static_
 // The DPI of window's monitor; the system DPI where the system cannot tell
 // per window (before Windows 10), or for no window.
 UINT WindowDpi(HWND window);
+
+// The window rectangle around a client rectangle, with the frame of dpi
+// (AdjustWindowRectExForDpi; before Windows 10 1607, the system DPI's frame).
+void AdjustFrameForDpi(RECT& frame, DWORD style, DWORD exStyle, UINT dpi);
+// A system metric at dpi (GetSystemMetricsForDpi; before Windows 10 1607,
+// the system DPI's metric).
+int SystemMetricForDpi(int index, UINT dpi);

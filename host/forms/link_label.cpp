@@ -21,6 +21,11 @@ void LinkLabel::SetFonts(HFONT plain, HFONT underlined) {
   InvalidateRect(Handle(), nullptr, TRUE);
 }
 
+void LinkLabel::SetTextColour(COLORREF colour) {
+  textColour_ = colour;
+  InvalidateRect(Handle(), nullptr, TRUE);
+}
+
 void LinkLabel::Paint() {
   PAINTSTRUCT paint;
   HDC dc = BeginPaint(Handle(), &paint);
@@ -29,7 +34,7 @@ void LinkLabel::Paint() {
   FillWithParentBackground(Handle(), dc, area);
   HGDIOBJ previous = SelectObject(dc, hovered_ ? underlined_ : plain_);
   SetBkMode(dc, TRANSPARENT);
-  SetTextColor(dc, RGB(0x00, 0x4E, 0xB8));  // the usual link blue
+  SetTextColor(dc, textColour_);
   const std::wstring text = Caption();
   DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &area, DT_SINGLELINE | DT_RIGHT | DT_NOPREFIX);
   SelectObject(dc, previous);

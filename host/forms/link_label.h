@@ -10,6 +10,7 @@ class LinkLabel : public Window {
 
   void SetCaption(const std::wstring& caption) override;
   void SetFonts(HFONT plain, HFONT underlined);
+  void SetTextColour(COLORREF colour);
   bool Hovered() const { return hovered_; }
 
  protected:
@@ -22,4 +23,5 @@ class LinkLabel : public Window {
   HFONT plain_ = nullptr;
   HFONT underlined_ = nullptr;
   bool hovered_ = false;
+  COLORREF textColour_ = RGB(0x00, 0x4E, 0xB8);  // the usual link blue
 };

@@ -79,6 +79,11 @@ Page::Page(std::string name, ControlKind kind, Control* parent, Bounds96 bounds,
   CreateChildWindow(L"KestrumPage", WS_CLIPSIBLINGS | WS_CLIPCHILDREN, bounds, nullptr, WS_EX_CONTROLPARENT);
 }
 
+void Page::SetBackground(HBRUSH background) {
+  background_ = background ? background : GetSysColorBrush(COLOR_BTNFACE);
+  InvalidateRect(Handle(), nullptr, TRUE);
+}
+
 LRESULT Page::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_COMMAND:

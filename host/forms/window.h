@@ -34,6 +34,8 @@ class Page : public Window {
  public:
   // background is not owned; null is the dialog colour.
   Page(std::string name, ControlKind kind, Control* parent, Bounds96 bounds, HBRUSH background = nullptr);
+  // background is not owned; null is the dialog colour.
+  void SetBackground(HBRUSH background);
 
  protected:
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;

@@ -19,7 +19,12 @@ std::vector<KeyTable> PrepareTables(const std::vector<std::string>& keyListsByCo
 struct KeyEvent {
   uint8_t VirtualKey;
   bool Up;
+  bool Extended;  // sent with the extended-key flag, as a keyboard sends it
 };
 // Keys go down in list order and come up in reverse, so 17,67 is
 // Ctrl down, C down, C up, Ctrl up. Only the low 8 bits are a key.
 std::vector<KeyEvent> KeyEventsFor(const KeyTable& table);
+// The key-ups that release what the first sent events left held, last
+// pressed first: when the system took only part of a replay, no key may
+// stay down.
+std::vector<KeyEvent> ReleasesAfter(const std::vector<KeyEvent>& events, size_t sent);

@@ -4,7 +4,10 @@
 
 #include <shellapi.h>
 
+#include <vector>
+
 #include "host/base/foreground.h"
+#include "host/launch/extended_keys.h"
 #include "win32/code_page.h"
 
 namespace {
@@ -25,6 +28,21 @@ bool RedirectedToSysWow64() {
 }
 
 const wchar_t* FolderOrNull(const std::wstring& folder) { return folder.empty() ? nullptr : folder.c_str(); }
+
+// The integrity level (the RID of the token's mandatory label); false when
+// it cannot be read.
+bool IntegrityLevelOf(HANDLE token, DWORD& level) {
+  DWORD size = 0;
+  GetTokenInformation(token, TokenIntegrityLevel, nullptr, 0, &size);
+  if (size == 0) return false;
+  std::vector<BYTE> buffer(size);
+  if (!GetTokenInformation(token, TokenIntegrityLevel, buffer.data(), size, &size)) return false;
+  const auto* label = reinterpret_cast<const TOKEN_MANDATORY_LABEL*>(buffer.data());
+  const PUCHAR count = GetSidSubAuthorityCount(label->Label.Sid);
+  if (!count || *count == 0) return false;
+  level = *GetSidSubAuthority(label->Label.Sid, static_cast<DWORD>(*count - 1));
+  return true;
+}
 
 }  // namespace
 
@@ -69,6 +87,21 @@ bool StartThroughShell(const LaunchCommand& command, StartedProcess& started) {
   return true;
 }
 
+bool RunsAboveThisProcess(HANDLE process) {
+  KernelHandle ownToken;
+  DWORD ownLevel = 0;
+  if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, ownToken.Put()) ||
+      !IntegrityLevelOf(ownToken.get(), ownLevel)) {
+    return false;
+  }
+  KernelHandle targetToken;
+  // A program of the same user that refuses to show its token to the process
+  // that started it runs above it.
+  if (!OpenProcessToken(process, TOKEN_QUERY, targetToken.Put())) return GetLastError() == ERROR_ACCESS_DENIED;
+  DWORD targetLevel = 0;
+  return IntegrityLevelOf(targetToken.get(), targetLevel) && targetLevel > ownLevel;
+}
+
 bool ProcessEnded(HANDLE process) { return !process || WaitForSingleObject(process, 0) != WAIT_TIMEOUT; }
 
 bool Launcher::Launch(const std::string& path, std::vector<KeyTable> tables) {
@@ -86,6 +119,7 @@ bool Launcher::Launch(const std::string& path, std::vector<KeyTable> tables) {
   thread_ = std::move(started.Thread);
   processId_ = started.Id;
   tables_ = std::move(tables);
+  unreachableSaid_ = false;
   return true;
 }
 
@@ -93,9 +127,16 @@ Launcher::Press Launcher::EmulateKeys(uint32_t duCode) {
   if (!ProcessEnded(process_.get())) {
     if (duCode >= tables_.size()) return Press::Ignored;
     const std::vector<KeyEvent> events = KeyEventsFor(tables_[duCode]);
-    if (!events.empty()) RepairFocusFor(processId_);
-    SynthesizeKeys(events);
-    return Press::Replayed;
+    if (events.empty()) return Press::Ignored;
+    // SendInput gives no sign when Windows drops the keys on their way up:
+    // the program's level is asked before anything is sent.
+    if (targetAboveUs_ && targetAboveUs_(process_.get())) {
+      if (unreachableSaid_) return Press::StillUnreachable;
+      unreachableSaid_ = true;
+      return Press::Unreachable;
+    }
+    RepairFocusFor(processId_);
+    return SynthesizeKeys(events) ? Press::Replayed : Press::NotSent;
   }
   Abandon();
   return Press::ProgramEnded;
@@ -106,16 +147,39 @@ void Launcher::Abandon() {
   thread_.reset();
   processId_ = 0;
   tables_.clear();
+  unreachableSaid_ = false;
 }
 
-void SynthesizeKeys(const std::vector<KeyEvent>& events) {
-  if (events.empty()) return;
+UINT SendToSystem(std::vector<INPUT>& inputs) {
+  return SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+std::vector<INPUT> KeyboardInputs(const std::vector<KeyEvent>& events) {
   std::vector<INPUT> inputs(events.size());
   for (size_t i = 0; i < events.size(); ++i) {
+    const KeyEvent& event = events[i];
+    KEYBDINPUT& key = inputs[i].ki;
     inputs[i].type = INPUT_KEYBOARD;
-    inputs[i].ki.wVk = events[i].VirtualKey;
-    inputs[i].ki.dwFlags = events[i].Up ? KEYEVENTF_KEYUP : 0;
+    key.wVk = event.VirtualKey;
+    // Programs that read scan codes ignore a key without one. An extended
+    // key's scan code is the same on every layout (and the layout may not
+    // map it at all); the others' follow the keyboard layout in force.
+    key.wScan = static_cast<WORD>(event.Extended ? ExtendedScanCode(event.VirtualKey)
+                                                 : MapVirtualKeyW(event.VirtualKey, MAPVK_VK_TO_VSC));
+    key.dwFlags = (event.Up ? KEYEVENTF_KEYUP : 0u) | (event.Extended ? KEYEVENTF_EXTENDEDKEY : 0u);
   }
+  return inputs;
+}
+
+bool SynthesizeKeys(const std::vector<KeyEvent>& events, const InputSink& sink) {
+  if (events.empty()) return true;
+  std::vector<INPUT> inputs = KeyboardInputs(events);
   // One call: nobody's keystrokes can fall between a down and its up.
-  SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+  const UINT sent = sink(inputs);
+  if (sent >= inputs.size()) return true;
+  // A key left down would stay held for every program until the user
+  // pressed it: release what went down, whatever the system now takes.
+  std::vector<INPUT> releases = KeyboardInputs(ReleasesAfter(events, sent));
+  if (!releases.empty()) sink(releases);
+  return false;
 }

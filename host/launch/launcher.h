@@ -3,6 +3,7 @@
 // This state lives apart from the menu's selection, so a rebuild of the menu
 // while a program runs cannot invalidate it.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -10,9 +11,25 @@
 #include "host/launch/launch_command.h"
 #include "win32/handles.h"
 
+// Whether keys sent from this process cannot reach process: Windows drops
+// input that a program sends up to one of a higher integrity level (an
+// elevated program, while Kestrum is not).
+using TargetCheck = std::function<bool(HANDLE process)>;
+bool RunsAboveThisProcess(HANDLE process);
+
 class Launcher {
  public:
-  enum class Press { Replayed, Ignored, ProgramEnded };
+  enum class Press {
+    Replayed,
+    Ignored,           // no keys for this button
+    ProgramEnded,
+    NotSent,           // the system did not take the keys
+    Unreachable,       // the program runs above Kestrum: no keys sent, and the user is to be told
+    StillUnreachable,  // the same, already told for this program
+  };
+
+  explicit Launcher(TargetCheck targetAboveUs = RunsAboveThisProcess) : targetAboveUs_(std::move(targetAboveUs)) {}
+  void SetTargetCheck(TargetCheck targetAboveUs) { targetAboveUs_ = std::move(targetAboveUs); }
 
   // Starts the program at path (ANSI, as the menu file stores it) in its own
   // folder, with the quoted path as its command line, and lets it take the
@@ -22,7 +39,9 @@ class Launcher {
   bool Launch(const std::string& path, std::vector<KeyTable> tables);
   // While the program runs, replays the table of duCode (a code outside the
   // tables is ignored), after giving the program the foreground back when
-  // nothing of its own has it. Once it has ended (or its state cannot be
+  // nothing of its own has it. Keys that cannot reach the program are not
+  // sent: the first such press answers Unreachable, the later ones
+  // StillUnreachable. Once it has ended (or its state cannot be
   // read), closes its handles and drops the tables instead: that press is
   // used up.
   Press EmulateKeys(uint32_t duCode);
@@ -35,6 +54,8 @@ class Launcher {
   KernelHandle thread_;
   uint32_t processId_ = 0;
   std::vector<KeyTable> tables_;
+  TargetCheck targetAboveUs_;
+  bool unreachableSaid_ = false;
 };
 
 // A started process; thread is empty when the shell started it.
@@ -57,5 +78,13 @@ bool StartThroughShell(const LaunchCommand& command, StartedProcess& started);
 // with code 259 (STILL_ACTIVE) for a running one.
 bool ProcessEnded(HANDLE process);
 
-// Sends the key events to whichever window has the keyboard focus.
-void SynthesizeKeys(const std::vector<KeyEvent>& events);
+// What SendInput does with a batch of events: the number the system took.
+using InputSink = std::function<UINT(std::vector<INPUT>& inputs)>;
+UINT SendToSystem(std::vector<INPUT>& inputs);
+// The events as a keyboard makes them: the virtual key, its scan code, and
+// the extended-key flag where the key has one.
+std::vector<INPUT> KeyboardInputs(const std::vector<KeyEvent>& events);
+// Sends the key events to whichever window has the keyboard focus; true when
+// the system took all of them. When it took only part, the keys that went
+// down without coming up are released.
+bool SynthesizeKeys(const std::vector<KeyEvent>& events, const InputSink& sink = SendToSystem);

@@ -185,6 +185,7 @@ void MenuWindow::SelectItem() {
   std::vector<KeyTable> tables = PrepareTables(keyLists);
   HideMenu();
   if (launcher_.Launch(launchPath, std::move(tables))) {
+    launchedEntry_ = entry;
     remoteMessages_.OnDuMessage = [this](DuMessager&, uint32_t duCode) { OnReplayButton(duCode); };
     return;
   }
@@ -193,7 +194,9 @@ void MenuWindow::SelectItem() {
 }
 
 void MenuWindow::OnReplayButton(uint32_t duCode) {
-  if (launcher_.EmulateKeys(duCode) != Launcher::Press::ProgramEnded) return;
+  const Launcher::Press press = launcher_.EmulateKeys(duCode);
+  if (press == Launcher::Press::Unreachable) ShowUnreachableNotice();
+  if (press != Launcher::Press::ProgramEnded) return;
   remoteMessages_.OnDuMessage = [this](DuMessager&, uint32_t code) { OnMenuButton(code); };
   // A rebuild while the program ran may have left no entries: nothing to show.
   if (model_.MenuItemCount() != 0) ShowMenu();
@@ -212,6 +215,12 @@ void MenuWindow::OnBoxButton(HWND box, uint32_t duCode) {
   } else if (SameCode(duCode, downCode_)) {
     AnswerMessageBox(box, BoxAnswer::FocusNext);
   }
+}
+
+void MenuWindow::ShowUnreachableNotice() {
+  if (!notice_) notice_ = std::make_unique<NoticeWindow>();
+  notice_->Show(FormatTranslated(CurrentTexts().runsAsAdministrator, Widen(launchedEntry_)),
+                ColourToRgb(activeColour_), ColourToRgb(backgroundColour_));
 }
 
 void MenuWindow::AbandonReplay() { launcher_.Abandon(); }
@@ -296,6 +305,7 @@ LRESULT MenuWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       // Moved to a monitor of another DPI: the same menu, scaled anew.
       SetDpi(HIWORD(wParam));
       CreateRows();
+      tray_->SetDpi(HIWORD(wParam));
       return 0;
     case WM_TIMER:
       if (wParam == kPollTimer) PollTimerTick();

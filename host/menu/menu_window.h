@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "config/settings_root.h"
@@ -15,6 +16,7 @@
 #include "host/launch/launcher.h"
 #include "host/menu/menu_model.h"
 #include "host/menu/receiver_status_indicator.h"
+#include "host/menu/notice_window.h"
 #include "host/menu/tray_icon.h"
 #include "host/remote/active_receiver.h"
 #include "host/remote/du_messager.h"
@@ -39,6 +41,10 @@ class MenuWindow : public Window {
   // menu back, as when the program has ended.
   void AbandonReplay();
   DuMessager& RemoteMessages() { return remoteMessages_; }
+  const TrayIcon& Tray() const { return *tray_; }
+  // How the replay learns that a started program runs above Kestrum, where
+  // no key it sends arrives; the system's integrity levels unless replaced.
+  void SetReplayTargetCheck(TargetCheck targetAboveUs) { launcher_.SetTargetCheck(std::move(targetAboveUs)); }
   // The language changed: the tray pop-up menu's two items, and the tray
   // tip from the message texts in force.
   void SetTrayMenuTexts(const std::wstring& exit, const std::wstring& preferences);
@@ -46,7 +52,6 @@ class MenuWindow : public Window {
   // What shows the receiver's state; Program wires its line to the settings
   // window, receiver activation tells it of a new receiver.
   ReceiverStatusIndicator& StatusIndicator() { return *status_; }
-  const TrayIcon& Tray() const { return *tray_; }
 
  protected:
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -63,6 +68,7 @@ class MenuWindow : public Window {
   void OnMenuButton(uint32_t duCode);
   void OnReplayButton(uint32_t duCode);
   void OnBoxButton(HWND box, uint32_t duCode);
+  void ShowUnreachableNotice();
   void SelectItem();
   void PollTimerTick();
   void OnTrayNotify(LPARAM mouseMessage);
@@ -88,6 +94,8 @@ class MenuWindow : public Window {
   MenuModel model_;
   std::vector<std::unique_ptr<CentredLabel>> rows_;
   Launcher launcher_;
+  std::string launchedEntry_;  // the entry whose program the replay serves
+  std::unique_ptr<NoticeWindow> notice_;
 
   FontHandle rowFont_;
   BrushHandle background_;

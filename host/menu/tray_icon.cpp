@@ -6,22 +6,25 @@
 #include <cstring>
 #include <vector>
 
+#include "host/forms/dpi.h"
 #include "host/menu/menu_messages.h"
 
 namespace {
 
 // The program's own icon, the one Explorer and the shortcuts show (the first
-// icon resource, drawn at 16 and 32 pixels), at the size the notification
-// area asks for, so that the two never differ. A program without it (a test
+// icon resource, drawn at 16, 20, 24 and 32 pixels), at the small-icon size
+// of dpi, which the notification area shows, so that the two never differ
+// and none is blown up from a smaller picture. A program without it (a test
 // that makes the menu window in its own process) shows Windows' default.
-HICON LoadProgramIcon() {
+HICON LoadProgramIcon(UINT dpi) {
   constexpr WORD kProgramIcon = 1;
-  if (HANDLE icon = LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(kProgramIcon), IMAGE_ICON,
-                               GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR)) {
+  const int width = SystemMetricForDpi(SM_CXSMICON, dpi), height = SystemMetricForDpi(SM_CYSMICON, dpi);
+  if (HANDLE icon = LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(kProgramIcon), IMAGE_ICON, width,
+                               height, LR_DEFAULTCOLOR)) {
     return static_cast<HICON>(icon);
   }
   // A copy: the system's own icon is shared, and the owner destroys this one.
-  return CopyIcon(LoadIconW(nullptr, IDI_APPLICATION));
+  return static_cast<HICON>(CopyImage(LoadIconW(nullptr, IDI_APPLICATION), IMAGE_ICON, width, height, 0));
 }
 
 template <size_t N>
@@ -83,8 +86,8 @@ HICON MakeGreyIcon(HICON icon) {
 }
 
 TrayIcon::TrayIcon(HWND owner)
-    : owner_(owner), readyIcon_(LoadProgramIcon()), taskbarCreated_(RegisterWindowMessageW(L"TaskbarCreated")) {
-  notReadyIcon_.reset(MakeGreyIcon(readyIcon_.get()));
+    : owner_(owner), taskbarCreated_(RegisterWindowMessageW(L"TaskbarCreated")) {
+  LoadIcons(WindowDpi(owner));
   // When Kestrum runs as administrator, its integrity level is above
   // Explorer's, and the message filter drops Explorer's broadcast: let it
   // through to the window that adds the icon again. The call exists from
@@ -96,6 +99,27 @@ TrayIcon::~TrayIcon() {
   if (!added_) return;
   NOTIFYICONDATAW data = IconData(owner_);
   Shell_NotifyIconW(NIM_DELETE, &data);
+}
+
+void TrayIcon::LoadIcons(UINT dpi) {
+  readyIcon_.reset(LoadProgramIcon(dpi));
+  notReadyIcon_.reset(MakeGreyIcon(readyIcon_.get()));
+}
+
+void TrayIcon::SetDpi(UINT dpi) {
+  LoadIcons(dpi);
+  if (added_) Notify(NIM_MODIFY);
+}
+
+SIZE TrayIcon::IconSize() const {
+  ICONINFO info{};
+  if (!GetIconInfo(readyIcon_.get(), &info)) return {0, 0};
+  BitmapHandle colour(info.hbmColor);
+  BitmapHandle mask(info.hbmMask);
+  BITMAP bitmap{};
+  GetObjectW(colour ? colour.get() : mask.get(), sizeof bitmap, &bitmap);
+  // A monochrome icon's mask holds the picture and its mask one above the other.
+  return {bitmap.bmWidth, colour ? bitmap.bmHeight : bitmap.bmHeight / 2};
 }
 
 bool TrayIcon::Notify(DWORD operation) {

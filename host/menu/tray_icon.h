@@ -11,6 +11,7 @@
 
 class TrayIcon {
  public:
+  // The icon is drawn at the small-icon size of the owner's DPI.
   explicit TrayIcon(HWND owner);
   ~TrayIcon();  // removes the icon
   TrayIcon(const TrayIcon&) = delete;
@@ -28,6 +29,11 @@ class TrayIcon {
   bool ShowNotice(const std::wstring& title, const std::wstring& text);
 
   UINT TaskbarCreatedMessage() const { return taskbarCreated_; }
+  // The DPI changed: both icons drawn anew at its small-icon size, and shown.
+  void SetDpi(UINT dpi);
+  // The icon's size in pixels.
+  SIZE IconSize() const;
+
   const std::wstring& Hint() const { return hint_; }
   bool ShowsReady() const { return ready_; }
 
@@ -35,6 +41,8 @@ class TrayIcon {
   bool Notify(DWORD operation);
 
   HWND owner_;
+  void LoadIcons(UINT dpi);
+
   IconHandle readyIcon_;
   IconHandle notReadyIcon_;
   std::wstring hint_;

@@ -150,9 +150,10 @@ AppearancePage::AppearancePage(Control& page, const SettingsRoot& settingsRoot, 
   SendMessageW(rowCount_->Handle(), CB_SETCURSEL, 3, 0);
 
   label("Label17", {16, 254, 90, 16}, L"RCSpeed:");
-  // Skipped by the Tab key: no WS_TABSTOP.
-  speed_ = MakeControl("TrackBar1", ControlKind::Other, p, TRACKBAR_CLASSW, TBS_HORZ | TBS_AUTOTICKS | TBS_BOTTOM,
-                       {110, 246, 300, 34}, kSpeedSlider);
+  // Skipped by the Tab key: no WS_TABSTOP. While the thumb is dragged its
+  // tip shows the position.
+  speed_ = MakeControl("TrackBar1", ControlKind::Other, p, TRACKBAR_CLASSW,
+                       TBS_HORZ | TBS_AUTOTICKS | TBS_BOTTOM | TBS_TOOLTIPS, {110, 246, 300, 34}, kSpeedSlider);
   SendMessageW(speed_->Handle(), TBM_SETRANGE, TRUE, MAKELPARAM(0, 100));
   SendMessageW(speed_->Handle(), TBM_SETTICFREQ, 10, 0);
   SendMessageW(speed_->Handle(), TBM_SETLINESIZE, 0, 10);
@@ -160,7 +161,10 @@ AppearancePage::AppearancePage(Control& page, const SettingsRoot& settingsRoot, 
   SendMessageW(speed_->Handle(), TBM_SETPOS, TRUE, 70);
 }
 
-void AppearancePage::SetDpi(UINT dpi) { sample_->SetDpi(dpi); }
+void AppearancePage::SetDpi(UINT dpi) {
+  sample_->SetDpi(dpi);
+  for (ColourBox* box : {background_.get(), active_.get(), passive_.get()}) box->SetDpi(dpi);
+}
 
 void AppearancePage::FillControlLists(const std::vector<std::wstring>& buttonNames, std::vector<int32_t> buttonCodes) {
   buttonCodes_ = std::move(buttonCodes);
@@ -202,6 +206,7 @@ void AppearancePage::ApplySpeedAndRows() {
   const auto position = static_cast<int32_t>(SendMessageW(speed_->Handle(), TBM_GETPOS, 0, 0));
   settingsRoot_.WriteInt(kGlobalPreferencesFile, kOthersSection, "MenuLabelsCount", rows);
   settingsRoot_.WriteInt(kGlobalPreferencesFile, kOthersSection, "DuSpeed", position);
+  appliedSpeed_ = position;
   if (menu_) SendControlRecord(menu_, UM_SETSPEEDANDROWS, {PollIntervalForSpeed(position), rows});
 }
 
@@ -274,9 +279,14 @@ bool AppearancePage::HandleCommand(WORD id, WORD code) {
   return true;
 }
 
-bool AppearancePage::HandleScroll(HWND from) {
+bool AppearancePage::HandleScroll(HWND from, WORD code) {
   if (from != speed_->Handle()) return false;
-  ApplySpeedAndRows();
+  // A drag reports every position it passes (TB_THUMBTRACK): the file is
+  // written and the menu rebuilt once, where the thumb is let go
+  // (TB_THUMBPOSITION, then TB_ENDTRACK). A keyboard or mouse step is
+  // applied at once; the TB_ENDTRACK that follows it changes nothing.
+  if (code == TB_THUMBTRACK) return true;
+  if (static_cast<int32_t>(SendMessageW(speed_->Handle(), TBM_GETPOS, 0, 0)) != appliedSpeed_) ApplySpeedAndRows();
   return true;
 }
 

@@ -62,7 +62,8 @@ class AppearancePage {
   // WM_COMMAND, WM_HSCROLL and WM_DRAWITEM of the page's controls; true when
   // the message was one of theirs.
   bool HandleCommand(WORD id, WORD code);
-  bool HandleScroll(HWND from);
+  // code: the slider's notification code (the low word of WM_HSCROLL's wParam).
+  bool HandleScroll(HWND from, WORD code);
   bool Draw(const DRAWITEMSTRUCT& item);
 
  private:
@@ -85,4 +86,5 @@ class AppearancePage {
   std::unique_ptr<Control> controlLists_[4];
   std::unique_ptr<Control> rowCount_;
   std::unique_ptr<Control> speed_;
+  int32_t appliedSpeed_ = -1;  // the position last stored and sent
 };

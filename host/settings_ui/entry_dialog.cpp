@@ -22,11 +22,6 @@ constexpr DWORD kExStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
 EntryDialog::EntryDialog() : Window("Formn", ControlKind::Form, nullptr) {
   CreateWindowOfClass(L"TFormn", kExStyle, kStyle, CW_USEDEFAULT, CW_USEDEFAULT, 0, 0,
                       GetSysColorBrush(COLOR_BTNFACE));
-  const UINT dpi = WindowDpi(Handle());
-  RECT frame{0, 0, ScaleForDpi(kWidth96, dpi), ScaleForDpi(kHeight96, dpi)};
-  AdjustWindowRectEx(&frame, kStyle, FALSE, kExStyle);
-  SetWindowPos(Handle(), nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
-               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 
   nameLabel_ = MakeControl("Label1", ControlKind::Label, this, L"STATIC", SS_NOPREFIX, {8, 12, 90, 17}, 0,
                            L"Menu item:");
@@ -43,12 +38,24 @@ EntryDialog::EntryDialog() : Window("Formn", ControlKind::Form, nullptr) {
   cancelButton_ = MakeControl("Button2", ControlKind::Button, this, L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON,
                               {427, 70, 78, 25}, IDCANCEL, L"&Cancel");
 
-  font_.reset(MakeDialogFont(dpi, FW_NORMAL));
-  boldFont_.reset(MakeDialogFont(dpi, FW_BOLD));
-  LayOut(dpi, font_.get());
-  SendMessageW(nameLabel_->Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(boldFont_.get()), TRUE);
-  SendMessageW(pathLabel_->Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(boldFont_.get()), TRUE);
+  ApplyDpi(WindowDpi(Handle()));
   SetFilterNames(BuiltInText(kEntryDialogSection, "ExeFilesFilter"), BuiltInText(kEntryDialogSection, "AllFilesFilter"));
+}
+
+void EntryDialog::ApplyDpi(UINT dpi) {
+  dpi_ = dpi;
+  RECT frame{0, 0, ScaleForDpi(kWidth96, dpi), ScaleForDpi(kHeight96, dpi)};
+  AdjustFrameForDpi(frame, kStyle, kExStyle, dpi);
+  SetWindowPos(Handle(), nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  // The controls take the new fonts before the old ones go.
+  FontHandle font(MakeDialogFont(dpi, FW_NORMAL));
+  FontHandle boldFont(MakeDialogFont(dpi, FW_BOLD));
+  LayOut(dpi, font.get());
+  SendMessageW(nameLabel_->Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(boldFont.get()), TRUE);
+  SendMessageW(pathLabel_->Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(boldFont.get()), TRUE);
+  font_ = std::move(font);
+  boldFont_ = std::move(boldFont);
 }
 
 void EntryDialog::SetFilterNames(const std::wstring& programs, const std::wstring& allFiles) {
@@ -132,6 +139,15 @@ void EntryDialog::BrowseClick() {
 
 LRESULT EntryDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
+    case WM_DPICHANGED: {
+      // Moved to a monitor of another DPI, or the scaling changed: the same
+      // dialog at the new DPI, where Windows suggests.
+      const auto* suggested = reinterpret_cast<const RECT*>(lParam);
+      ApplyDpi(HIWORD(wParam));
+      SetWindowPos(Handle(), nullptr, suggested->left, suggested->top, 0, 0,
+                   SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+      return 0;
+    }
     case WM_COMMAND:
       switch (LOWORD(wParam)) {
         case IDOK:

@@ -31,7 +31,10 @@ class EntryDialog : public Window {
   enum class Result { Open, Ok, Cancel };
   void OkClick();
   void BrowseClick();
+  // Fonts, control bounds and the window's size for dpi.
+  void ApplyDpi(UINT dpi);
 
+  UINT dpi_ = 96;
   FontHandle font_;
   FontHandle boldFont_;
   std::unique_ptr<Control> nameLabel_;

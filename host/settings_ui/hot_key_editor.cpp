@@ -5,6 +5,7 @@
 #include "host/base/builtin_texts.h"
 #include "host/forms/dpi.h"
 #include "host/forms/system_controls.h"
+#include "host/launch/extended_keys.h"
 #include "host/remote/active_receiver.h"
 #include "host/settings_ui/key_capture.h"
 #include "host/settings_ui/settings_ids.h"
@@ -85,7 +86,7 @@ HotKeyEditor::HotKeyEditor(Control& page, const SettingsRoot& settingsRoot, cons
                              WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | WS_BORDER | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS |
                                  LBS_NOTIFY | LBS_NOINTEGRALHEIGHT,
                              {276, 53, 289, 177}, kHotKeyGrid);
-  SendMessageW(grid_->Handle(), LB_SETITEMHEIGHT, 0, ScaleForDpi(16, WindowDpi(grid_->Handle())));
+  SetDpi(WindowDpi(grid_->Handle()));
   clearCellButton_ = MakeButton("ClearCellButton", &page, {276, 238, 92, 25}, kClearCellButton, L"&Clear cell");
   clearAllButton_ = MakeButton("ClearAllCellsButton", &page, {372, 238, 100, 25}, kClearAllButton,
                                L"C&lear all cells");
@@ -96,6 +97,12 @@ HotKeyEditor::HotKeyEditor(Control& page, const SettingsRoot& settingsRoot, cons
 }
 
 HotKeyEditor::~HotKeyEditor() = default;
+
+void HotKeyEditor::SetDpi(UINT dpi) {
+  dpi_ = dpi;
+  SendMessageW(grid_->Handle(), LB_SETITEMHEIGHT, 0, ScaleForDpi(16, dpi));
+  InvalidateRect(grid_->Handle(), nullptr, TRUE);
+}
 
 void HotKeyEditor::SetHeadings(const std::wstring& buttons, const std::wstring& keys) {
   static_cast<GridHeading*>(heading_.get())->SetTexts(buttons, keys);
@@ -157,7 +164,10 @@ void HotKeyEditor::ShowHotKeys(const std::string& entry) {
   std::vector<int32_t> unusedCodes(editedKeyLists_.size(), -1);
   settingsRoot_.LoadHotKeys(receiver_.MenuFile(), entry, editedKeyLists_, false, unusedCodes);
   const auto nameOf = [](int32_t code, bool extended) {
-    const UINT scan = MapVirtualKeyW(static_cast<UINT>(code), MAPVK_VK_TO_VSC);
+    // An extended key's own scan code: the layout may map its key to the
+    // scan code of another (Print Screen to that of Alt+SysRq).
+    const UINT ownScan = ExtendedScanCode(code);
+    const UINT scan = ownScan != 0 ? ownScan : MapVirtualKeyW(static_cast<UINT>(code), MAPVK_VK_TO_VSC);
     wchar_t name[25] = {};
     GetKeyNameTextW(static_cast<LONG>((scan << 16) | (extended ? 1u << 24 : 0u)), name, 25);
     return std::wstring(name);
@@ -252,7 +262,7 @@ bool HotKeyEditor::Draw(const DRAWITEMSTRUCT& item) {
   if (item.hwndItem != grid_->Handle()) return false;
   if (item.itemID == static_cast<UINT>(-1)) return true;
   const size_t row = item.itemID;
-  const int split = item.rcItem.left + ScaleForDpi(kButtonColumn96, WindowDpi(grid_->Handle()));
+  const int split = item.rcItem.left + ScaleForDpi(kButtonColumn96, dpi_);
   const bool selected = (item.itemState & ODS_SELECTED) != 0;
   const std::wstring name = row < buttonNames_.size() ? L"  " + buttonNames_[row] : L"";
   DrawCell(item.hDC, {item.rcItem.left, item.rcItem.top, split, item.rcItem.bottom}, name, COLOR_BTNFACE,

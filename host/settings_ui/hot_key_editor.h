@@ -45,6 +45,8 @@ class HotKeyEditor {
   // row and arms capture there, so the next keys are its assignment.
   void LearnButton(int32_t buttonIndex);
 
+  // Row height and columns for a window at dpi.
+  void SetDpi(UINT dpi);
   bool HandleCommand(WORD id, WORD code);
   bool Draw(const DRAWITEMSTRUCT& item);
 
@@ -69,4 +71,5 @@ class HotKeyEditor {
   std::vector<std::string> editedKeyLists_;  // by button index
   size_t captureRow_ = 0;                    // the button index that takes captured keys
   bool armed_ = false;
+  UINT dpi_ = 96;
 };

@@ -59,12 +59,36 @@ void PaintBanner(HDC dc, const RECT& area) {
   SelectObject(dc, previous);  // before font goes
 }
 
+// The panel answers for the texts on it: they stand on its colour.
+class InformationPanel : public Page {
+ public:
+  InformationPanel(Control* parent, Bounds96 bounds, const InformationPage& page)
+      : Page("Panel1", ControlKind::Panel, parent, bounds, page.Background()), page_(page) {}
+
+ protected:
+  LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message != WM_CTLCOLORSTATIC) return Page::HandleMessage(message, wParam, lParam);
+    SetBkColor(reinterpret_cast<HDC>(wParam), page_.BackgroundColour());
+    return reinterpret_cast<LRESULT>(page_.Background());
+  }
+
+ private:
+  const InformationPage& page_;
+};
+
 }  // namespace
 
-InformationPage::InformationPage(Control& page) : white_(CreateSolidBrush(RGB(0xFF, 0xFF, 0xFF))) {
+bool HighContrastOn() {
+  HIGHCONTRASTW contrast{};
+  contrast.cbSize = sizeof contrast;
+  return SystemParametersInfoW(SPI_GETHIGHCONTRAST, sizeof contrast, &contrast, 0) &&
+         (contrast.dwFlags & HCF_HIGHCONTRASTON) != 0;
+}
+
+InformationPage::InformationPage(Control& page)
+    : white_(CreateSolidBrush(RGB(0xFF, 0xFF, 0xFF))), background_(white_.get()) {
   const Bounds96& area = page.Bounds();
-  panel_ = std::make_unique<Page>("Panel1", ControlKind::Panel, &page,
-                                  Bounds96{4, 4, area.Width - 8, area.Height - 8}, white_.get());
+  panel_ = std::make_unique<InformationPanel>(&page, Bounds96{4, 4, area.Width - 8, area.Height - 8}, *this);
   panel_->SetVisible(true);
   const int panelWidth = area.Width - 8, panelHeight = area.Height - 8;
   logo_ = std::make_unique<Picture>("Image1", panel_.get(), Bounds96{10, panelHeight - 58, 48, 48}, PaintLogo);
@@ -76,11 +100,27 @@ InformationPage::InformationPage(Control& page) : white_(CreateSolidBrush(RGB(0x
 }
 
 void InformationPage::CreateInfoLabels() {
-  version_ = std::make_unique<CentredLabel>("Label11", panel_.get(), nullptr, GetSysColor(COLOR_WINDOWTEXT));
+  version_ = std::make_unique<CentredLabel>("Label11", panel_.get(), nullptr, RGB(0, 0, 0));
   version_->SetCaption(L"Version " KESTRUM_VERSION_TEXT);
-  notice_ = std::make_unique<CentredLabel>("Label5", panel_.get(), nullptr, GetSysColor(COLOR_WINDOWTEXT));
+  notice_ = std::make_unique<CentredLabel>("Label5", panel_.get(), nullptr, RGB(0, 0, 0));
   notice_->SetCaption(kNoticeText);
   SetDpi(dpi_);
+  ApplyContrast(highContrast_);
+}
+
+void InformationPage::ApplyContrast(bool highContrast) {
+  highContrast_ = highContrast;
+  // System brushes follow the theme by themselves and are never deleted.
+  background_ = highContrast ? GetSysColorBrush(COLOR_WINDOW) : white_.get();
+  backgroundColour_ = highContrast ? GetSysColor(COLOR_WINDOW) : RGB(0xFF, 0xFF, 0xFF);
+  panel_->SetBackground(background_);
+  mailTo_->SetTextColour(highContrast ? GetSysColor(COLOR_HOTLIGHT) : RGB(0x00, 0x4E, 0xB8));
+  // On the white panel the texts are black whatever the window-text colour:
+  // that may be light without a high-contrast theme too.
+  for (CentredLabel* label : {version_.get(), notice_.get()}) {
+    if (label) label->SetTextColour(highContrast ? GetSysColor(COLOR_WINDOWTEXT) : RGB(0, 0, 0));
+  }
+  RedrawWindow(panel_->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 void InformationPage::SetDpi(UINT dpi) {

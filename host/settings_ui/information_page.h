@@ -1,7 +1,8 @@
 #pragma once
 // The settings window's "Information" page: a white panel with the program's
 // logo and banner (drawn here, no image files), the support address, the
-// version and a one-line notice.
+// version and a one-line notice. In a high-contrast theme the panel and its
+// texts take the theme's colours instead.
 #include <memory>
 
 #include "host/forms/centred_label.h"
@@ -19,7 +20,11 @@ class InformationPage {
   void CreateInfoLabels();
   // Fonts and label positions for a window at dpi.
   void SetDpi(UINT dpi);
-  HBRUSH Background() const { return white_.get(); }
+  // The panel's and the texts' colours: white and the fixed ones, or in a
+  // high-contrast theme the theme's window, text and link colours.
+  void ApplyContrast(bool highContrast);
+  HBRUSH Background() const { return background_; }
+  COLORREF BackgroundColour() const { return backgroundColour_; }
   HWND PanelHandle() const { return panel_->Handle(); }
 
  private:
@@ -35,7 +40,13 @@ class InformationPage {
   FontHandle linkFont_;
   FontHandle linkHoverFont_;
   UINT dpi_ = 96;
+  bool highContrast_ = false;
+  HBRUSH background_ = nullptr;  // white_ or a system brush: never deleted here
+  COLORREF backgroundColour_ = RGB(0xFF, 0xFF, 0xFF);
 };
+
+// Whether the user chose a high-contrast theme.
+bool HighContrastOn();
 
 // What the page shows.
 inline constexpr wchar_t kSupportAddress[] = L"support@kestrum.org";

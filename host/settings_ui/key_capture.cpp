@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "host/launch/extended_keys.h"
+
 namespace {
 struct NavigationPair {
   int32_t navigation;
@@ -29,9 +31,20 @@ int32_t ToKeypadKey(int32_t code, bool extended) {
   return code;
 }
 
+int32_t CapturedCode(int32_t messageKey, int32_t scanKey, bool extended) {
+  // Without the E0 prefix an extended key's scan code is another key's (the
+  // volume keys' are letters'), so the message's own key is the one pressed.
+  // Only the navigation keys keep their scan code's key, which tells them
+  // apart from their keypad twins whatever the Num Lock state.
+  const bool ownKey = extended && !IsNavigationCode(scanKey) && messageKey > 0 && messageKey < 255;
+  return ownKey ? messageKey : ToKeypadKey(scanKey, extended);
+}
+
 CapturedKeys CaptureKey(int32_t messageKey, int32_t scanKey, bool extended, const std::wstring& keyName,
                         const HeldModifiers& held) {
-  CapturedKeys captured{keyName, std::to_string(ToKeypadKey(scanKey, extended))};
+  const int32_t code = CapturedCode(messageKey, scanKey, extended);
+  const wchar_t* ownName = OwnKeyName(code);
+  CapturedKeys captured{ownName ? std::wstring(ownName) : keyName, std::to_string(code)};
   if (messageKey == kShift || messageKey == kCtrl || messageKey == kAlt || messageKey == kLeftWin ||
       messageKey == kRightWin) {
     captured = {};
@@ -49,7 +62,13 @@ std::wstring KeyListText(const std::vector<int32_t>& codes,
   for (size_t i = 0; i < codes.size(); ++i) {
     if (i > 0) text += L"+";
     const int32_t code = codes[i];
-    text += code == kLeftWin || code == kRightWin ? std::wstring(L"WinKey") : nameOf(code, IsNavigationCode(code));
+    if (code == kLeftWin || code == kRightWin) {
+      text += L"WinKey";
+    } else if (const wchar_t* ownName = OwnKeyName(code)) {
+      text += ownName;
+    } else {
+      text += nameOf(code, IsNavigationCode(code) || IsExtendedKey(code));
+    }
   }
   return text;
 }

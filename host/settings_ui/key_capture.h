@@ -24,15 +24,21 @@ struct CapturedKeys {
 bool IsNavigationCode(int32_t code);
 int32_t ToKeypadKey(int32_t code, bool extended);
 
+// The key a key-down stores: the key its scan code maps to, as a keypad key
+// for a navigation key without the extended flag; the message's own key for
+// any other extended key.
+int32_t CapturedCode(int32_t messageKey, int32_t scanKey, bool extended);
+
 // A key-down while capture is armed. messageKey is the message's own
 // virtual key; scanKey the key the system maps its scan code to; keyName the
-// system's name for it. A modifier alone gives only the prefixes ("Ctrl+",
+// system's name for it, used unless the key has a name of Kestrum's own. A modifier alone gives only the prefixes ("Ctrl+",
 // "17,"); prefixes go Ctrl, Alt, Shift outward with WinKey first.
 CapturedKeys CaptureKey(int32_t messageKey, int32_t scanKey, bool extended, const std::wstring& keyName,
                         const HeldModifiers& held);
 
 // A stored list's codes as the grid shows them: "WinKey" for either Windows
-// key, otherwise nameOf(code, extended), extended exactly for navigation
-// codes (so Home reads as Home, not as keypad 7); joined with "+".
+// key, Kestrum's own name for a key the system does not name, otherwise
+// nameOf(code, extended), extended for the navigation codes (so Home reads as
+// Home, not as keypad 7) and the other extended keys; joined with "+".
 std::wstring KeyListText(const std::vector<int32_t>& codes,
                          const std::function<std::wstring(int32_t code, bool extended)>& nameOf);

@@ -8,6 +8,7 @@
 #include "config/config_files.h"
 #include "host/base/application.h"
 #include "host/base/builtin_texts.h"
+#include "host/forms/colour_box.h"
 #include "host/forms/dpi.h"
 #include "host/forms/fonts.h"
 #include "host/forms/system_controls.h"
@@ -70,11 +71,12 @@ SettingsWindow::SettingsWindow(const SettingsRoot& settingsRoot, const ActiveRec
   CreateGeneralPage();
   CreateLocalizationPage();
   information_ = std::make_unique<InformationPage>(*pages_[kInformationPage]);
+  information_->ApplyContrast(HighContrastOn());
   appearance_ = std::make_unique<AppearancePage>(*pages_[kAdditionalPage], settingsRoot_, receiver_);
 
   ApplyDpi(dpi_);
   RECT frame{0, 0, ScaleForDpi(kWidth96, dpi_), ScaleForDpi(kHeight96, dpi_)};
-  AdjustWindowRectEx(&frame, kStyle, FALSE, kExStyle);
+  AdjustFrameForDpi(frame, kStyle, kExStyle, dpi_);
   const int width = frame.right - frame.left, height = frame.bottom - frame.top;
   SetWindowPos(Handle(), nullptr, (GetSystemMetrics(SM_CXSCREEN) - width) / 2,
                (GetSystemMetrics(SM_CYSCREEN) - height) / 2, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
@@ -162,6 +164,8 @@ void SettingsWindow::ApplyDpi(UINT dpi) {
   SendMessageW(pathTip_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
   information_->SetDpi(dpi);
   appearance_->SetDpi(dpi);
+  hotKeys_->SetDpi(dpi);
+  entryList_->SetDpi(dpi);
 }
 
 void SettingsWindow::ShowPage(int index) {
@@ -462,7 +466,7 @@ LRESULT SettingsWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam
       }
       return 0;
     case WM_HSCROLL:
-      appearance_->HandleScroll(reinterpret_cast<HWND>(lParam));
+      appearance_->HandleScroll(reinterpret_cast<HWND>(lParam), LOWORD(wParam));
       return 0;
     case WM_NOTIFY: {
       const auto* header = reinterpret_cast<const NMHDR*>(lParam);
@@ -480,19 +484,24 @@ LRESULT SettingsWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam
       }
       return TRUE;
     }
-    case WM_CTLCOLORSTATIC:
-      // The information page's panel is white, and so is what stands on it.
-      if (information_ && GetParent(reinterpret_cast<HWND>(lParam)) == information_->PanelHandle()) {
-        SetBkColor(reinterpret_cast<HDC>(wParam), RGB(0xFF, 0xFF, 0xFF));
-        return reinterpret_cast<LRESULT>(information_->Background());
-      }
-      return DefaultHandling(message, wParam, lParam);
     case WM_LBUTTONDOWN:
       hotKeys_->Disarm();  // a click on the window's own background
       return 0;
     case WM_HELP:
       HelpButtonClick();
       return TRUE;
+    case WM_SYSCOLORCHANGE:
+    case WM_SETTINGCHANGE:
+      // A high-contrast theme switched on or off, or its colours changed.
+      if (information_) information_->ApplyContrast(HighContrastOn());
+      return DefaultHandling(message, wParam, lParam);
+    case WM_MEASUREITEM: {
+      // The colour boxes ask while they are made, before they exist for
+      // ApplyDpi; the check list and the grid set their heights themselves.
+      auto* item = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
+      if (item->CtlType == ODT_COMBOBOX) item->itemHeight = static_cast<UINT>(ColourBox::ItemHeight(dpi_));
+      return TRUE;
+    }
     case WM_DPICHANGED: {
       const auto* suggested = reinterpret_cast<const RECT*>(lParam);
       SetWindowPos(Handle(), nullptr, suggested->left, suggested->top, suggested->right - suggested->left,

@@ -5,6 +5,8 @@
 
 #include "host/tests/settings_fixture.h"
 
+#include <commctrl.h>
+
 namespace {
 
 using namespace settings_ids;
@@ -162,6 +164,68 @@ TEST_F(AppearanceTest, StoredSpeedAndRowsComeBackAndTheSliderSetsThePollInterval
   Settle();
   EXPECT_EQ(Stored("Preferences.ini", "DuSpeed"), "100");
   EXPECT_EQ(Nearest(PollInterval("ThirtySix")), 100);
+}
+
+// The slider's thumb, in its client area. TBM_GETTHUMBRECT writes into the
+// slider's own process, so the rectangle is lent from there.
+RECT ThumbRect(HWND slider, HANDLE process) {
+  RECT rect{};
+  void* remote = VirtualAllocEx(process, nullptr, sizeof rect, MEM_COMMIT, PAGE_READWRITE);
+  if (!remote) return rect;
+  SendMessageW(slider, TBM_GETTHUMBRECT, 0, reinterpret_cast<LPARAM>(remote));
+  ReadProcessMemory(process, remote, &rect, sizeof rect, nullptr);
+  VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+  return rect;
+}
+
+ULONGLONG LastWritten(const std::string& path) {
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) return 0;
+  return (static_cast<ULONGLONG>(data.ftLastWriteTime.dwHighDateTime) << 32) | data.ftLastWriteTime.dwLowDateTime;
+}
+
+// A drag passes many positions: the file is written, and the menu told, once,
+// where the thumb is let go.
+TEST_F(AppearanceTest, ADragOfTheSpeedSliderIsStoredOnceWhereItEnds) {
+  folder.Write("Drivers\\ThirtySix\\DuMenu.ini", Menu(2));
+  ASSERT_NO_FATAL_FAILURE(
+      Start({"plugin_thirtysix"}, "ThirtySix", "[Others]\r\nMenuLabelsCount=2\r\nDuSpeed=0\r\n"));
+  ASSERT_NO_FATAL_FAILURE(OpenSettings(kAdditionalTab));
+  const HWND slider = Control(kSpeedSlider);
+  const std::string preferences = folder.Path("Preferences.ini");
+  const auto position = [&] { return static_cast<int>(SendMessageW(slider, TBM_GETPOS, 0, 0)); };
+  ASSERT_EQ(position(), 0);
+
+  // A keyboard step that changes nothing writes nothing.
+  const ULONGLONG before = LastWritten(preferences);
+  ASSERT_NE(before, 0u);
+  PressKey(slider, VK_HOME);
+  Settle();
+  EXPECT_EQ(LastWritten(preferences), before) << "Home at the start: no change, no write";
+
+  const RECT thumb = ThumbRect(slider, kestrum->Handle());
+  ASSERT_GT(thumb.right, thumb.left);
+  const int y = (thumb.top + thumb.bottom) / 2;
+  int x = (thumb.left + thumb.right) / 2;
+  PostMessageW(slider, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+  std::vector<int> passed;
+  for (int step = 0; step < 5; ++step) {
+    x += 25;
+    PostMessageW(slider, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x, y));
+    Settle();
+    passed.push_back(position());
+    EXPECT_EQ(Stored("Preferences.ini", "DuSpeed"), "0") << "while dragged, at " << passed.back();
+    EXPECT_EQ(LastWritten(preferences), before) << "while dragged, at " << passed.back();
+  }
+  EXPECT_GT(passed.back(), passed.front()) << "the thumb moved along";
+  PostMessageW(slider, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+  Settle();
+  const ULONGLONG written = LastWritten(preferences);
+  EXPECT_NE(written, before) << "written where the drag ended";
+  EXPECT_EQ(Stored("Preferences.ini", "DuSpeed"), std::to_string(position()));
+  EXPECT_EQ(position(), passed.back());
+  Settle();
+  EXPECT_EQ(LastWritten(preferences), written) << "and once";
 }
 
 TEST_F(AppearanceTest, EachReceiverSteersTheMenuWithItsOwnStoredButtons) {

@@ -54,6 +54,23 @@ class HotKeyTest : public SettingsWindowTest {
     Settle();
   }
   std::string MenuFileText() { return folder.Read("Drivers\\ThirtySix\\DuMenu.ini"); }
+  // Starts the menu's first entry, the key logger, by the remote, and puts
+  // it in front: the keys go to the foreground window, the logger's, not
+  // this test's own.
+  void LaunchLoggerInFront(HWND& loggerWindow) {
+    TakeForeground();
+    PressButton(kHideShowCode);
+    ASSERT_TRUE(WaitForVisible(menu, true, kSettingsWait));
+    PressButton(34);  // select
+    ASSERT_TRUE(WaitUntil([&] { return (loggerWindow = FindWindowA("KestrumTestKeyLogger", nullptr)) != nullptr; },
+                          kSettingsWait));
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+          SetForegroundWindow(loggerWindow);
+          return GetForegroundWindow() == loggerWindow;
+        },
+        kSettingsWait));
+  }
 };
 
 }  // namespace
@@ -148,23 +165,79 @@ TEST_F(HotKeyTest, AKeyAssignedInTheEditorIsReplayedAtTheLaunchedProgram) {
   Settle();
   ASSERT_NE(MenuFileText().find("\r\n5=66\r\n"), std::string::npos);
 
-  TakeForeground();
-  PressButton(kHideShowCode);
-  ASSERT_TRUE(WaitForVisible(menu, true, kSettingsWait));
-  PressButton(34);  // select
   HWND loggerWindow = nullptr;
-  ASSERT_TRUE(WaitUntil([&] { return (loggerWindow = FindWindowA("KestrumTestKeyLogger", nullptr)) != nullptr; },
-                        kSettingsWait));
-  // The keys go to the foreground window: the logger's, not this test's own.
-  ASSERT_TRUE(WaitUntil(
-      [&] {
-        SetForegroundWindow(loggerWindow);
-        return GetForegroundWindow() == loggerWindow;
-      },
-      kSettingsWait));
+  ASSERT_NO_FATAL_FAILURE(LaunchLoggerInFront(loggerWindow));
   PressButton(5);
   EXPECT_TRUE(WaitUntil([&] { return folder.Read("apps\\logger.exe.log").find("down 66") != std::string::npos; },
                         kSettingsWait));
+  PostMessageA(loggerWindow, WM_CLOSE, 0, 0);
+}
+
+// A keyboard's media keys and Print Screen: stored as their own keys (not as
+// the letters or keypad keys their scan codes name without E0), shown by
+// name, and replayed as themselves.
+TEST_F(HotKeyTest, MediaKeysAndPrintScreenAreStoredAsThemselvesShownByNameAndReplayed) {
+  const std::string logger = folder.AddProgram("key_logger", "apps\\logger.exe");
+  folder.Write("Drivers\\ThirtySix\\DuMenu.ini", "[Logger]\r\nExeFileName=" + logger + "\r\n");
+  ASSERT_NO_FATAL_FAILURE(Start({"plugin_thirtysix"}, "ThirtySix"));
+  ASSERT_NO_FATAL_FAILURE(OpenSettings(kGeneralTab));
+  const struct {
+    int row;
+    std::vector<Stroke> strokes;
+    const char* list;
+    const wchar_t* text;  // null: the system's name, whatever the layout calls it
+  } cases[] = {
+      {5, Tap(VK_VOLUME_UP, 0x30, true), "175", L"Volume Up"},
+      {6, Tap(VK_MEDIA_PLAY_PAUSE, 0x22, true), "179", L"Play/Pause"},
+      {8, Tap(VK_SNAPSHOT, 0x37, true), "44", nullptr},
+      {9, Tap(VK_DIVIDE, 0x35, true), "111", nullptr},
+      {10, {Down(VK_CONTROL, 0x1D), Down(VK_VOLUME_DOWN, 0x2E, true), Up(VK_VOLUME_DOWN, 0x2E, true),
+            Up(VK_CONTROL, 0x1D)}, "17,174", L"Ctrl+Volume Down"},
+  };
+  for (const auto& c : cases) Capture(c.row, c.strokes);
+  // Reloaded, a modifier reads with the system's name ("Control"), the key
+  // with Kestrum's.
+  const auto checkNames = [&](const char* when, bool reloaded) {
+    for (const auto& c : cases) {
+      if (c.text) {
+        const std::wstring text = c.text, cell = Cell(c.row);
+        const size_t plus = text.rfind(L'+');
+        if (reloaded && plus != std::wstring::npos) {
+          EXPECT_EQ(cell.substr(cell.size() < text.size() - plus ? 0 : cell.size() - (text.size() - plus)),
+                    text.substr(plus)) << when;
+        } else {
+          EXPECT_EQ(cell, text) << when;
+        }
+      } else {
+        EXPECT_NE(Cell(c.row), L"") << when << " " << c.list;
+      }
+    }
+  };
+  checkNames("captured", false);
+  Click(Control(kSaveButton));
+  Settle();
+  const std::string file = MenuFileText();
+  for (const auto& c : cases) {
+    EXPECT_NE(file.find("\r\n" + std::to_string(c.row) + "=" + c.list + "\r\n"), std::string::npos)
+        << c.list << "\n" << file;
+  }
+  Click(Control(kDefaultButton));  // the table as the file holds it
+  Settle();
+  checkNames("reloaded", true);
+  EXPECT_NE(Cell(8), Cell(9));
+
+  HWND loggerWindow = nullptr;
+  ASSERT_NO_FATAL_FAILURE(LaunchLoggerInFront(loggerWindow));
+  for (int button : {5, 6, 8}) PressButton(static_cast<uint32_t>(button));
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        const std::string log = folder.Read("apps\\logger.exe.log.scan");
+        return log.find("down 175 scan 48 extended 1") != std::string::npos &&
+               log.find("down 179 scan 34 extended 1") != std::string::npos &&
+               log.find("down 44 scan 55 extended 1") != std::string::npos;
+      },
+      kSettingsWait))
+      << folder.Read("apps\\logger.exe.log.scan");
   PostMessageA(loggerWindow, WM_CLOSE, 0, 0);
 }
 

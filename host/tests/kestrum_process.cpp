@@ -83,7 +83,7 @@ std::vector<std::string> FolderContents(const std::string& folder) {
   std::vector<std::string> contents;
   for (const auto& entry : fs::recursive_directory_iterator(folder)) {
     const fs::path extension = entry.path().extension();
-    if (entry.is_directory() || extension == ".log" || extension == ".polls") continue;
+    if (entry.is_directory() || extension == ".log" || extension == ".polls" || extension == ".apartment") continue;
     // FNV-1a: enough to tell a changed file from its old self.
     uint64_t hash = 14695981039346656037ull;
     for (const char byte : ReadBytes(entry.path())) hash = (hash ^ static_cast<uint8_t>(byte)) * 1099511628211ull;

@@ -53,8 +53,8 @@ class UserSettings {
 };
 
 // Every file below folder, as its relative path and a hash of its bytes, but
-// what the test plug-ins write about themselves (*.log, *.polls): for
-// comparing a folder before and after.
+// what the test plug-ins write about themselves (*.log, *.polls,
+// *.apartment): for comparing a folder before and after.
 std::vector<std::string> FolderContents(const std::string& folder);
 
 struct MenuRowView {

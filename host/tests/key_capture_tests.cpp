@@ -55,3 +55,58 @@ TEST(KeyCapture, AStoredListReadsWithTheSystemsNames) {
   EXPECT_EQ(KeyListText({36}, nameOf), L"Home") << "a navigation code is the dedicated key";
   EXPECT_EQ(KeyListText({}, nameOf), L"");
 }
+
+// Without the E0 prefix the media keys' scan codes are letters', Print
+// Screen's is keypad *'s and keypad /'s is /'s: an extended key other than
+// the navigation keys is stored as the message's own key.
+TEST(KeyCapture, ExtendedKeysAreStoredAsTheirOwnKeysWithAName) {
+  const struct {
+    int32_t messageKey;
+    int32_t scanKey;  // what the layout maps the scan code to, E0 dropped
+    bool extended;
+    const wchar_t* systemName;
+    const char* list;
+    const wchar_t* text;
+  } cases[] = {
+      {175, 66, true, L"B", "175", L"Volume Up"},
+      {174, 67, true, L"", "174", L"Volume Down"},
+      {173, 68, true, L"", "173", L"Volume Mute"},
+      {179, 71, true, L"G", "179", L"Play/Pause"},
+      {178, 74, true, L"", "178", L"Stop"},
+      {176, 80, true, L"", "176", L"Next Track"},
+      {177, 81, true, L"", "177", L"Previous Track"},
+      {166, 0, true, L"", "166", L"Browser Back"},
+      {44, 106, true, L"Prnt Scrn", "44", L"Prnt Scrn"},
+      {93, 0, true, L"Application", "93", L"Application"},
+      {111, 191, true, L"Num /", "111", L"Num /"},
+      {13, 13, true, L"Num Enter", "13", L"Num Enter"},
+      {36, 36, true, L"Home", "36", L"Home"},      // navigation keys as before
+      {36, 36, false, L"Num 7", "103", L"Num 7"},
+      {144, 144, true, L"Num Lock", "144", L"Num Lock"},
+      {191, 191, false, L"/", "191", L"/"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(CapturedCode(c.messageKey, c.scanKey, c.extended), std::stoi(c.list)) << c.list;
+    const CapturedKeys captured = CaptureKey(c.messageKey, c.scanKey, c.extended, c.systemName, {});
+    EXPECT_EQ(captured.List, c.list);
+    EXPECT_EQ(captured.Text, c.text) << c.list;
+  }
+  const CapturedKeys withCtrl = CaptureKey(175, 66, true, L"B", {false, false, true, false});
+  EXPECT_EQ(withCtrl.Text, L"Ctrl+Volume Up");
+  EXPECT_EQ(withCtrl.List, "17,175");
+}
+
+TEST(KeyCapture, StoredExtendedKeysReadWithTheirNames) {
+  std::vector<std::pair<int32_t, bool>> asked;
+  const auto nameOf = [&](int32_t code, bool extended) {
+    asked.emplace_back(code, extended);
+    return std::wstring(L"#") + std::to_wstring(code);
+  };
+  // A file written before: the same codes read as before.
+  EXPECT_EQ(KeyListText({17, 66}, nameOf), L"#17+#66");
+  EXPECT_EQ(KeyListText({175}, nameOf), L"Volume Up");
+  EXPECT_EQ(KeyListText({16, 179}, nameOf), L"#16+Play/Pause");
+  EXPECT_EQ(KeyListText({44, 111, 103}, nameOf), L"#44+#111+#103");
+  EXPECT_EQ(asked, (std::vector<std::pair<int32_t, bool>>{
+                       {17, false}, {66, false}, {16, false}, {44, true}, {111, true}, {103, false}}));
+}

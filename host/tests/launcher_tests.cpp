@@ -90,3 +90,55 @@ TEST_F(LauncherTest, AMissingProgramStartsNeitherWay) {
   EXPECT_FALSE(StartProcess(LaunchCommandFor(L""), started, error));
   EXPECT_NE(error, 0u);
 }
+
+// What the system gets, through a stand-in for SendInput that takes only a
+// part of a batch (as when a desktop switch or a blocking hook stops it).
+TEST(SynthesizeKeys, APartlyTakenReplayIsAFailureAndReleasesWhatWentDown) {
+  KeyTable table;
+  table.LoadKeyList("17,16,39");  // Ctrl+Shift+Right
+  const std::vector<KeyEvent> events = KeyEventsFor(table);
+  const struct {
+    UINT taken;
+    bool allTaken;
+    std::vector<std::string> releases;  // "<key> <scan code> <flags>" of the second batch
+  } cases[] = {
+      {6, true, {}},
+      {0, false, {}},
+      {1, false, {"17 29 2"}},
+      {3, false, {"39 77 3", "16 42 2", "17 29 2"}},
+      {5, false, {"17 29 2"}},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::vector<INPUT>> batches;
+    const bool allTaken = SynthesizeKeys(events, [&](std::vector<INPUT>& inputs) {
+      batches.push_back(inputs);
+      return batches.size() == 1 ? c.taken : static_cast<UINT>(inputs.size());
+    });
+    EXPECT_EQ(allTaken, c.allTaken) << c.taken;
+    ASSERT_EQ(batches.size(), c.releases.empty() ? 1u : 2u) << c.taken;
+    ASSERT_EQ(batches[0].size(), 6u);
+    std::vector<std::string> releases;
+    if (batches.size() == 2) {
+      for (const INPUT& input : batches[1]) {
+        EXPECT_EQ(input.type, static_cast<DWORD>(INPUT_KEYBOARD));
+        releases.push_back(std::to_string(input.ki.wVk) + " " + std::to_string(input.ki.wScan) + " " +
+                           std::to_string(input.ki.dwFlags));
+      }
+    }
+    EXPECT_EQ(releases, c.releases) << c.taken;
+  }
+  EXPECT_TRUE(SynthesizeKeys({}, [](std::vector<INPUT>&) -> UINT {
+    ADD_FAILURE() << "nothing to send";
+    return 0;
+  }));
+}
+
+// Wine has no integrity levels: a program Kestrum starts runs at its level,
+// and the keys go.
+TEST_F(LauncherTest, AProgramStartedHereDoesNotRunAboveThisProcess) {
+  uint32_t error = 0;
+  ASSERT_TRUE(StartProcess(LaunchCommandFor(LoggerPathW()), started, error)) << error;
+  ASSERT_TRUE(LoggerReady());
+  EXPECT_FALSE(RunsAboveThisProcess(started.Process.get()));
+  EXPECT_FALSE(RunsAboveThisProcess(GetCurrentProcess()));
+}

@@ -257,3 +257,76 @@ TEST(MenuWindowStatus, TheNotReadyIconIsAGreyCopyWithTheSameOutline) {
   ASSERT_EQ(maskBefore.size(), maskAfter.size());
   for (size_t i = 0; i < maskBefore.size(); ++i) EXPECT_EQ(maskBefore[i].rgbRed, maskAfter[i].rgbRed) << i;
 }
+
+// The integrity check is a seam: Wine has no integrity levels. Through it,
+// a program above Kestrum gets no keys and the user is told once, on screen;
+// a program at Kestrum's level gets its keys and no notice.
+TEST_F(MenuWindowTest, KeysThatCannotReachTheProgramAreNotSentAndTheNoticeSaysSoOnce) {
+  fs::create_directories(dir.Path() / "apps");
+  const fs::path logger = dir.Path() / "apps" / "logger.exe";
+  fs::copy_file(TestPluginDir() + "\\key_logger.exe", logger);
+  dir.WriteFile("Drivers\\Alpha\\DuMenu.ini", "[Player]\r\nExeFileName=" + logger.string() + "\r\n0=65\r\n");
+  for (const bool aboveUs : {true, false}) {
+    SCOPED_TRACE(aboveUs ? "above Kestrum" : "at Kestrum's level");
+    int asked = 0;
+    menu->SetReplayTargetCheck([&](HANDLE process) {
+      EXPECT_NE(process, nullptr);
+      ++asked;
+      return aboveUs;
+    });
+    std::filesystem::remove(logger.string() + ".log");
+    SendMessageW(Menu(), UM_REBUILDMENU, 0, 0);
+    Press(28);  // hide/show
+    Press(34);  // select: the logger starts
+    HWND loggerWindow = nullptr;
+    ASSERT_TRUE(WaitUntil([&] { return (loggerWindow = FindWindowA("KestrumTestKeyLogger", nullptr)) != nullptr; },
+                          15000));
+    ASSERT_TRUE(WaitUntil([&] { return dir.ReadFile("apps\\logger.exe.log").find("ready") != std::string::npos; },
+                          15000));
+    Press(0);
+    Press(1);  // no keys for this button: nothing to ask
+    const auto loggedA = [&] { return dir.ReadFile("apps\\logger.exe.log").find("down 65") != std::string::npos; };
+    HWND notice = FindWindowW(L"KestrumNotice", nullptr);
+    if (aboveUs) {
+      ASSERT_NE(notice, nullptr);
+      EXPECT_TRUE(IsWindowVisible(notice));
+      wchar_t text[200] = {};
+      GetWindowTextW(notice, text, 200);
+      EXPECT_STREQ(text, L"Player runs as administrator: start Kestrum as administrator to send it keys");
+      EXPECT_NE(GetForegroundWindow(), notice) << "the notice takes nobody's foreground";
+      ShowWindow(notice, SW_HIDE);
+      Press(0);
+      EXPECT_FALSE(IsWindowVisible(notice)) << "once per started program";
+      EXPECT_EQ(asked, 2);
+      PumpMessagesFor(300);
+      EXPECT_FALSE(loggedA()) << "no key was sent";
+    } else {
+      EXPECT_TRUE(WaitUntil(loggedA, 15000));
+      EXPECT_EQ(asked, 1);
+      EXPECT_TRUE(notice == nullptr || !IsWindowVisible(notice)) << "no notice";
+    }
+    DWORD id = 0;
+    GetWindowThreadProcessId(loggerWindow, &id);
+    const KernelHandle process(OpenProcess(SYNCHRONIZE, FALSE, id));
+    PostMessageA(loggerWindow, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(process && WaitForSingleObject(process.get(), 15000) == WAIT_OBJECT_0);
+    Press(0);  // the program's end: the menu takes over again
+    ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(Menu()) != FALSE; }, 15000));
+    Press(28);  // hidden again for the next round
+  }
+}
+
+// The notification area shows the small-icon size of the DPI: 16 pixels at
+// 96, 24 at 144; the icon is drawn anew when the DPI changes.
+TEST_F(MenuWindowTest, TheTrayIconIsDrawnAtTheSmallIconSizeOfTheDpi) {
+  EXPECT_EQ(menu->Tray().IconSize().cx, GetSystemMetrics(SM_CXSMICON)) << "at the DPI it starts at";
+  for (const UINT dpi : {144u, 96u, 120u}) {
+    RECT suggested;
+    GetWindowRect(Menu(), &suggested);
+    SendMessageW(Menu(), WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
+    const SIZE size = menu->Tray().IconSize();
+    const int expected = MulDiv(16, static_cast<int>(dpi), 96);
+    EXPECT_EQ(size.cx, expected) << dpi;
+    EXPECT_EQ(size.cy, expected) << dpi;
+  }
+}

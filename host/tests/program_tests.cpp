@@ -102,13 +102,14 @@ class ProgramTest : public testing::Test {
 
   // Kestrum, started in startFolder, on a one-entry menu whose program is
   // the key logger at relative (button code 0 sends A); the entry started
-  // and the logger ready.
-  void StartLogger(const std::string& relative, const std::string& startFolder = "") {
+  // and the logger ready. keys: the entry's key lists by button index.
+  void StartLogger(const std::string& relative, const std::string& startFolder = "",
+                   const std::string& keys = "0=65\r\n") {
     folder.AddPlugin("plugin_alpha");
     folder.StoreMenuButtons("Alpha");
     loggerPath = folder.AddProgram("key_logger", relative);
     loggerLog = relative + ".log";
-    folder.Write("Drivers\\Alpha\\DuMenu.ini", "[Player]\r\nExeFileName=" + loggerPath + "\r\n0=65\r\n");
+    folder.Write("Drivers\\Alpha\\DuMenu.ini", "[Player]\r\nExeFileName=" + loggerPath + "\r\n" + keys);
     running = std::make_unique<KestrumProcess>(folder, startFolder);
     menu = running->WaitForMenuWindow();
     ASSERT_NE(menu, nullptr);
@@ -240,6 +241,9 @@ TEST_F(ProgramTest, StartUpActivatesTheFirstReceiverAndStoresIt) {
   ASSERT_TRUE(WaitUntil([&] { return CountOf(Lines(folder.Read("Drivers\\plugin_alpha.dll.log")), "poll") >= 2; },
                         kWait));
   EXPECT_EQ(CountOf(Lines(folder.Read("Drivers\\plugin_alpha.dll.log")), "load"), 2);
+  // COM was started on the program's thread before anything could call the
+  // shell: the plug-in, polled on that thread, finds its apartment.
+  EXPECT_EQ(folder.Read("Drivers\\plugin_alpha.dll.apartment"), "single-threaded\r\n");
 }
 
 TEST_F(ProgramTest, APluginThatAnswersFalseIsPolledOnceButItsOwnPressesArrive) {
@@ -674,4 +678,44 @@ TEST_F(ProgramTest, AReturnToAMenuThatLostAllItsEntriesShowsNothing) {
   SendMessageA(menu, UM_REBUILDMENU, 0, 0);
   PressButton(kHideShow);
   EXPECT_TRUE(WaitForVisible(menu, true, kWait));
+}
+
+// What a keyboard would give: the scan code and the extended-key flag in the
+// lParam of each key message, for programs that read keys by scan code.
+TEST_F(ProgramTest, ReplayedKeysCarryTheScanCodeAndExtendedFlagOfAKeyboard) {
+  const struct {
+    uint32_t button;  // the plug-in's index and code alike (neither 3 nor 7)
+    const char* keys;
+    std::vector<std::string> logged;  // "down <key> scan <scan code> extended <flag>", then the ups
+  } cases[] = {
+      {0, "65", {"down 65 scan 30 extended 0", "up 65 scan 30 extended 0"}},  // A
+      {1, "49", {"down 49 scan 2 extended 0", "up 49 scan 2 extended 0"}},    // 1
+      {2, "37", {"down 37 scan 75 extended 1", "up 37 scan 75 extended 1"}},  // Left, not keypad 4
+      {4, "38", {"down 38 scan 72 extended 1", "up 38 scan 72 extended 1"}},  // Up
+      {5, "39", {"down 39 scan 77 extended 1", "up 39 scan 77 extended 1"}},  // Right
+      {6, "40", {"down 40 scan 80 extended 1", "up 40 scan 80 extended 1"}},  // Down
+      {8, "36", {"down 36 scan 71 extended 1", "up 36 scan 71 extended 1"}},  // Home
+      {9, "35", {"down 35 scan 79 extended 1", "up 35 scan 79 extended 1"}},  // End
+      {10, "33", {"down 33 scan 73 extended 1", "up 33 scan 73 extended 1"}}, // Page Up
+      {11, "45", {"down 45 scan 82 extended 1", "up 45 scan 82 extended 1"}}, // Insert
+      {12, "46", {"down 46 scan 83 extended 1", "up 46 scan 83 extended 1"}}, // Delete
+      // Right Ctrl reaches a window as Ctrl with the extended flag.
+      {13, "163", {"down 17 scan 29 extended 1", "up 17 scan 29 extended 1"}},
+      {14, "175", {"down 175 scan 48 extended 1", "up 175 scan 48 extended 1"}},  // Volume Up, not B
+      {15, "16,39",
+       {"down 16 scan 42 extended 0", "down 39 scan 77 extended 1", "up 39 scan 77 extended 1",
+        "up 16 scan 42 extended 0"}},  // Shift+Right: Shift, and the dedicated Right
+  };
+  std::string keys;
+  for (const auto& c : cases) keys += std::to_string(c.button) + "=" + c.keys + "\r\n";
+  ASSERT_NO_FATAL_FAILURE(StartLogger("apps\\logger.exe", "", keys));
+  ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == logger; }, kWait));
+  std::vector<std::string> expected;
+  for (const auto& c : cases) {
+    PressButton(c.button);
+    expected.insert(expected.end(), c.logged.begin(), c.logged.end());
+    EXPECT_TRUE(WaitUntil([&] { return Lines(folder.Read(loggerLog + ".scan")).size() >= expected.size(); }, kWait))
+        << c.keys;
+  }
+  EXPECT_EQ(Lines(folder.Read(loggerLog + ".scan")), expected);
 }

@@ -1,0 +1,87 @@
+#include "host/menu/notice_window.h"
+
+#include "host/forms/dpi.h"
+
+namespace {
+
+constexpr int kWidth96 = 480;
+constexpr int kMargin96 = 16;
+constexpr UINT_PTR kHideTimer = 1;
+constexpr UINT kShownMs = 6000;
+
+HFONT MakeNoticeFont(UINT dpi) {
+  return CreateFontW(-MulDiv(20, static_cast<int>(dpi), 72), 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                     OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_ROMAN,
+                     L"Times New Roman");
+}
+
+}  // namespace
+
+NoticeWindow::NoticeWindow() : Window("Notice", ControlKind::Other, nullptr) {
+  CreateWindowOfClass(L"KestrumNotice", WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, WS_POPUP, 0, 0,
+                      kWidth96, kWidth96 / 4);
+}
+
+void NoticeWindow::Show(const std::wstring& text, COLORREF textColour, COLORREF background) {
+  textColour_ = textColour;
+  background_ = background;
+  SetCaption(text);
+  const UINT dpi = WindowDpi(Handle());
+  font_.reset(MakeNoticeFont(dpi));
+  const int width = ScaleForDpi(kWidth96, dpi);
+  const int margin = ScaleForDpi(kMargin96, dpi);
+  // As high as the wrapped text needs.
+  RECT textArea{0, 0, width - 2 * margin, 0};
+  if (HDC dc = GetDC(Handle())) {
+    const HGDIOBJ previous = SelectObject(dc, font_.get());
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &textArea,
+              DT_CALCRECT | DT_CENTER | DT_WORDBREAK | DT_NOPREFIX);
+    SelectObject(dc, previous);
+    ReleaseDC(Handle(), dc);
+  }
+  const int height = textArea.bottom + 2 * margin;
+  const int left = (GetSystemMetrics(SM_CXSCREEN) - width) / 2;
+  const int top = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
+  SetWindowPos(Handle(), HWND_TOPMOST, left, top, width, height, SWP_SHOWWINDOW | SWP_NOACTIVATE);
+  InvalidateRect(Handle(), nullptr, TRUE);
+  SetTimer(Handle(), kHideTimer, kShownMs, nullptr);
+}
+
+void NoticeWindow::Paint() {
+  PAINTSTRUCT paint;
+  HDC dc = BeginPaint(Handle(), &paint);
+  RECT area;
+  GetClientRect(Handle(), &area);
+  const BrushHandle brush(CreateSolidBrush(background_));
+  FillRect(dc, &area, brush.get());
+  DrawEdge(dc, &area, EDGE_RAISED, BF_RECT);
+  const int margin = ScaleForDpi(kMargin96, WindowDpi(Handle()));
+  InflateRect(&area, -margin, -margin);
+  const HGDIOBJ previous = SelectObject(dc, font_.get());
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, textColour_);
+  const std::wstring text = Caption();
+  DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &area, DT_CENTER | DT_WORDBREAK | DT_NOPREFIX);
+  SelectObject(dc, previous);
+  EndPaint(Handle(), &paint);
+}
+
+LRESULT NoticeWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_TIMER:
+      if (wParam == kHideTimer) {
+        KillTimer(Handle(), kHideTimer);
+        ShowWindow(Handle(), SW_HIDE);
+      }
+      return 0;
+    case WM_MOUSEACTIVATE:
+      return MA_NOACTIVATE;
+    case WM_ERASEBKGND:
+      return 1;
+    case WM_PAINT:
+      Paint();
+      return 0;
+    default:
+      return DefaultHandling(message, wParam, lParam);
+  }
+}
