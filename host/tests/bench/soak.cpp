@@ -3,6 +3,7 @@
 // GDI objects and memory sampled as it goes. Not a test: run it with
 // scripts/soak.sh, which owns lircd.
 //   soak <presses> <lircd remote description, as a Windows path> [per second]
+// Memory is the working set; -1 in a sample means the system could not tell.
 // Its last line:
 //   soak: N presses, L lost, D duplicated, handles A->B, user A->B, gdi A->B, memory A->B KiB
 #include <winsock2.h>
@@ -29,7 +30,8 @@ struct Sample {
   long long Handles = -1;  // -1: the system could not tell
   long long User = -1;
   long long Gdi = -1;
-  long long MemoryKiB = -1;
+  long long MemoryKiB = -1;     // the working set
+  long long CommittedKiB = -1;  // private bytes, as the system counts them
 };
 
 Sample SampleOf(HANDLE process) {
@@ -43,7 +45,10 @@ Sample SampleOf(HANDLE process) {
   if (const DWORD gdi = GetGuiResources(process, GR_GDIOBJECTS)) sample.Gdi = gdi;
   PROCESS_MEMORY_COUNTERS memory{};
   memory.cb = sizeof memory;
-  if (GetProcessMemoryInfo(process, &memory, sizeof memory)) sample.MemoryKiB = static_cast<long long>(memory.PagefileUsage / 1024);
+  if (GetProcessMemoryInfo(process, &memory, sizeof memory)) {
+    sample.MemoryKiB = static_cast<long long>(memory.WorkingSetSize / 1024);
+    sample.CommittedKiB = static_cast<long long>(memory.PagefileUsage / 1024);
+  }
   return sample;
 }
 
@@ -53,8 +58,8 @@ std::string Change(const char* name, long long first, long long last, const char
 }
 
 void PrintSample(int pressed, const Sample& s) {
-  std::printf("after %d presses: handles %lld, user %lld, gdi %lld, memory %lld KiB\n", pressed, s.Handles, s.User,
-              s.Gdi, s.MemoryKiB);
+  std::printf("after %d presses: handles %lld, user %lld, gdi %lld, working set %lld KiB, committed %lld KiB\n",
+              pressed, s.Handles, s.User, s.Gdi, s.MemoryKiB, s.CommittedKiB);
   std::fflush(stdout);
 }
 
