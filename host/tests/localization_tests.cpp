@@ -250,7 +250,9 @@ TEST_F(LocalizationTest, SwitchingToRussianChangesEveryTextAtOnceAndComesBackAtT
   ExpectSettingsCaptions(ExpectedSettingsCaptions(&russian));
   const std::vector<std::wstring> tips = tray.TipsOf(menu);
   ASSERT_FALSE(tips.empty()) << "the tip of the icon that is there changes";
-  EXPECT_EQ(tips.back(), russian.Text(kDialogsSection, "TrayHint"));
+  // The program's caption, and under it the receiver's state in the same language.
+  EXPECT_EQ(tips.back(), russian.Text(kDialogsSection, "TrayHint") + L"\nThirtySix: " +
+                             russian.Text(kDialogsSection, "ReceiverReady"));
   const Picture russianTrayMenu = TrayMenuPicture(at);
   EXPECT_TRUE(russianTrayMenu == PopupMenuPicture({russian.Text(kMenuSection, "PopupMenu1.N2"),
                                                    russian.Text(kMenuSection, "PopupMenu1.N1")}, at));
