@@ -79,8 +79,7 @@ void MenuWindow::SetDpi(UINT dpi) {
 
 void MenuWindow::AddTrayIcon() {
   // At log-on the tray may not be there yet: try again until it is.
-  if (tray_->Add(status_->TrayTip())) {
-    status_->ApplyToTray();
+  if (tray_->Add(status_->TrayTip(), status_->Ready())) {
     KillTimer(Handle(), kTrayRetryTimer);
   } else {
     SetTimer(Handle(), kTrayRetryTimer, kTrayRetryMs, nullptr);

@@ -31,13 +31,12 @@ std::wstring ReceiverStatusIndicator::Line() const {
 
 std::wstring ReceiverStatusIndicator::TrayTip() const { return TrayTipWithStatus(CurrentTexts().trayTip, Line()); }
 
-void ReceiverStatusIndicator::ApplyToTray() {
-  tray_.SetReady(!watch_.Seen() || watch_.Last().State == ReceiverState::Ready);
-  tray_.SetHint(TrayTip());
+bool ReceiverStatusIndicator::Ready() const {
+  return !watch_.Seen() || watch_.Last().State == ReceiverState::Ready;
 }
 
 void ReceiverStatusIndicator::Retell() {
-  ApplyToTray();
+  tray_.Show(TrayTip(), Ready());
   if (OnLineChanged) OnLineChanged(Line());
 }
 

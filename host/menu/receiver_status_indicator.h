@@ -25,14 +25,14 @@ class ReceiverStatusIndicator {
   void ReceiverChanged();
   // The language changed: the same status in the new words.
   void Retell();
-  // The tray icon was added (again): it takes the current tip and look.
-  void ApplyToTray();
 
   // Called with the status line whenever it changes.
   std::function<void(const std::wstring&)> OnLineChanged;
 
   std::wstring Line() const;
   std::wstring TrayTip() const;
+  // Ready, or not yet asked: the tray icon's colour.
+  bool Ready() const;
   const ReceiverStatus& Status() const { return watch_.Last(); }
 
  private:

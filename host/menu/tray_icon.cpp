@@ -131,20 +131,17 @@ bool TrayIcon::Notify(DWORD operation) {
   return Shell_NotifyIconW(operation, &data) != FALSE;
 }
 
-bool TrayIcon::Add(const std::wstring& hint) {
+bool TrayIcon::Add(const std::wstring& hint, bool ready) {
   hint_ = hint;
+  ready_ = ready;
   // Adding fails when the icon is there already (a "TaskbarCreated" from an
   // Explorer that kept it): then it counts as added, and is deleted at the end.
   added_ = Notify(NIM_ADD) || Notify(NIM_MODIFY);
   return added_;
 }
 
-bool TrayIcon::SetHint(const std::wstring& hint) {
+bool TrayIcon::Show(const std::wstring& hint, bool ready) {
   hint_ = hint;
-  return added_ && Notify(NIM_MODIFY);
-}
-
-bool TrayIcon::SetReady(bool ready) {
   ready_ = ready;
   return added_ && Notify(NIM_MODIFY);
 }

@@ -18,12 +18,11 @@ class TrayIcon {
   TrayIcon& operator=(const TrayIcon&) = delete;
 
   // The hint is cut to 127 characters; a line break starts a second line.
-  bool Add(const std::wstring& hint);
-  // A new hint on the icon that is there (after a language change, or a
-  // change of the receiver's state).
-  bool SetHint(const std::wstring& hint);
-  // The coloured icon while the receiver is ready, the grey one otherwise.
-  bool SetReady(bool ready);
+  // The icon is in colour while the receiver is ready, grey otherwise.
+  bool Add(const std::wstring& hint, bool ready);
+  // A new hint and look on the icon that is there (after a language change,
+  // or a change of the receiver's state).
+  bool Show(const std::wstring& hint, bool ready);
   // A notification from the icon (a balloon, or a toast on Windows 10 and
   // later), with the warning sign.
   bool ShowNotice(const std::wstring& title, const std::wstring& text);

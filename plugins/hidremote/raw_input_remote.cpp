@@ -56,6 +56,18 @@ std::string DeviceName(HANDLE device) {
   return Narrow(name);
 }
 
+// A HID collection's top-level usage page; 0 for a keyboard or mouse, or a
+// device the system cannot describe.
+uint16_t HidUsagePage(HANDLE device) {
+  RID_DEVICE_INFO details = {};
+  details.cbSize = sizeof details;
+  UINT size = sizeof details;
+  if (GetRawInputDeviceInfoW(device, RIDI_DEVICEINFO, &details, &size) == static_cast<UINT>(-1) ||
+      details.dwType != RIM_TYPEHID)
+    return 0;
+  return details.hid.usUsagePage;
+}
+
 LRESULT CALLBACK RemoteWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT CALLBACK KeyboardHookProc(int code, WPARAM wParam, LPARAM lParam);
 
@@ -151,13 +163,7 @@ struct HidRemoteSession {
       PresentDevice device;
       device.Name = DeviceName(list[i].hDevice);
       device.Keyboard = list[i].dwType == RIM_TYPEKEYBOARD;
-      if (list[i].dwType == RIM_TYPEHID) {
-        RID_DEVICE_INFO details = {};
-        details.cbSize = sizeof details;
-        UINT size = sizeof details;
-        if (GetRawInputDeviceInfoW(list[i].hDevice, RIDI_DEVICEINFO, &details, &size) != static_cast<UINT>(-1))
-          device.UsagePage = details.hid.usUsagePage;
-      }
+      if (list[i].dwType == RIM_TYPEHID) device.UsagePage = HidUsagePage(list[i].hDevice);
       present.push_back(std::move(device));
     }
     return CountRemoteReceivers(Devices, present);
@@ -168,14 +174,8 @@ struct HidRemoteSession {
     if (found != Known.end()) return found->second;
     DeviceInfo info;
     info.Remote = Devices.IsRemote(DeviceName(handle));
-    RID_DEVICE_INFO details = {};
-    details.cbSize = sizeof details;
-    UINT size = sizeof details;
-    if (GetRawInputDeviceInfoW(handle, RIDI_DEVICEINFO, &details, &size) != static_cast<UINT>(-1) &&
-        details.dwType == RIM_TYPEHID) {
-      info.Page = details.hid.usUsagePage;
-      info.Preparsed = ReadPreparsedData(handle);
-    }
+    info.Page = HidUsagePage(handle);
+    if (info.Page != 0) info.Preparsed = ReadPreparsedData(handle);
     return Known.emplace(handle, std::move(info)).first->second;
   }
 

@@ -119,14 +119,14 @@ LRESULT CALLBACK SocketWindowProc(HWND window, UINT message, WPARAM wParam, LPAR
 struct LircLinkSession {
   RemoteDescription Description;
   UINT DuMessageId = 0;
-  bool Ready = false;
   std::unique_ptr<BroadcastThread> Broadcaster;
   std::unique_ptr<SocketPressReceiver> Receiver;
   std::unique_ptr<HiddenWindow> Window;
   std::unique_ptr<WinsockSession> Winsock;
   std::unique_ptr<UniqueSocket> Socket;
   ReconnectBackoff Backoff;
-  // What DriverStatus reports.
+  // What DriverStatus reports; anything but NotStarted once the start-up
+  // completed.
   LinkPhase Phase = LinkPhase::NotStarted;
   std::string FailureReason = "not started";
   ULONGLONG RetryDueTick = 0;
@@ -149,9 +149,10 @@ struct LircLinkSession {
     }
     DuMessageId = RegisterWindowMessageA(kDuMessageName);
     Broadcaster = std::make_unique<BroadcastThread>(DuMessageId);
-    Ready = true;
     Connect();
   }
+
+  bool Started() const { return Phase != LinkPhase::NotStarted; }
 
   void Announce(int32_t code) {
     if (DuMessageId == 0) return;
@@ -196,7 +197,7 @@ struct LircLinkSession {
   // back-off that grew while the PC slept would leave the remote dead for
   // up to half a minute. A connection that survived is kept.
   void Resumed() {
-    if (!Ready || Phase == LinkPhase::Connected) return;
+    if (!Started() || Phase == LinkPhase::Connected) return;
     KillTimer(Window->Get(), kRetryTimer);
     Backoff.Reset();
     Connect();
@@ -274,7 +275,7 @@ void WinLircClient::PrepareForLoaderLock() {
   if (session_->Broadcaster) session_->Broadcaster->Abandon();
 }
 
-bool WinLircClient::Ready() const { return session_->Ready; }
+bool WinLircClient::Ready() const { return session_->Started(); }
 
 const RemoteDescription& WinLircClient::Description() const { return session_->Description; }
 

@@ -10,10 +10,7 @@ ReceiverSession::ReceiverSession() {
   } catch (...) {
     Status = {kDriverFailed, "the receiver's start-up failed"};
   }
-  if (Status.State == kDriverReady) {
-    duMessageId_ = RegisterWindowMessageA(kDuMessageName);
-    Ready = true;
-  }
+  if (Ready()) duMessageId_ = RegisterWindowMessageA(kDuMessageName);
 }
 
 ReceiverSession::~ReceiverSession() {

@@ -26,9 +26,9 @@ class ReceiverSession {
   // One reading of the receiver; a reported button is posted.
   void Poll();
 
-  bool Ready = false;
   // What StartUp found; final for this load.
   TunerStatus Status;
+  bool Ready() const { return Status.State == kDriverReady; }
 
  private:
   // For a receiver that needs COM: this thread's apartment, ended after the

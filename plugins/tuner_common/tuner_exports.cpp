@@ -19,7 +19,7 @@ ReceiverLifecycle<ReceiverSession> Session;
 KESTRUM_EXPORT uint8_t KESTRUM_CALL InitCatchDu() {
   return GuardedExport(0, [] {
     ReceiverSession* session = Session.Get();
-    if (session == nullptr || !session->Ready) return uint8_t{0};
+    if (session == nullptr || !session->Ready()) return uint8_t{0};
     session->Poll();
     return uint8_t{1};
   });

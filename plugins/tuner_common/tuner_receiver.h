@@ -27,7 +27,7 @@
 
 // A DriverState (plugin_api/kestrum_plugin.h) and its detail.
 struct TunerStatus {
-  int32_t State;
+  int32_t State = kDriverFailed;
   std::string Detail;
 };
 
