@@ -217,7 +217,10 @@ TEST_F(AppearanceTest, ADragOfTheSpeedSliderIsStoredOnceWhereItEnds) {
     EXPECT_EQ(Stored("Preferences.ini", "DuSpeed"), "0") << "while dragged, at " << passed.back();
     EXPECT_EQ(LastWritten(preferences), before) << "while dragged, at " << passed.back();
   }
-  EXPECT_GT(passed.back(), passed.front()) << "the thumb moved along";
+  // Wine may slip in a mouse move of its own from where the real pointer is
+  // (the trackbar holds the capture during a drag), so the thumb need not go
+  // only one way: it must have left its start.
+  EXPECT_GT(*std::max_element(passed.begin(), passed.end()), 0) << "the thumb moved along";
   PostMessageW(slider, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
   Settle();
   const ULONGLONG written = LastWritten(preferences);
