@@ -42,8 +42,11 @@ void CheckStorableEntry(const std::string& path, const std::string& name, const 
 
 // A new entry's section at the end of the file: ExeFileName, then Visible=0.
 void AppendEntry(IniFile& doc, const std::string& name, const std::string& exePath) {
-  // A header left without keys would keep the new entry in its place.
-  doc.EraseSection(name);
+  // A header left without keys would keep the new entry in its place, and
+  // once it is gone a later header of the same name would take its part:
+  // every one goes, so the entry stands last with only its own keys.
+  while (doc.EraseSection(name)) {
+  }
   doc.Set(name, kExeFileNameKey, exePath);
   doc.Set(name, kVisibleKey, "0");
 }

@@ -6,6 +6,8 @@
 # a later run goes on where this one stopped. Ends with a table of
 # executions and findings; crash files go to <corpus>/../findings/<target>/.
 #   scripts/fuzz-long.sh [seconds per target, default 3600]
+# KESTRUM_FUZZ_TARGETS="name name ..." runs only those targets, so that two
+# runs can share out the targets between two cores.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${KESTRUM_BUILD_DIR:-$root/build}/native
@@ -23,6 +25,7 @@ status=0
 while IFS='|' read -r fuzzer corpus options; do
   [ -n "$fuzzer" ] || continue
   name=$(basename "$fuzzer")
+  if [ -n "${KESTRUM_FUZZ_TARGETS:-}" ] && [[ " $KESTRUM_FUZZ_TARGETS " != *" $name "* ]]; then continue; fi
   work="$store/$name"
   findings="$store/../findings/$name"
   mkdir -p "$work" "$findings"

@@ -140,6 +140,12 @@ TEST_F(ConfigFiles, NewEntryStandsLastAndHidden) {
   WriteMenu("[Gone]\r\n[Media player]\r\nVisible=1\r\n");
   EXPECT_TRUE(root_.CreateMenuEntry(kMenu, "gone", "g.exe"));
   EXPECT_EQ(Menu(), "[Media player]\r\nVisible=1\r\n[gone]\r\nExeFileName=g.exe\r\nVisible=0\r\n");
+
+  // Neither may a second header of the name, hidden behind the first, nor
+  // its old keys: the new entry has only its own.
+  WriteMenu("[Gone]\r\nno value\r\n[Media player]\r\nVisible=1\r\n[GONE]\r\n1=Ctrl+Q\r\n");
+  EXPECT_TRUE(root_.CreateMenuEntry(kMenu, "gone", "g.exe"));
+  EXPECT_EQ(Menu(), "[Media player]\r\nVisible=1\r\n[gone]\r\nExeFileName=g.exe\r\nVisible=0\r\n");
 }
 
 TEST_F(ConfigFiles, EntryNamesThatCannotBeSectionNamesAreRefused) {
