@@ -37,6 +37,7 @@ const std::vector<LanguageKey>& LanguageKeys() {
       {kSettingsSection, "ActiveItemModelLabel.Caption", L"No Active", kCaption},
       {kSettingsSection, "Label12.Caption", L"Visible menu item count:", kCaption},
       {kSettingsSection, "Label17.Caption", L"RCSpeed:", kCaption},
+      {kSettingsSection, "MenuDisplayLabel.Caption", L"Show the menu on:", kCaption},
       {kSettingsSection, "GroupBox4.Caption", L"Menu controls:", kGroup},
       {kSettingsSection, "Label13.Caption", L"Cursor up:", kCaption},
       {kSettingsSection, "Label14.Caption", L"Cursor down:", kCaption},
@@ -77,6 +78,11 @@ const std::vector<LanguageKey>& LanguageKeys() {
       // sent to it would arrive.
       {kDialogsSection, "mesRunsAsAdministrator",
        L"%s runs as administrator: start Kestrum as administrator to send it keys", kKeep},
+      // The choices of "Show the menu on:"; %s is the number of a display
+      // that is stored but not connected now.
+      {kDialogsSection, "MenuOnMainDisplay", L"Main display", kKeep},
+      {kDialogsSection, "MenuOnFrontDisplay", L"The display of the program in front", kKeep},
+      {kDialogsSection, "MenuOnGoneDisplay", L"Display %s (not connected)", kKeep},
   };
   return keys;
 }

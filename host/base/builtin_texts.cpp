@@ -26,6 +26,9 @@ const std::vector<std::pair<const char*, std::wstring MessageTexts::*>>& Message
       {"ReceiverFailed", &MessageTexts::receiverFailed},
       {"ReceiverLost", &MessageTexts::receiverLost},
       {"mesRunsAsAdministrator", &MessageTexts::runsAsAdministrator},
+      {"MenuOnMainDisplay", &MessageTexts::menuOnMainDisplay},
+      {"MenuOnFrontDisplay", &MessageTexts::menuOnFrontDisplay},
+      {"MenuOnGoneDisplay", &MessageTexts::menuOnGoneDisplay},
   };
   return keys;
 }

@@ -28,6 +28,9 @@ struct MessageTexts {
   std::wstring receiverFailed = BuiltIn("ReceiverFailed");
   std::wstring receiverLost = BuiltIn("ReceiverLost");
   std::wstring runsAsAdministrator = BuiltIn("mesRunsAsAdministrator");
+  std::wstring menuOnMainDisplay = BuiltIn("MenuOnMainDisplay");
+  std::wstring menuOnFrontDisplay = BuiltIn("MenuOnFrontDisplay");
+  std::wstring menuOnGoneDisplay = BuiltIn("MenuOnGoneDisplay");
 
   // Each text with its key, for loading them from a language file.
   static const std::vector<std::pair<const char*, std::wstring MessageTexts::*>>& Keys();

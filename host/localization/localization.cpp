@@ -98,5 +98,6 @@ void Localization::ApplyLanguage(const std::wstring& language) {
   for (const auto& [key, text] : MessageTexts::Keys()) texts.*text = TextOrBuiltIn(file, kDialogsSection, key);
   if (menu_) menu_->RefreshTrayHint();
   settings_.SetGridHeadings(texts.buttonsHeading, texts.keysHeading);
+  settings_.RefillTranslatedLists();
   settingsRoot_.WriteString(kGlobalPreferencesFile, kPreferencesSection, kPreferencesKey, Narrow(language));
 }

@@ -10,6 +10,7 @@
 #include "host/base/message_box_answers.h"
 #include "host/forms/dpi.h"
 #include "host/menu/control_messages.h"
+#include "host/menu/displays.h"
 #include "host/menu/menu_messages.h"
 #include "host/remote/active_receiver.h"
 #include "host/remote/button_codes.h"
@@ -145,9 +146,10 @@ void MenuWindow::ShowMenu() {
   GetWindowRect(Handle(), &window);
   const int width = window.right - window.left;
   const int height = window.bottom - window.top;
-  const int left = (GetSystemMetrics(SM_CXSCREEN) - width) / 2;
-  const int top = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
-  SetWindowPos(Handle(), HWND_TOPMOST, left, top, width, height, SWP_SHOWWINDOW);
+  // Placed before it shows, so that "the display in front" is the one of
+  // the window in front now, not the menu's own.
+  const ScreenPoint corner = CentreOn(MenuWorkArea(menuDisplay_), width, height);
+  SetWindowPos(Handle(), HWND_TOPMOST, corner.x, corner.y, width, height, SWP_SHOWWINDOW);
   TakeForeground(Handle());
 }
 
@@ -219,7 +221,7 @@ void MenuWindow::OnBoxButton(HWND box, uint32_t duCode) {
 void MenuWindow::ShowUnreachableNotice() {
   if (!notice_) notice_ = std::make_unique<NoticeWindow>();
   notice_->Show(FormatTranslated(CurrentTexts().runsAsAdministrator, Widen(launchedEntry_)),
-                ColourToRgb(activeColour_), ColourToRgb(backgroundColour_));
+                ColourToRgb(activeColour_), ColourToRgb(backgroundColour_), MenuWorkArea(menuDisplay_));
 }
 
 void MenuWindow::AbandonReplay() { launcher_.Abandon(); }
@@ -300,6 +302,10 @@ LRESULT MenuWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       SendMessageW(Handle(), UM_REBUILDMENU, 0, 0);
       return 0;
     }
+    case UM_SETMENUDISPLAY:
+      if (!IsOwnControlRecord(lParam)) return 0;
+      menuDisplay_ = Record(lParam)[0];
+      return 0;
     case WM_DPICHANGED:
       // Moved to a monitor of another DPI: the same menu, scaled anew.
       SetDpi(HIWORD(wParam));

@@ -14,6 +14,7 @@
 #include "host/forms/centred_label.h"
 #include "host/forms/colours.h"
 #include "host/launch/launcher.h"
+#include "host/menu/menu_display.h"
 #include "host/menu/menu_model.h"
 #include "host/menu/receiver_status_indicator.h"
 #include "host/menu/notice_window.h"
@@ -90,6 +91,7 @@ class MenuWindow : public Window {
   int32_t downCode_ = 33;
   int32_t selectCode_ = 34;
   int32_t hideShowCode_ = 28;
+  int32_t menuDisplay_ = kMenuOnMainDisplay;
 
   MenuModel model_;
   std::vector<std::unique_ptr<CentredLabel>> rows_;

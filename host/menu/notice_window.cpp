@@ -22,7 +22,8 @@ NoticeWindow::NoticeWindow() : Window("Notice", ControlKind::Other, nullptr) {
                       kWidth96, kWidth96 / 4);
 }
 
-void NoticeWindow::Show(const std::wstring& text, COLORREF textColour, COLORREF background) {
+void NoticeWindow::Show(const std::wstring& text, COLORREF textColour, COLORREF background,
+                        const ScreenRect& workArea) {
   textColour_ = textColour;
   background_ = background;
   SetCaption(text);
@@ -40,9 +41,8 @@ void NoticeWindow::Show(const std::wstring& text, COLORREF textColour, COLORREF 
     ReleaseDC(Handle(), dc);
   }
   const int height = textArea.bottom + 2 * margin;
-  const int left = (GetSystemMetrics(SM_CXSCREEN) - width) / 2;
-  const int top = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
-  SetWindowPos(Handle(), HWND_TOPMOST, left, top, width, height, SWP_SHOWWINDOW | SWP_NOACTIVATE);
+  const ScreenPoint corner = CentreOn(workArea, width, height);
+  SetWindowPos(Handle(), HWND_TOPMOST, corner.x, corner.y, width, height, SWP_SHOWWINDOW | SWP_NOACTIVATE);
   InvalidateRect(Handle(), nullptr, TRUE);
   SetTimer(Handle(), kHideTimer, kShownMs, nullptr);
 }

@@ -159,6 +159,8 @@ AppearancePage::AppearancePage(Control& page, const SettingsRoot& settingsRoot, 
   SendMessageW(speed_->Handle(), TBM_SETLINESIZE, 0, 10);
   SendMessageW(speed_->Handle(), TBM_SETPAGESIZE, 0, 5);
   SendMessageW(speed_->Handle(), TBM_SETPOS, TRUE, 70);
+
+  menuDisplay_ = std::make_unique<MenuDisplayChoice>(page, settingsRoot_);
 }
 
 void AppearancePage::SetDpi(UINT dpi) {
@@ -251,6 +253,7 @@ void AppearancePage::LoadAppearance() {
   LoadColours();
   LoadMenuControls();
   LoadOthers();
+  menuDisplay_->Load();
 }
 
 bool AppearancePage::LearnButton(HWND focused, int32_t buttonIndex) {
@@ -274,7 +277,7 @@ bool AppearancePage::HandleCommand(WORD id, WORD code) {
   } else if (id == kRowCountList) {
     if (code == CBN_SELCHANGE) ApplySpeedAndRows();
   } else {
-    return false;
+    return menuDisplay_->HandleCommand(id, code);
   }
   return true;
 }

@@ -13,6 +13,7 @@
 #include "host/forms/colour_box.h"
 #include "host/forms/window.h"
 #include "host/remote/active_receiver.h"
+#include "host/settings_ui/menu_display_choice.h"
 #include "win32/handles.h"
 
 // The sample: the menu's background, its active row's colour in the
@@ -43,7 +44,12 @@ class AppearancePage {
   // The buttons of receiver are stored in its preferences file.
   AppearancePage(Control& page, const SettingsRoot& settingsRoot, const ActiveReceiver& receiver);
 
-  void SetMenuWindow(HWND menu) { menu_ = menu; }
+  void SetMenuWindow(HWND menu) {
+    menu_ = menu;
+    menuDisplay_->SetMenuWindow(menu);
+  }
+  // The texts of the display list, after a language was applied.
+  void RefillDisplayList() { menuDisplay_->Refill(); }
   void SetDpi(UINT dpi);
   // The four lists, refilled with the active receiver's button names and
   // codes (by index).
@@ -86,5 +92,6 @@ class AppearancePage {
   std::unique_ptr<Control> controlLists_[4];
   std::unique_ptr<Control> rowCount_;
   std::unique_ptr<Control> speed_;
+  std::unique_ptr<MenuDisplayChoice> menuDisplay_;
   int32_t appliedSpeed_ = -1;  // the position last stored and sent
 };

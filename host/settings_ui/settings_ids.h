@@ -29,6 +29,7 @@ inline constexpr int kPassiveBox = 403;        // "ColorBox3"
 inline constexpr int kControlListFirst = 410;  // "ComboBox2" to "ComboBox5": up, down, select, hide/show
 inline constexpr int kRowCountList = 420;      // "ComboBox1"
 inline constexpr int kSpeedSlider = 421;       // "TrackBar1"
+inline constexpr int kMenuDisplayList = 422;   // "MenuDisplayList": the display the menu shows on
 
 // The entry dialog.
 inline constexpr int kNameField = 101;         // "Edit1"

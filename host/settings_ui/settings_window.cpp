@@ -187,6 +187,8 @@ void SettingsWindow::SetMenuWindow(HWND menu) {
 
 void SettingsWindow::LoadAppearance() { appearance_->LoadAppearance(); }
 
+void SettingsWindow::RefillTranslatedLists() { appearance_->RefillDisplayList(); }
+
 void SettingsWindow::ApplyMenuControls() { appearance_->ApplyMenuControls(); }
 
 bool SettingsWindow::TakeRemotePress(uint32_t code) {

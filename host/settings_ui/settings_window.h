@@ -45,6 +45,8 @@ class SettingsWindow : public Window {
   std::wstring LanguageText() const { return languageList_->Caption(); }
   // The hot-key grid's column headings, from the language in force.
   void SetGridHeadings(const std::wstring& buttons, const std::wstring& keys);
+  // The lists whose items are message texts, after a language was applied.
+  void RefillTranslatedLists();
   void ShowReceivers(const std::vector<std::string>& driverNames);
   void CreateInfoLabels();
   // The active receiver's state under the receiver list.

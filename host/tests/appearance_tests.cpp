@@ -2,6 +2,7 @@
 // the buttons that steer the menu, rows and speed, stored and sent to the
 // on-screen menu, which is read back off the screen.
 #include <algorithm>
+#include <cstdlib>
 
 #include "host/tests/settings_fixture.h"
 
@@ -289,6 +290,48 @@ TEST_F(AppearanceTest, APressTeachesTheFocusedMenuButtonList) {
   EXPECT_EQ(RowInColour(kNavy, 1), 1);
   PressButton(12);
   EXPECT_EQ(RowInColour(kNavy, 0), 0) << "the learned button moves up";
+}
+
+// Wine's desktop is one display: whichever display is chosen, the menu
+// stands in the middle of its work area, a stored display that is gone
+// included; the list keeps the gone one, so the page shows what is stored.
+TEST_F(AppearanceTest, TheMenuCentresOnTheChosenDisplayAndAGoneOneFallsBackToTheMainOne) {
+  folder.Write("Drivers\\ThirtySix\\DuMenu.ini", Menu(3));
+  ASSERT_NO_FATAL_FAILURE(Start({"plugin_thirtysix"}, "ThirtySix", "[Others]\r\nMenuMonitor=3\r\n"));
+  const auto centredOnWorkArea = [&] {
+    MONITORINFO display{};
+    display.cbSize = sizeof display;
+    GetMonitorInfoW(MonitorFromPoint({0, 0}, MONITOR_DEFAULTTOPRIMARY), &display);
+    RECT shown;
+    GetWindowRect(menu, &shown);
+    const int dx = (shown.left + shown.right) - (display.rcWork.left + display.rcWork.right);
+    const int dy = (shown.top + shown.bottom) - (display.rcWork.top + display.rcWork.bottom);
+    return std::abs(dx) <= 1 && std::abs(dy) <= 1;
+  };
+  ShowMenu();
+  EXPECT_TRUE(centredOnWorkArea()) << "display 3 is gone: the main display";
+  PressButton(kHideShowCode);
+  WaitForVisible(menu, false, kSettingsWait);
+
+  ASSERT_NO_FATAL_FAILURE(OpenSettings(kAdditionalTab));
+  const std::vector<std::wstring> items = ComboItems(Control(kMenuDisplayList));
+  ASSERT_EQ(items.size(), 5u);
+  EXPECT_EQ(items[0], L"Main display");
+  EXPECT_EQ(items[1], L"The display of the program in front");
+  EXPECT_EQ(items[2].rfind(L"1: ", 0), 0u) << "the one display, by number and name";
+  EXPECT_EQ(items[4], L"Display 3 (not connected)");
+  EXPECT_EQ(Selection(kMenuDisplayList), 4);
+
+  for (const auto& [item, stored] : {std::pair<int, const char*>{1, "-1"}, {2, "1"}, {0, "0"}}) {
+    PickComboItem(Control(kMenuDisplayList), item);
+    Settle();
+    EXPECT_EQ(Stored("Preferences.ini", "MenuMonitor"), stored);
+    ShowMenu();
+    EXPECT_TRUE(centredOnWorkArea()) << "choice " << stored;
+    PressButton(kHideShowCode);
+    WaitForVisible(menu, false, kSettingsWait);
+  }
+  EXPECT_EQ(ComboItems(Control(kMenuDisplayList)).size(), 3u) << "nothing gone is stored any more";
 }
 
 TEST_F(AppearanceTest, ControlMessagesFromAnotherProcessAreIgnored) {

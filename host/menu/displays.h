@@ -1,0 +1,29 @@
+#pragma once
+// The system's displays as the menu's placement sees them.
+#include <windows.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host/menu/menu_display.h"
+
+struct Display {
+  DisplayArea area;
+  ScreenRect bounds;  // the whole display, for its size in the list of choices
+  HMONITOR monitor = nullptr;
+  std::wstring name;  // the monitor's own name where the driver gives one, else the device's
+};
+
+// Every display, in the system's order (EnumDisplayMonitors).
+std::vector<Display> ListDisplays();
+std::vector<DisplayArea> AreasOf(const std::vector<Display>& displays);
+
+// The display that holds most of window, nothing when the window is none or
+// lies on no display.
+std::optional<size_t> DisplayOfWindow(const std::vector<Display>& displays, HWND window);
+
+// The work area the menu and its companions centre on for the stored
+// choice: the program in front is the foreground window. The whole primary
+// screen should the system list no display.
+ScreenRect MenuWorkArea(int32_t choice);
