@@ -142,14 +142,24 @@ void MenuWindow::ShowRows() {
 bool MenuWindow::MenuVisible() const { return IsWindowVisible(Handle()) != FALSE; }
 
 void MenuWindow::ShowMenu() {
-  RECT window;
-  GetWindowRect(Handle(), &window);
-  const int width = window.right - window.left;
-  const int height = window.bottom - window.top;
   // Placed before it shows, so that "the display in front" is the one of
   // the window in front now, not the menu's own.
-  const ScreenPoint corner = CentreOn(MenuWorkArea(menuDisplay_), width, height);
-  SetWindowPos(Handle(), HWND_TOPMOST, corner.x, corner.y, width, height, SWP_SHOWWINDOW);
+  const ScreenRect workArea = MenuWorkArea(menuDisplay_);
+  const auto size = [this] {
+    RECT window;
+    GetWindowRect(Handle(), &window);
+    return SIZE{window.right - window.left, window.bottom - window.top};
+  };
+  const SIZE before = size();
+  ScreenPoint corner = CentreOn(workArea, before.cx, before.cy);
+  SetWindowPos(Handle(), HWND_TOPMOST, corner.x, corner.y, before.cx, before.cy, SWP_SHOWWINDOW);
+  // On a display of another DPI the window was scaled anew (WM_DPICHANGED)
+  // on its way there: centred again at its new size.
+  const SIZE after = size();
+  if (after.cx != before.cx || after.cy != before.cy) {
+    corner = CentreOn(workArea, after.cx, after.cy);
+    SetWindowPos(Handle(), nullptr, corner.x, corner.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
   TakeForeground(Handle());
 }
 
