@@ -26,6 +26,7 @@ const std::vector<std::pair<const char*, std::wstring MessageTexts::*>>& Message
       {"ReceiverFailed", &MessageTexts::receiverFailed},
       {"ReceiverLost", &MessageTexts::receiverLost},
       {"mesRunsAsAdministrator", &MessageTexts::runsAsAdministrator},
+      {"mesNoKeysToShow", &MessageTexts::noKeysToShow},
   };
   return keys;
 }

@@ -28,6 +28,7 @@ struct MessageTexts {
   std::wstring receiverFailed = BuiltIn("ReceiverFailed");
   std::wstring receiverLost = BuiltIn("ReceiverLost");
   std::wstring runsAsAdministrator = BuiltIn("mesRunsAsAdministrator");
+  std::wstring noKeysToShow = BuiltIn("mesNoKeysToShow");
 
   // Each text with its key, for loading them from a language file.
   static const std::vector<std::pair<const char*, std::wstring MessageTexts::*>>& Keys();
