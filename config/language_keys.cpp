@@ -43,6 +43,8 @@ const std::vector<LanguageKey>& LanguageKeys() {
       {kSettingsSection, "Label14.Caption", L"Cursor down:", kCaption},
       {kSettingsSection, "Label15.Caption", L"Select:", kCaption},
       {kSettingsSection, "Label16.Caption", L"Hide\\Show menu:", kCaption},
+      // The fifth menu control: the list of a started program's keys.
+      {kSettingsSection, "Label24.Caption", L"Show keys:", kCaption},
       {kSettingsSection, "Label18.Caption", L"Select language:", kCaption},
       {kSettingsSection, "Label19.Caption", L"Select type of device:", kCaption},
       {kSettingsSection, "CloseButton.Caption", L"Cl&ose", kCaption},
@@ -83,6 +85,8 @@ const std::vector<LanguageKey>& LanguageKeys() {
       {kDialogsSection, "MenuOnMainDisplay", L"Main display", kKeep},
       {kDialogsSection, "MenuOnFrontDisplay", L"The display of the program in front", kKeep},
       {kDialogsSection, "MenuOnGoneDisplay", L"Display %s (not connected)", kKeep},
+      // The list of keys that "Show keys" brings up, for a program without any.
+      {kDialogsSection, "mesNoKeysToShow", L"No remote button has keys for this program", kKeep},
   };
   return keys;
 }

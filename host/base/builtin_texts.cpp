@@ -29,6 +29,7 @@ const std::vector<std::pair<const char*, std::wstring MessageTexts::*>>& Message
       {"MenuOnMainDisplay", &MessageTexts::menuOnMainDisplay},
       {"MenuOnFrontDisplay", &MessageTexts::menuOnFrontDisplay},
       {"MenuOnGoneDisplay", &MessageTexts::menuOnGoneDisplay},
+      {"mesNoKeysToShow", &MessageTexts::noKeysToShow},
   };
   return keys;
 }

@@ -31,6 +31,7 @@ struct MessageTexts {
   std::wstring menuOnMainDisplay = BuiltIn("MenuOnMainDisplay");
   std::wstring menuOnFrontDisplay = BuiltIn("MenuOnFrontDisplay");
   std::wstring menuOnGoneDisplay = BuiltIn("MenuOnGoneDisplay");
+  std::wstring noKeysToShow = BuiltIn("mesNoKeysToShow");
 
   // Each text with its key, for loading them from a language file.
   static const std::vector<std::pair<const char*, std::wstring MessageTexts::*>>& Keys();

@@ -1,8 +1,7 @@
 #include "host/base/unattended_boxes.h"
 
-#include <cstdlib>
-
 #include "host/base/message_box_answers.h"
+#include "host/base/shortened_waits.h"
 
 namespace {
 
@@ -17,25 +16,9 @@ constexpr UINT kRetryMs = 500;
 int RemotePress::depth_ = 0;
 UnattendedBox* UnattendedBox::armed_ = nullptr;
 
-uint32_t UnattendedBoxTimeoutFrom(const char* text) {
-  if (!text || *text == '\0') return kUnattendedBoxTimeoutMs;
-  uint32_t value = 0;
-  for (const char* at = text; *at; ++at) {
-    if (*at < '0' || *at > '9') return kUnattendedBoxTimeoutMs;
-    value = value * 10 + static_cast<uint32_t>(*at - '0');
-    if (value > kUnattendedBoxTimeoutMs) return kUnattendedBoxTimeoutMs;
-  }
-  return value == 0 ? kUnattendedBoxTimeoutMs : value;
-}
+uint32_t UnattendedBoxTimeoutFrom(const char* text) { return ShortenedWaitFrom(text, kUnattendedBoxTimeoutMs); }
 
-uint32_t UnattendedBoxTimeoutMs() {
-  char text[16] = {};
-  const DWORD length = GetEnvironmentVariableA(kTimeoutVariable, text, sizeof text);
-  if (length == 0) return UnattendedBoxTimeoutFrom(nullptr);
-  // Too long for the buffer is too long for a number in range.
-  if (length >= sizeof text) return kUnattendedBoxTimeoutMs;
-  return UnattendedBoxTimeoutFrom(text);
-}
+uint32_t UnattendedBoxTimeoutMs() { return ShortenedWaitMs(kTimeoutVariable, kUnattendedBoxTimeoutMs); }
 
 UnattendedBox::UnattendedBox() {
   if (!RemotePress::Running() || armed_) return;

@@ -17,6 +17,11 @@
 using TargetCheck = std::function<bool(HANDLE process)>;
 bool RunsAboveThisProcess(HANDLE process);
 
+// Whether the process has ended; a handle whose state cannot be read counts
+// as ended. Unlike the exit code, this cannot mistake a program that ended
+// with code 259 (STILL_ACTIVE) for a running one.
+bool ProcessEnded(HANDLE process);
+
 class Launcher {
  public:
   enum class Press {
@@ -48,6 +53,10 @@ class Launcher {
   // Lets go of the started program (it keeps running) and its tables: the
   // next press then finds no program and ends the replay.
   void Abandon();
+  // Whether a started program is held and still runs.
+  bool ProgramRuns() const { return process_ && !ProcessEnded(process_.get()); }
+  // The keys of each button code while it runs.
+  const std::vector<KeyTable>& Tables() const { return tables_; }
 
  private:
   KernelHandle process_;
@@ -73,10 +82,6 @@ bool StartProcess(const LaunchCommand& command, StartedProcess& started, uint32_
 // The shell's "open", which asks for consent where the program's manifest
 // requires elevation.
 bool StartThroughShell(const LaunchCommand& command, StartedProcess& started);
-// Whether the process has ended; a handle whose state cannot be read counts
-// as ended. Unlike the exit code, this cannot mistake a program that ended
-// with code 259 (STILL_ACTIVE) for a running one.
-bool ProcessEnded(HANDLE process);
 
 // What SendInput does with a batch of events: the number the system took.
 using InputSink = std::function<UINT(std::vector<INPUT>& inputs)>;

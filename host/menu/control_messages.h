@@ -6,6 +6,7 @@
 // here, and reading it would crash Kestrum.
 #include <windows.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -14,3 +15,5 @@ void SendControlRecord(HWND menu, UINT message, const std::vector<int32_t>& reco
 // Whether the control message being handled now, with this LParam, is one
 // that SendControlRecord is sending from this thread.
 bool IsOwnControlRecord(LPARAM lParam);
+// The number of 32-bit integers in that record; 0 when it is no such record.
+size_t OwnControlRecordSize(LPARAM lParam);

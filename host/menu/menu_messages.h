@@ -3,9 +3,29 @@
 // LParam points to consecutive 32-bit signed integers owned by the sender.
 #include <windows.h>
 
+#include <cstddef>
+#include <cstdint>
+
 inline constexpr UINT UM_TRAYNOTIFY = WM_USER;            // from the tray; LParam = mouse message
 inline constexpr UINT UM_REBUILDMENU = WM_USER + 1;       // LParam 0
 inline constexpr UINT UM_SETCOLOURS = WM_USER + 2;        // {active, passive, background}
-inline constexpr UINT UM_SETCONTROLBUTTONS = WM_USER + 3; // {up, down, select, hide/show} codes
+inline constexpr UINT UM_SETCONTROLBUTTONS = WM_USER + 3; // ControlButtonsRecord
 inline constexpr UINT UM_SETSPEEDANDROWS = WM_USER + 4;   // {timer interval ms, visible rows}
 inline constexpr UINT UM_SETMENUDISPLAY = WM_USER + 5;    // {display choice: 0 main, -1 in front, n the n-th}
+
+// UM_SETCONTROLBUTTONS's record: the button codes of the menu's controls,
+// five consecutive 32-bit signed integers, -1 for no button. A record of
+// only the first four (as the settings sent before "Show keys") is still
+// taken, with no "Show keys" button.
+struct ControlButtonsRecord {
+  int32_t Up;
+  int32_t Down;
+  int32_t Select;
+  int32_t HideShow;
+  int32_t KeyHelp;  // "Show keys": the list of a started program's keys
+};
+inline constexpr size_t kControlButtonCount = 5;
+inline constexpr size_t kControlButtonsWithoutKeyHelp = 4;
+static_assert(sizeof(ControlButtonsRecord) == kControlButtonCount * sizeof(int32_t), "no padding between codes");
+static_assert(offsetof(ControlButtonsRecord, HideShow) == 12 && offsetof(ControlButtonsRecord, KeyHelp) == 16,
+              "the codes in the order the settings send them");

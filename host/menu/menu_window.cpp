@@ -1,7 +1,9 @@
 #include "host/menu/menu_window.h"
 
 #include <algorithm>
+#include <cstring>
 
+#include "common/counted_name.h"
 #include "common/text.h"
 #include "config/config_files.h"
 #include "host/base/application.h"
@@ -9,6 +11,7 @@
 #include "host/base/foreground.h"
 #include "host/base/message_box_answers.h"
 #include "host/forms/dpi.h"
+#include "host/launch/system_key_names.h"
 #include "host/menu/control_messages.h"
 #include "host/menu/displays.h"
 #include "host/menu/menu_messages.h"
@@ -142,6 +145,7 @@ void MenuWindow::ShowRows() {
 bool MenuWindow::MenuVisible() const { return IsWindowVisible(Handle()) != FALSE; }
 
 void MenuWindow::ShowMenu() {
+  HideKeyHelp();
   // Placed before it shows, so that "the display in front" is the one of
   // the window in front now, not the menu's own.
   const ScreenRect workArea = MenuWorkArea(menuDisplay_);
@@ -205,9 +209,17 @@ void MenuWindow::SelectItem() {
 }
 
 void MenuWindow::OnReplayButton(uint32_t duCode) {
+  // While the program runs, the "Show keys" button shows and hides the list
+  // of its keys and sends nothing; once it has ended, that press brings the
+  // menu back like any other.
+  if (SameCode(duCode, keyHelpCode_) && launcher_.ProgramRuns()) {
+    ToggleKeyHelp();
+    return;
+  }
   const Launcher::Press press = launcher_.EmulateKeys(duCode);
   if (press == Launcher::Press::Unreachable) ShowUnreachableNotice();
   if (press != Launcher::Press::ProgramEnded) return;
+  HideKeyHelp();
   remoteMessages_.OnDuMessage = [this](DuMessager&, uint32_t code) { OnMenuButton(code); };
   // A rebuild while the program ran may have left no entries: nothing to show.
   if (model_.MenuItemCount() != 0) ShowMenu();
@@ -234,7 +246,31 @@ void MenuWindow::ShowUnreachableNotice() {
                 ColourToRgb(activeColour_), ColourToRgb(backgroundColour_), MenuWorkArea(menuDisplay_));
 }
 
-void MenuWindow::AbandonReplay() { launcher_.Abandon(); }
+void MenuWindow::ToggleKeyHelp() {
+  if (keyHelp_ && keyHelp_->Shown()) {
+    HideKeyHelp();
+    return;
+  }
+  std::vector<std::wstring> buttonNames;
+  for (int32_t i = 0; i < plugins_.ButtonCount(); ++i) {
+    buttonNames.push_back(Widen(CountedNameText(plugins_.ButtonName(i))));
+  }
+  const std::vector<KeyHelpLine> lines =
+      KeyHelpLines(buttonNames, plugins_.CachedCodes(), launcher_.Tables(), keyHelpCode_, SystemKeyName);
+  if (!keyHelp_) keyHelp_ = std::make_unique<KeyHelpWindow>();
+  keyHelp_->Show(lines, CurrentTexts().noKeysToShow,
+                 {ColourToRgb(activeColour_), ColourToRgb(passiveColour_), ColourToRgb(backgroundColour_)},
+                 MenuWorkArea(menuDisplay_), Handle());
+}
+
+void MenuWindow::HideKeyHelp() {
+  if (keyHelp_) keyHelp_->Hide();
+}
+
+void MenuWindow::AbandonReplay() {
+  HideKeyHelp();
+  launcher_.Abandon();
+}
 
 void MenuWindow::Close() {
   HideMenu();
@@ -295,12 +331,16 @@ LRESULT MenuWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     }
     case UM_SETCONTROLBUTTONS: {
-      if (!IsOwnControlRecord(lParam)) return 0;
-      const int32_t* codes = Record(lParam);
-      upCode_ = codes[0];
-      downCode_ = codes[1];
-      selectCode_ = codes[2];
-      hideShowCode_ = codes[3];
+      // Four codes, or five with "Show keys": a record of four leaves none.
+      const size_t size = OwnControlRecordSize(lParam);
+      if (size < kControlButtonsWithoutKeyHelp) return 0;
+      ControlButtonsRecord codes{-1, -1, -1, -1, -1};
+      std::memcpy(&codes, Record(lParam), std::min(size, kControlButtonCount) * sizeof(int32_t));
+      upCode_ = codes.Up;
+      downCode_ = codes.Down;
+      selectCode_ = codes.Select;
+      hideShowCode_ = codes.HideShow;
+      keyHelpCode_ = codes.KeyHelp;
       return 0;
     }
     case UM_SETSPEEDANDROWS: {

@@ -17,6 +17,7 @@
 #include "host/menu/menu_display.h"
 #include "host/menu/menu_model.h"
 #include "host/menu/receiver_status_indicator.h"
+#include "host/menu/key_help_window.h"
 #include "host/menu/notice_window.h"
 #include "host/menu/tray_icon.h"
 #include "host/remote/active_receiver.h"
@@ -70,6 +71,8 @@ class MenuWindow : public Window {
   void OnReplayButton(uint32_t duCode);
   void OnBoxButton(HWND box, uint32_t duCode);
   void ShowUnreachableNotice();
+  void ToggleKeyHelp();
+  void HideKeyHelp();
   void SelectItem();
   void PollTimerTick();
   void OnTrayNotify(LPARAM mouseMessage);
@@ -92,12 +95,14 @@ class MenuWindow : public Window {
   int32_t selectCode_ = 34;
   int32_t hideShowCode_ = 28;
   int32_t menuDisplay_ = kMenuOnMainDisplay;
+  int32_t keyHelpCode_ = -1;  // "Show keys": none until the settings choose one
 
   MenuModel model_;
   std::vector<std::unique_ptr<CentredLabel>> rows_;
   Launcher launcher_;
   std::string launchedEntry_;  // the entry whose program the replay serves
   std::unique_ptr<NoticeWindow> notice_;
+  std::unique_ptr<KeyHelpWindow> keyHelp_;
 
   FontHandle rowFont_;
   BrushHandle background_;

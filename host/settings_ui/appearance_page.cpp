@@ -2,6 +2,8 @@
 
 #include <commctrl.h>
 
+#include <iterator>
+
 #include "config/config_files.h"
 #include "host/forms/colours.h"
 #include "host/forms/dpi.h"
@@ -17,20 +19,26 @@ using namespace settings_ids;
 constexpr char kColourSection[] = "ColorScheme";
 constexpr char kControlSection[] = "MenuControlButtons";
 constexpr char kOthersSection[] = "Others";
-// The four control lists: name, label, caption, key, and their place.
+// The control lists: name, label, caption, key, their place, and whether
+// files from before the list lack its key (which then loads as no button).
 struct ControlListSpec {
   const char* name;
   const char* labelName;
   const wchar_t* caption;
   const char* key;
   int top;
+  bool newerKey;
 };
+// In the order of UM_SETCONTROLBUTTONS's record.
 constexpr ControlListSpec kControlLists[] = {
-    {"ComboBox2", "Label13", L"Cursor up:", "Up", 20},
-    {"ComboBox3", "Label14", L"Cursor down:", "Down", 64},
-    {"ComboBox4", "Label15", L"Select:", "Selected", 108},
-    {"ComboBox5", "Label16", L"Hide\\Show menu:", "HideShow", 152},
+    {"ComboBox2", "Label13", L"Cursor up:", "Up", 20, false},
+    {"ComboBox3", "Label14", L"Cursor down:", "Down", 64, false},
+    {"ComboBox4", "Label15", L"Select:", "Selected", 108, false},
+    {"ComboBox5", "Label16", L"Hide\\Show menu:", "HideShow", 152, false},
+    {"ComboBox9", "Label24", L"Show keys:", "KeyHelp", 196, true},
 };
+constexpr int kControlListCount = static_cast<int>(std::size(kControlLists));
+static_assert(static_cast<size_t>(kControlListCount) == kControlButtonCount, "one list for each code of the record");
 
 int Selected(const Control& list) { return static_cast<int>(SendMessageW(list.Handle(), CB_GETCURSEL, 0, 0)); }
 
@@ -132,8 +140,8 @@ AppearancePage::AppearancePage(Control& page, const SettingsRoot& settingsRoot, 
     box->OnChange = [this] { ApplyColours(); };
   }
 
-  controlsGroup_ = MakeGroup("GroupBox4", p, {390, 2, 178, 202}, L"Menu controls:");
-  for (int i = 0; i < 4; ++i) {
+  controlsGroup_ = MakeGroup("GroupBox4", p, {390, 2, 178, 240}, L"Menu controls:");
+  for (int i = 0; i < kControlListCount; ++i) {
     const ControlListSpec& spec = kControlLists[i];
     label(spec.labelName, {400, spec.top, 160, 16}, spec.caption);
     controlLists_[i] = MakeControl(spec.name, ControlKind::ComboBox, p, WC_COMBOBOXW,
@@ -195,7 +203,7 @@ void AppearancePage::ApplyColours() {
 
 void AppearancePage::ApplyMenuControls() {
   std::vector<int32_t> codes;
-  for (int i = 0; i < 4; ++i) {
+  for (int i = 0; i < kControlListCount; ++i) {
     const int index = Selected(*controlLists_[i]);
     settingsRoot_.WriteInt(receiver_.PreferencesFile(), kControlSection, kControlLists[i].key, index);
     codes.push_back(CodeOf(index));
@@ -229,10 +237,10 @@ bool AppearancePage::LoadColours() {
 }
 
 bool AppearancePage::LoadMenuControls() {
-  for (int i = 0; i < 4; ++i) {
+  for (int i = 0; i < kControlListCount; ++i) {
     const auto index = settingsRoot_.ReadInt(receiver_.PreferencesFile(), kControlSection, kControlLists[i].key);
-    if (!index) return false;
-    SelectOrNothing(*controlLists_[i], *index);
+    if (!index && !kControlLists[i].newerKey) return false;
+    SelectOrNothing(*controlLists_[i], index.value_or(-1));
   }
   return true;
 }
@@ -272,7 +280,7 @@ bool AppearancePage::HandleCommand(WORD id, WORD code) {
   if (id == kBackgroundBox) background_->HandleCommand(code);
   else if (id == kActiveBox) active_->HandleCommand(code);
   else if (id == kPassiveBox) passive_->HandleCommand(code);
-  else if (id >= kControlListFirst && id < kControlListFirst + 4) {
+  else if (id >= kControlListFirst && id < kControlListFirst + kControlListCount) {
     if (code == CBN_SELCHANGE) ApplyMenuControls();
   } else if (id == kRowCountList) {
     if (code == CBN_SELCHANGE) ApplySpeedAndRows();

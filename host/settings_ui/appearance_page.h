@@ -1,8 +1,9 @@
 #pragma once
 // The settings window's "Additional" page: the menu's three colours with a
-// live sample, the four remote buttons that steer the menu, the number of
-// rows and the polling speed. Every change is stored at once and sent to the
-// on-screen menu; the loaders bring the stored values back.
+// live sample, the remote buttons that steer the menu and show a started
+// program's keys, the number of rows and the polling speed. Every change is
+// stored at once and sent to the on-screen menu; the loaders bring the
+// stored values back.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -51,7 +52,7 @@ class AppearancePage {
   // The texts of the display list, after a language was applied.
   void RefillDisplayList() { menuDisplay_->Refill(); }
   void SetDpi(UINT dpi);
-  // The four lists, refilled with the active receiver's button names and
+  // The control lists, refilled with the active receiver's button names and
   // codes (by index).
   void FillControlLists(const std::vector<std::wstring>& buttonNames, std::vector<int32_t> buttonCodes);
 
@@ -61,7 +62,7 @@ class AppearancePage {
   void LoadAppearance();
 
   // A remote press while the settings window is in front: with one of the
-  // four lists focused, the pressed button (by index, -1 for none of the
+  // control lists focused, the pressed button (by index, -1 for none of the
   // receiver's) is chosen there. False when no list has the focus.
   bool LearnButton(HWND focused, int32_t buttonIndex);
 
@@ -89,7 +90,7 @@ class AppearancePage {
   std::unique_ptr<ColourBox> active_;
   std::unique_ptr<ColourBox> passive_;
   std::unique_ptr<SamplePanel> sample_;
-  std::unique_ptr<Control> controlLists_[4];
+  std::unique_ptr<Control> controlLists_[5];  // up, down, select, hide/show, "Show keys"
   std::unique_ptr<Control> rowCount_;
   std::unique_ptr<Control> speed_;
   std::unique_ptr<MenuDisplayChoice> menuDisplay_;

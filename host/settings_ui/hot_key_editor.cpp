@@ -5,7 +5,7 @@
 #include "host/base/builtin_texts.h"
 #include "host/forms/dpi.h"
 #include "host/forms/system_controls.h"
-#include "host/launch/extended_keys.h"
+#include "host/launch/system_key_names.h"
 #include "host/remote/active_receiver.h"
 #include "host/settings_ui/key_capture.h"
 #include "host/settings_ui/settings_ids.h"
@@ -163,21 +163,12 @@ void HotKeyEditor::ShowHotKeys(const std::string& entry) {
   SetSaveEnabled(false);
   std::vector<int32_t> unusedCodes(editedKeyLists_.size(), -1);
   settingsRoot_.LoadHotKeys(receiver_.MenuFile(), entry, editedKeyLists_, false, unusedCodes);
-  const auto nameOf = [](int32_t code, bool extended) {
-    // An extended key's own scan code: the layout may map its key to the
-    // scan code of another (Print Screen to that of Alt+SysRq).
-    const UINT ownScan = ExtendedScanCode(code);
-    const UINT scan = ownScan != 0 ? ownScan : MapVirtualKeyW(static_cast<UINT>(code), MAPVK_VK_TO_VSC);
-    wchar_t name[25] = {};
-    GetKeyNameTextW(static_cast<LONG>((scan << 16) | (extended ? 1u << 24 : 0u)), name, 25);
-    return std::wstring(name);
-  };
   // A malformed list stops the showing at its row, with the error box: the
   // rows before it are shown.
   RunGuarded([&] {
     for (size_t row = 0; row < editedKeyLists_.size(); ++row) {
       if (editedKeyLists_[row].empty()) continue;
-      SetCell(row, KeyListText(ParseKeyList(editedKeyLists_[row]), nameOf));
+      SetCell(row, KeyListText(ParseKeyList(editedKeyLists_[row]), SystemKeyName));
     }
   });
 }

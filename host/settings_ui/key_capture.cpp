@@ -5,31 +5,8 @@
 #include "host/launch/extended_keys.h"
 
 namespace {
-struct NavigationPair {
-  int32_t navigation;
-  int32_t keypad;
-};
-constexpr NavigationPair kNavigationKeys[] = {
-    {45, 96},  {35, 97},  {40, 98},  {34, 99},  {37, 100}, {12, 101},
-    {39, 102}, {36, 103}, {38, 104}, {33, 105}, {46, 110}, {144, 144},
-};
 constexpr int32_t kShift = 16, kCtrl = 17, kAlt = 18, kLeftWin = 91, kRightWin = 92;
 }  // namespace
-
-bool IsNavigationCode(int32_t code) {
-  for (const NavigationPair& pair : kNavigationKeys) {
-    if (pair.navigation == code) return true;
-  }
-  return false;
-}
-
-int32_t ToKeypadKey(int32_t code, bool extended) {
-  if (extended) return code;
-  for (const NavigationPair& pair : kNavigationKeys) {
-    if (pair.navigation == code) return pair.keypad;
-  }
-  return code;
-}
 
 int32_t CapturedCode(int32_t messageKey, int32_t scanKey, bool extended) {
   // Without the E0 prefix an extended key's scan code is another key's (the
@@ -54,21 +31,4 @@ CapturedKeys CaptureKey(int32_t messageKey, int32_t scanKey, bool extended, cons
   if (held.Ctrl) captured = {L"Ctrl+" + captured.Text, "17," + captured.List};
   if (held.Win) captured = {L"WinKey+" + captured.Text, "91," + captured.List};
   return captured;
-}
-
-std::wstring KeyListText(const std::vector<int32_t>& codes,
-                         const std::function<std::wstring(int32_t code, bool extended)>& nameOf) {
-  std::wstring text;
-  for (size_t i = 0; i < codes.size(); ++i) {
-    if (i > 0) text += L"+";
-    const int32_t code = codes[i];
-    if (code == kLeftWin || code == kRightWin) {
-      text += L"WinKey";
-    } else if (const wchar_t* ownName = OwnKeyName(code)) {
-      text += ownName;
-    } else {
-      text += nameOf(code, IsNavigationCode(code) || IsExtendedKey(code));
-    }
-  }
-  return text;
 }

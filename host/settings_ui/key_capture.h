@@ -2,9 +2,9 @@
 // What a captured key press becomes: the text the hot-key grid shows and the
 // key list the menu file stores, without any window.
 #include <cstdint>
-#include <functional>
 #include <string>
-#include <vector>
+
+#include "host/launch/key_names.h"
 
 struct HeldModifiers {
   bool Shift = false;
@@ -18,12 +18,6 @@ struct CapturedKeys {
   std::string List;
 };
 
-// The twelve navigation keys share their scan codes with keypad keys; the
-// extended-key flag tells the dedicated keys apart. A navigation code
-// without that flag is the keypad key, whatever the Num Lock state.
-bool IsNavigationCode(int32_t code);
-int32_t ToKeypadKey(int32_t code, bool extended);
-
 // The key a key-down stores: the key its scan code maps to, as a keypad key
 // for a navigation key without the extended flag; the message's own key for
 // any other extended key.
@@ -35,10 +29,3 @@ int32_t CapturedCode(int32_t messageKey, int32_t scanKey, bool extended);
 // "17,"); prefixes go Ctrl, Alt, Shift outward with WinKey first.
 CapturedKeys CaptureKey(int32_t messageKey, int32_t scanKey, bool extended, const std::wstring& keyName,
                         const HeldModifiers& held);
-
-// A stored list's codes as the grid shows them: "WinKey" for either Windows
-// key, Kestrum's own name for a key the system does not name, otherwise
-// nameOf(code, extended), extended for the navigation codes (so Home reads as
-// Home, not as keypad 7) and the other extended keys; joined with "+".
-std::wstring KeyListText(const std::vector<int32_t>& codes,
-                         const std::function<std::wstring(int32_t code, bool extended)>& nameOf);

@@ -349,3 +349,37 @@ TEST_F(AppearanceTest, ControlMessagesFromAnotherProcessAreIgnored) {
   EXPECT_EQ(rows.size(), 3u);
   EXPECT_EQ(RowInColour(kNavy, 0), 0) << "colours, buttons and rows are as they were";
 }
+
+// "Show keys", the fifth menu control, is kept with the four others; a file
+// from before it (without KeyHelp) still loads the four, and stores it as -1.
+TEST_F(AppearanceTest, TheShowKeysButtonIsStoredWithTheOthersAndAFileWithoutItStillLoads) {
+  folder.Write("Drivers\\ThirtySix\\DuMenu.ini", Menu(3));
+  folder.Write("Drivers\\Thirty\\DuMenu.ini", Menu(2));
+  ASSERT_NO_FATAL_FAILURE(Start({"plugin_thirtysix", "plugin_thirty"}, "ThirtySix"));
+  const std::string file = "Drivers\\ThirtySix\\Preferences.ini";
+  const int showKeys = kControlListFirst + 4;
+  ASSERT_NO_FATAL_FAILURE(OpenSettings(kAdditionalTab));
+  EXPECT_EQ(Selection(kControlListFirst + 0), 35);
+  EXPECT_EQ(Selection(kControlListFirst + 3), 28) << "the four load though KeyHelp is missing";
+  EXPECT_EQ(Selection(showKeys), -1);
+  EXPECT_EQ(Stored(file, "KeyHelp"), "-1");
+  EXPECT_EQ(ComboItems(Control(showKeys)).size(), 36u) << "the receiver's buttons";
+
+  PickComboItem(Control(showKeys), 9);
+  Settle();
+  EXPECT_EQ(Stored(file, "KeyHelp"), "9");
+  EXPECT_EQ(Stored(file, "HideShow"), "28");
+
+  // Away to another receiver and back: it comes back from the file.
+  ASSERT_NO_FATAL_FAILURE(OpenSettings(kLocalizationTab));
+  HWND receivers = Control(kReceiverList);
+  const int thirty = ReceiverIndex(L"Thirty");
+  PickComboItem(receivers, thirty);
+  Settle();
+  EXPECT_EQ(Selection(showKeys), -1);
+  EXPECT_EQ(Stored("Drivers\\Thirty\\Preferences.ini", "KeyHelp"), "-1");
+  PickComboItem(receivers, 1 - thirty);
+  Settle();
+  EXPECT_EQ(Selection(showKeys), 9);
+  EXPECT_EQ(Selection(kControlListFirst + 2), 34);
+}

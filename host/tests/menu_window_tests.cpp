@@ -10,10 +10,12 @@
 
 #include "config/settings_root.h"
 #include "host/menu/control_messages.h"
+#include "host/menu/key_help_window.h"
 #include "host/menu/menu_messages.h"
 #include "host/menu/menu_window.h"
 #include "host/remote/active_receiver.h"
 #include "host/base/builtin_texts.h"
+#include "host/forms/dpi.h"
 #include "host/tests/kestrum_process.h"
 #include "win32/code_page.h"
 #include "testsupport/build_paths.h"
@@ -329,4 +331,41 @@ TEST_F(MenuWindowTest, TheTrayIconIsDrawnAtTheSmallIconSizeOfTheDpi) {
     EXPECT_EQ(size.cx, expected) << dpi;
     EXPECT_EQ(size.cy, expected) << dpi;
   }
+}
+
+// The list of a started program's keys fits the display however many
+// buttons have keys: its type shrinks (and the lines stay whole) rather than
+// running off the screen; a short list keeps the large type.
+TEST(KeyHelpWindowTest, ALongListFitsTheDisplayAndAShortOneKeepsItsLargeType) {
+  KeyHelpWindow list;
+  const KeyHelpWindow::Look look{RGB(0, 0, 0x80), RGB(0xA6, 0xCA, 0xF0), RGB(0xFF, 0xFB, 0xF0)};
+  MONITORINFO display{};
+  display.cbSize = sizeof display;
+  ASSERT_TRUE(GetMonitorInfoW(MonitorFromWindow(nullptr, MONITOR_DEFAULTTOPRIMARY), &display));
+  const ScreenRect work{display.rcWork.left, display.rcWork.top, display.rcWork.right, display.rcWork.bottom};
+  const auto height = [&] {
+    RECT area{};
+    GetWindowRect(list.Handle(), &area);
+    EXPECT_GE(area.left, display.rcWork.left);
+    EXPECT_GE(area.top, display.rcWork.top);
+    EXPECT_LE(area.right, display.rcWork.right);
+    EXPECT_LE(area.bottom, display.rcWork.bottom);
+    return area.bottom - area.top;
+  };
+
+  std::vector<KeyHelpLine> lines;
+  for (int i = 0; i < 60; ++i) lines.push_back({L"Button " + std::to_wstring(i), L"Ctrl+Alt+Shift+F12"});
+  list.Show(lines, L"none", look, work, nullptr);
+  EXPECT_TRUE(list.Shown());
+  height();
+  const std::wstring text = list.Caption();
+  EXPECT_EQ(std::count(text.begin(), text.end(), L'\n'), 59) << "every line is there";
+
+  list.Show({{L"OK", L"Enter"}}, L"none", look, work, nullptr);
+  EXPECT_EQ(list.Caption(), L"OK \u2014 Enter");
+  EXPECT_GE(height(), MulDiv(30, static_cast<int>(WindowDpi(list.Handle())), 72)) << "one line of large type";
+  list.Hide();
+  EXPECT_FALSE(list.Shown());
+  list.Show({}, L"No keys", look, work, nullptr);
+  EXPECT_EQ(list.Caption(), L"No keys");
 }

@@ -9,6 +9,7 @@
 #include <memory>
 #include <sstream>
 
+#include "host/launch/system_key_names.h"
 #include "host/menu/menu_messages.h"
 #include "host/tests/kestrum_process.h"
 #include "host/tests/window_driver.h"
@@ -106,11 +107,11 @@ class ProgramTest : public testing::Test {
   void StartLogger(const std::string& relative, const std::string& startFolder = "",
                    const std::string& keys = "0=65\r\n") {
     folder.AddPlugin("plugin_alpha");
-    folder.StoreMenuButtons("Alpha");
+    folder.StoreMenuButtons("Alpha", 35, 33, 34, 28, keyHelpButton);
     loggerPath = folder.AddProgram("key_logger", relative);
     loggerLog = relative + ".log";
     folder.Write("Drivers\\Alpha\\DuMenu.ini", "[Player]\r\nExeFileName=" + loggerPath + "\r\n" + keys);
-    running = std::make_unique<KestrumProcess>(folder, startFolder);
+    running = std::make_unique<KestrumProcess>(folder, startFolder, environment);
     menu = running->WaitForMenuWindow();
     ASSERT_NE(menu, nullptr);
     PressButton(kHideShow);
@@ -147,6 +148,9 @@ class ProgramTest : public testing::Test {
   }
 
   KestrumFolder folder;
+  // For StartLogger: the stored "Show keys" button, and Kestrum's environment.
+  int keyHelpButton = KestrumFolder::kNotStored;
+  std::vector<std::wstring> environment;
   std::string loggerPath;
   std::string loggerLog = "apps\\logger.exe.log";
   std::unique_ptr<KestrumProcess> running;
@@ -718,4 +722,109 @@ TEST_F(ProgramTest, ReplayedKeysCarryTheScanCodeAndExtendedFlagOfAKeyboard) {
         << c.keys;
   }
   EXPECT_EQ(Lines(folder.Read(loggerLog + ".scan")), expected);
+}
+
+namespace {
+
+std::wstring WindowTextOf(HWND window) {
+  wchar_t text[1024] = {};
+  GetWindowTextW(window, text, 1024);
+  return text;
+}
+
+// Whether the window's screen area shows colour somewhere.
+bool Shows(HWND window, COLORREF colour) {
+  RECT area{};
+  GetWindowRect(window, &area);
+  return RowShowingColour({MenuRowView{"", area}}, colour) == 0;
+}
+
+}  // namespace
+
+// "Show keys": over the running program, the list of the buttons with keys
+// and what each sends; the same button or its time hides it, and the other
+// buttons go on sending their keys meanwhile.
+TEST_F(ProgramTest, ShowKeysListsTheEntrysKeysOverTheProgramWhileTheKeysGoOn) {
+  // Button 20 is "Show keys"; the list stays 4 seconds, not 5, so that the
+  // wait for its end is short.
+  keyHelpButton = 20;
+  environment = {L"KESTRUM_TEST_KEY_HELP_MS=4000"};
+  // The plug-in posts code 7 for button 3 and code 3 for button 7.
+  ASSERT_NO_FATAL_FAILURE(StartLogger("apps\\logger.exe", "", "0=65\r\n3=17,67\r\n5=17,80\r\n20=17,88\r\n"));
+  ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == logger; }, kWait));
+  // Keys read as in the hot-key grid, with the layout's own names: "Ctrl"
+  // on Windows, "Control" under Wine.
+  const std::wstring ctrl = SystemKeyName(VK_CONTROL, false);
+  ASSERT_FALSE(ctrl.empty());
+  const std::wstring expected =
+      L"Button 0 \u2014 A\nButton 3 \u2014 " + ctrl + L"+C\nButton 5 \u2014 " + ctrl + L"+P";
+
+  PressButton(20);
+  HWND list = running->WaitForWindowOfClass("KestrumKeyHelp", kWait);
+  ASSERT_NE(list, nullptr);
+  ASSERT_TRUE(WaitForVisible(list, true, kWait));
+  EXPECT_EQ(WindowTextOf(list), expected) << "the buttons with keys, by the codes they post; not Show keys itself";
+  const LONG style = GetWindowLongW(list, GWL_EXSTYLE);
+  EXPECT_TRUE(style & WS_EX_TOPMOST);
+  EXPECT_TRUE(style & WS_EX_NOACTIVATE);
+  EXPECT_TRUE(Above(list, logger)) << "over the program";
+  EXPECT_EQ(GetForegroundWindow(), logger) << "the program keeps the foreground";
+  EXPECT_FALSE(IsWindowVisible(menu));
+  // In the middle of the menu's display, in the menu's colours.
+  MONITORINFO display{};
+  display.cbSize = sizeof display;
+  ASSERT_TRUE(GetMonitorInfoW(MonitorFromWindow(menu, MONITOR_DEFAULTTOPRIMARY), &display));
+  RECT area{};
+  GetWindowRect(list, &area);
+  EXPECT_LE(std::abs((area.left - display.rcMonitor.left) - (display.rcMonitor.right - area.right)), 1);
+  EXPECT_LE(std::abs((area.top - display.rcMonitor.top) - (display.rcMonitor.bottom - area.bottom)), 1);
+  EXPECT_EQ(Eventually([&] { return Shows(list, kNavy) ? 1 : 0; }, 1), 1) << "the buttons in the active colour";
+  EXPECT_EQ(Eventually([&] { return Shows(list, kSkyBlue) ? 1 : 0; }, 1), 1) << "their keys in the passive colour";
+
+  // The other buttons go on: Ctrl+C (button 3, code 7) reaches the
+  // program, the list stays.
+  PressButton(7);
+  EXPECT_TRUE(LoggerLogged("up 17"));
+  EXPECT_EQ(CountOf(Lines(folder.Read(loggerLog)), "down 67"), 1);
+  EXPECT_TRUE(IsWindowVisible(list));
+
+  // The second press hides it, and sends nothing: Show keys' own Ctrl+X
+  // never reaches the program.
+  PressButton(20);
+  EXPECT_TRUE(WaitForVisible(list, false, kWait));
+  PressButton(0);
+  EXPECT_TRUE(LoggerLogged("down 65"));
+  EXPECT_EQ(CountOf(Lines(folder.Read(loggerLog)), "down 88"), 0);
+  EXPECT_FALSE(IsWindowVisible(list)) << "another button does not bring it up";
+
+  // Left alone, it goes by itself.
+  PressButton(20);
+  ASSERT_TRUE(WaitForVisible(list, true, kWait));
+  ASSERT_TRUE(running->Settle());
+  EXPECT_TRUE(IsWindowVisible(list));
+  EXPECT_TRUE(WaitForVisible(list, false, kWait)) << "hidden after its time, without a press";
+  EXPECT_EQ(GetForegroundWindow(), logger);
+
+  // Shown when the program ends: the press that brings the menu back takes
+  // the list away.
+  PressButton(20);
+  ASSERT_TRUE(WaitForVisible(list, true, kWait));
+  ASSERT_NO_FATAL_FAILURE(EndLogger(0));
+  PressButton(20);
+  EXPECT_TRUE(WaitForVisible(menu, true, kWait));
+  EXPECT_FALSE(IsWindowVisible(list));
+}
+
+// An entry without keys still answers Show keys, with a line that says so.
+TEST_F(ProgramTest, ShowKeysForAnEntryWithoutKeysSaysThereAreNone) {
+  keyHelpButton = 20;
+  ASSERT_NO_FATAL_FAILURE(StartLogger("apps\\logger.exe", "", "20=65\r\n"));
+  PressButton(20);
+  HWND list = running->WaitForWindowOfClass("KestrumKeyHelp", kWait);
+  ASSERT_NE(list, nullptr);
+  ASSERT_TRUE(WaitForVisible(list, true, kWait));
+  EXPECT_EQ(WindowTextOf(list), L"No remote button has keys for this program");
+  PressButton(20);
+  EXPECT_TRUE(WaitForVisible(list, false, kWait));
+  EXPECT_EQ(CountOf(Lines(folder.Read(loggerLog)), "down 65"), 0) << "Show keys sends nothing";
 }
