@@ -1,0 +1,34 @@
+#include "host/settings_ui/modal_window.h"
+
+#include "host/base/application.h"
+
+void ShowCentredOver(HWND window, HWND owner) {
+  SetWindowLongPtrW(window, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner));
+  RECT frame, over;
+  GetWindowRect(window, &frame);
+  if (!owner || !IsWindowVisible(owner) || !GetWindowRect(owner, &over)) {
+    over = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  }
+  const int width = frame.right - frame.left, height = frame.bottom - frame.top;
+  SetWindowPos(window, HWND_TOP, over.left + (over.right - over.left - width) / 2,
+               over.top + (over.bottom - over.top - height) / 2, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
+  SetForegroundWindow(window);
+}
+
+bool RunWhileOpen(HWND window, const std::function<bool()>& open) {
+  MSG msg;
+  while (open()) {
+    const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
+    if (got <= 0) {
+      PostQuitMessage(got == 0 ? static_cast<int>(msg.wParam) : 1);  // the program is ending
+      return false;
+    }
+    Application::Instance().HandleMessage(msg, window);
+  }
+  return true;
+}
+
+void EndModal(HWND window, HWND owner) {
+  if (owner) EnableWindow(owner, TRUE);
+  ShowWindow(window, SW_HIDE);
+}
