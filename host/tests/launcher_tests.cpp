@@ -9,6 +9,7 @@
 #include "host/launch/app_activation.h"
 #include "host/launch/launcher.h"
 #include "host/tests/kestrum_process.h"
+#include "host/tests/stand_in_activator.h"
 #include "testsupport/build_paths.h"
 #include "testsupport/temp_dir.h"
 #include "win32/com_apartment.h"
@@ -145,37 +146,8 @@ TEST_F(LauncherTest, AProgramStartedHereDoesNotRunAboveThisProcess) {
   EXPECT_FALSE(RunsAboveThisProcess(GetCurrentProcess()));
 }
 
-namespace {
-
-// Wine has no Store apps: this stands in for the system's activation. It
-// records the ids asked for and answers as told; "started" starts the key
-// logger and answers its process id, as the system answers an app's, and
-// keeps no handle: the launcher must hold the process by itself.
-class StandInActivator : public AppActivator {
- public:
-  HRESULT Activate(const std::wstring& id, DWORD& processId) override {
-    Asked.push_back(id);
-    if (FAILED(Answer)) return Answer;
-    processId = ProcessId;
-    if (!Program.empty()) {
-      StartedProcess started;
-      uint32_t error = 0;
-      if (!StartProcess(LaunchCommandFor(Program), started, error)) return E_FAIL;
-      processId = started.Id;
-    }
-    return Answer;
-  }
-  std::vector<std::wstring> Asked;
-  HRESULT Answer = S_OK;
-  DWORD ProcessId = 0;
-  std::wstring Program;
-};
-
-}  // namespace
-
 TEST_F(LauncherTest, AStoreAppIsActivatedByItsIdAndItsProcessIsTheStartedProgramUntilItEnds) {
-  auto activator = std::make_shared<StandInActivator>();
-  activator->Program = LoggerPathW();
+  auto activator = std::make_shared<StandInActivator>(LoggerPathW());
   const std::string before = OwnCurrentFolder();
   Launcher launcher([](HANDLE) { return false; });
   launcher.SetAppActivator(activator);

@@ -277,12 +277,7 @@ TEST_F(LocalizationTest, SwitchingToRussianChangesEveryTextAtOnceAndComesBackAtT
   // Browse's second choice opens the list of Store apps in the language
   // (Wine has none to list: it says so).
   Click(ControlById(dialog, kBrowseButton));
-  HWND choices = nullptr;
-  ASSERT_TRUE(WaitUntil(
-      [&] { return (choices = kestrum->FindWindowOfClass("#32768")) != nullptr && IsWindowVisible(choices); }, kWait));
-  PostMessageW(choices, WM_KEYDOWN, VK_DOWN, 0);
-  PostMessageW(choices, WM_KEYDOWN, VK_DOWN, 0);
-  PostMessageW(choices, WM_KEYDOWN, VK_RETURN, 0);
+  ASSERT_TRUE(ChooseFromPopupMenu(1));
   const HWND storeApps = kestrum->WaitForWindowOfClass("KestrumStoreApps", kWait);
   ASSERT_NE(storeApps, nullptr);
   ASSERT_TRUE(WaitForVisible(storeApps, true, kWait));

@@ -14,8 +14,8 @@
 #include "host/menu/menu_window.h"
 #include "host/remote/active_receiver.h"
 #include "host/base/builtin_texts.h"
-#include "host/launch/app_activation.h"
 #include "host/tests/kestrum_process.h"
+#include "host/tests/stand_in_activator.h"
 #include "win32/code_page.h"
 #include "testsupport/build_paths.h"
 #include "testsupport/message_pump.h"
@@ -333,28 +333,6 @@ TEST_F(MenuWindowTest, TheTrayIconIsDrawnAtTheSmallIconSizeOfTheDpi) {
 }
 
 namespace {
-
-// Wine has no Store apps: the activation is a stand-in that records the ids
-// asked for and starts program (the key logger) for them, answering its
-// process id as the system answers an app's; it keeps no handle of its own.
-class StandInActivator : public AppActivator {
- public:
-  explicit StandInActivator(std::wstring program) : program_(std::move(program)) {}
-  HRESULT Activate(const std::wstring& id, DWORD& processId) override {
-    Asked.push_back(id);
-    if (FAILED(Answer)) return Answer;
-    StartedProcess started;
-    uint32_t error = 0;
-    if (!StartProcess(LaunchCommandFor(program_), started, error)) return E_FAIL;
-    processId = started.Id;
-    return S_OK;
-  }
-  std::vector<std::wstring> Asked;
-  HRESULT Answer = S_OK;
-
- private:
-  std::wstring program_;
-};
 
 // Reads and closes the first message box of caption that this thread shows,
 // from a timer that the box's own loop runs.

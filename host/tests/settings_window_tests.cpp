@@ -212,11 +212,7 @@ TEST_F(SettingsWindowTest, TheEntryDialogKeepsItsFieldsAndKestrumsCurrentFolder)
   ASSERT_FALSE(folderBefore.empty());
   Click(ControlById(dialog, kBrowseButton));
   // Its first choice, "Program file...", is the file dialog.
-  HWND choices = nullptr;
-  ASSERT_TRUE(WaitUntil(
-      [&] { return (choices = kestrum->FindWindowOfClass("#32768")) != nullptr && IsWindowVisible(choices); }, kWait));
-  PostMessageW(choices, WM_KEYDOWN, VK_DOWN, 0);
-  PostMessageW(choices, WM_KEYDOWN, VK_RETURN, 0);
+  ASSERT_TRUE(ChooseFromPopupMenu(0));
   HWND open = kestrum->WaitForMessageBox("Open", kWait);
   ASSERT_NE(open, nullptr);
   // The file name box of the file dialog (an edit, or a combo box with one).
