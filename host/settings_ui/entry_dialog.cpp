@@ -17,13 +17,10 @@ using namespace settings_ids;
 // The client area at 96 DPI.
 constexpr int kWidth96 = 530;
 constexpr int kHeight96 = 101;
-constexpr DWORD kStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
-constexpr DWORD kExStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
-
 }  // namespace
 
 EntryDialog::EntryDialog() : Window("Formn", ControlKind::Form, nullptr) {
-  CreateWindowOfClass(L"TFormn", kExStyle, kStyle, CW_USEDEFAULT, CW_USEDEFAULT, 0, 0,
+  CreateWindowOfClass(L"TFormn", kModalExStyle, kModalStyle, CW_USEDEFAULT, CW_USEDEFAULT, 0, 0,
                       GetSysColorBrush(COLOR_BTNFACE));
 
   nameLabel_ = MakeControl("Label1", ControlKind::Label, this, L"STATIC", SS_NOPREFIX, {8, 12, 90, 17}, 0,
@@ -52,10 +49,7 @@ EntryDialog::EntryDialog() : Window("Formn", ControlKind::Form, nullptr) {
 
 void EntryDialog::ApplyDpi(UINT dpi) {
   dpi_ = dpi;
-  RECT frame{0, 0, ScaleForDpi(kWidth96, dpi), ScaleForDpi(kHeight96, dpi)};
-  AdjustFrameForDpi(frame, kStyle, kExStyle, dpi);
-  SetWindowPos(Handle(), nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
-               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  SizeClientForDpi(Handle(), kWidth96, kHeight96, dpi);
   // The controls take the new fonts before the old ones go.
   FontHandle font(MakeDialogFont(dpi, FW_NORMAL));
   FontHandle boldFont(MakeDialogFont(dpi, FW_BOLD));

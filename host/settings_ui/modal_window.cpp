@@ -1,6 +1,14 @@
 #include "host/settings_ui/modal_window.h"
 
 #include "host/base/application.h"
+#include "host/forms/dpi.h"
+
+void SizeClientForDpi(HWND window, int width96, int height96, UINT dpi) {
+  RECT frame{0, 0, ScaleForDpi(width96, dpi), ScaleForDpi(height96, dpi)};
+  AdjustFrameForDpi(frame, kModalStyle, kModalExStyle, dpi);
+  SetWindowPos(window, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
 
 void ShowCentredOver(HWND window, HWND owner) {
   SetWindowLongPtrW(window, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner));

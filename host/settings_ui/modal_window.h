@@ -6,6 +6,14 @@
 
 #include <functional>
 
+// Their window styles: a dialog frame with a title and a close box.
+inline constexpr DWORD kModalStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
+inline constexpr DWORD kModalExStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
+
+// Sizes window, of the modal styles, so that its client area is width96 by
+// height96 pixels at 96 DPI scaled to dpi.
+void SizeClientForDpi(HWND window, int width96, int height96, UINT dpi);
+
 // Makes owner the owner of window, and shows window in front, centred over
 // owner, or over the screen when owner is hidden or none.
 void ShowCentredOver(HWND window, HWND owner);

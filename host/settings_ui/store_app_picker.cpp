@@ -11,12 +11,10 @@ using namespace settings_ids;
 // The client area at 96 DPI.
 constexpr int kWidth96 = 360;
 constexpr int kHeight96 = 300;
-constexpr DWORD kStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
-constexpr DWORD kExStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
 }  // namespace
 
 StoreAppPicker::StoreAppPicker() : Window("StoreApps", ControlKind::Form, nullptr) {
-  CreateWindowOfClass(L"KestrumStoreApps", kExStyle, kStyle, CW_USEDEFAULT, CW_USEDEFAULT, 0, 0,
+  CreateWindowOfClass(L"KestrumStoreApps", kModalExStyle, kModalStyle, CW_USEDEFAULT, CW_USEDEFAULT, 0, 0,
                       GetSysColorBrush(COLOR_BTNFACE));
   list_ = MakeControl("ListBox1", ControlKind::ListBox, this, L"LISTBOX",
                       WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT, {8, 8, 344, 250}, kStoreAppList,
@@ -33,10 +31,7 @@ StoreAppPicker::StoreAppPicker() : Window("StoreApps", ControlKind::Form, nullpt
 StoreAppPicker::~StoreAppPicker() = default;
 
 void StoreAppPicker::ApplyDpi(UINT dpi) {
-  RECT frame{0, 0, ScaleForDpi(kWidth96, dpi), ScaleForDpi(kHeight96, dpi)};
-  AdjustFrameForDpi(frame, kStyle, kExStyle, dpi);
-  SetWindowPos(Handle(), nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
-               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  SizeClientForDpi(Handle(), kWidth96, kHeight96, dpi);
   // The controls take the new font before the old one goes.
   FontHandle font(MakeDialogFont(dpi, FW_NORMAL));
   LayOut(dpi, font.get());
