@@ -56,6 +56,11 @@ const std::vector<LanguageKey>& LanguageKeys() {
       // The names of the two choices of the file dialog behind "&Browse...".
       {kEntryDialogSection, "ExeFilesFilter", L"Programs (*.exe)", kKeep},
       {kEntryDialogSection, "AllFilesFilter", L"All files (*.*)", kKeep},
+      // The two choices of "&Browse...", and the list of Store apps.
+      {kEntryDialogSection, "BrowseProgramFile", L"&Program file...", kKeep},
+      {kEntryDialogSection, "BrowseStoreApp", L"&Store app...", kKeep},
+      {kEntryDialogSection, "StoreAppsCaption", L"Store apps", kKeep},
+      {kEntryDialogSection, "NoStoreApps", L"No Store apps are installed for this user.", kKeep},
 
       {kDialogsSection, "strDeleteQuery", L"Are you shure, that you want to delete ' %s ' from menu?", kKeep},
       {kDialogsSection, "mesAlreadyExist", L"Item ' %s ' already exists in menu", kKeep},

@@ -68,3 +68,30 @@ LaunchCommand MakeLaunchCommand(const std::wstring& path, bool redirected, const
   command.StartFolder = StartFolderOf(path);
   return command;
 }
+
+bool IsUsableAppUserModelId(const std::wstring& id) {
+  if (id.empty() || id.size() > kMaxAppUserModelIdLength) return false;
+  if (id.front() == L' ' || id.back() == L' ') return false;
+  for (wchar_t c : id) {
+    if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) return false;
+  }
+  return true;
+}
+
+bool IsPackagedAppUserModelId(const std::wstring& id) {
+  const size_t bang = id.find(L'!');
+  return IsUsableAppUserModelId(id) && bang != std::wstring::npos && bang > 0 && bang + 1 < id.size();
+}
+
+StoreAppTarget StoreAppTargetOf(const std::wstring& path) {
+  const std::wstring prefix = kStoreAppPrefix;
+  if (path.size() < prefix.size()) return {};
+  for (size_t i = 0; i < prefix.size(); ++i) {
+    if (FoldCase(path[i]) != FoldCase(prefix[i])) return {};
+  }
+  std::wstring id = path.substr(prefix.size());
+  if (!IsUsableAppUserModelId(id)) return {StoreAppPath::Malformed, {}};
+  return {StoreAppPath::StoreApp, std::move(id)};
+}
+
+std::wstring StoreAppEntryPath(const std::wstring& id) { return kStoreAppPrefix + id; }

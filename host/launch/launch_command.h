@@ -1,7 +1,9 @@
 #pragma once
 // How a menu entry's program path becomes a process start on Windows: the
 // command line the program sees, the folder it starts in, and, for a 32-bit
-// Kestrum on 64-bit Windows, the path that reaches the real system folder.
+// Kestrum on 64-bit Windows, the path that reaches the real system folder;
+// and which entries name a Store app instead of a program file.
+#include <cstddef>
 #include <string>
 
 struct LaunchCommand {
@@ -33,3 +35,32 @@ std::wstring NativeSystemPath(const std::wstring& path, const std::wstring& syst
 // in the folder as stored (for a 64-bit program there is no Sysnative).
 LaunchCommand MakeLaunchCommand(const std::wstring& path, bool redirected, const std::wstring& systemFolder,
                                 const std::wstring& windowsFolder);
+
+// A Store app's entry names it as the shell's Applications folder does:
+// "shell:AppsFolder\<AppUserModelID>", the prefix in any case. Such an entry
+// is started by activating the app, not by opening a file.
+inline constexpr wchar_t kStoreAppPrefix[] = L"shell:AppsFolder\\";
+// Longer than any packaged app's id (a package family name of at most 64
+// characters, "!", an application id of at most 64), shorter than a text
+// that could only be a mistake.
+inline constexpr size_t kMaxAppUserModelIdLength = 256;
+
+enum class StoreAppPath {
+  NotStoreApp,  // an ordinary program path
+  StoreApp,     // the prefix and a usable id
+  Malformed,    // the prefix, but no usable id behind it: nothing to start
+};
+struct StoreAppTarget {
+  StoreAppPath Kind = StoreAppPath::NotStoreApp;
+  std::wstring AppUserModelId;  // for StoreApp only
+};
+StoreAppTarget StoreAppTargetOf(const std::wstring& path);
+// An id the activation can be asked for: 1 to kMaxAppUserModelIdLength
+// characters, no control character, no blank at either end.
+bool IsUsableAppUserModelId(const std::wstring& id);
+// A packaged app's id: usable, and "<package family name>!<application id>"
+// with both parts present. Other items of the Applications folder (desktop
+// programs, shortcuts) cannot be activated.
+bool IsPackagedAppUserModelId(const std::wstring& id);
+// The entry path for an app's id.
+std::wstring StoreAppEntryPath(const std::wstring& id);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "host/base/foreground.h"
+#include "host/launch/app_activation.h"
 #include "host/launch/extended_keys.h"
 #include "win32/code_page.h"
 
@@ -104,12 +105,32 @@ bool RunsAboveThisProcess(HANDLE process) {
 
 bool ProcessEnded(HANDLE process) { return !process || WaitForSingleObject(process, 0) != WAIT_TIMEOUT; }
 
-bool Launcher::Launch(const std::string& path, std::vector<KeyTable> tables) {
-  const LaunchCommand command = LaunchCommandFor(Widen(path));
-  StartedProcess started;
+namespace {
+
+bool StartProgramFile(const std::wstring& path, StartedProcess& started) {
+  const LaunchCommand command = LaunchCommandFor(path);
   uint32_t error = 0;
-  if (!StartProcess(command, started, error)) {
-    if (error != kErrorElevationRequired || !StartThroughShell(command, started)) return false;
+  if (StartProcess(command, started, error)) return true;
+  return error == kErrorElevationRequired && StartThroughShell(command, started);
+}
+
+}  // namespace
+
+bool Launcher::Launch(const std::string& path, std::vector<KeyTable> tables) {
+  const std::wstring widePath = Widen(path);
+  const StoreAppTarget app = StoreAppTargetOf(widePath);
+  StartedProcess started;
+  switch (app.Kind) {
+    case StoreAppPath::NotStoreApp:
+      if (!StartProgramFile(widePath, started)) return false;
+      break;
+    case StoreAppPath::StoreApp: {
+      ShellAppActivator system;
+      if (!ActivateStoreApp(activator_ ? *activator_ : system, app.AppUserModelId, started)) return false;
+      break;
+    }
+    case StoreAppPath::Malformed:
+      return false;
   }
   // Kestrum has the foreground (its menu was in front when select was
   // pressed) and hands the right on, so the program's first window comes up

@@ -4,6 +4,7 @@
 // while a program runs cannot invalidate it.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,8 @@ bool RunsAboveThisProcess(HANDLE process);
 // with code 259 (STILL_ACTIVE) for a running one.
 bool ProcessEnded(HANDLE process);
 
+class AppActivator;
+
 class Launcher {
  public:
   enum class Press {
@@ -35,12 +38,15 @@ class Launcher {
 
   explicit Launcher(TargetCheck targetAboveUs = RunsAboveThisProcess) : targetAboveUs_(std::move(targetAboveUs)) {}
   void SetTargetCheck(TargetCheck targetAboveUs) { targetAboveUs_ = std::move(targetAboveUs); }
+  // What starts a Store app's entry; null for the system's activation.
+  void SetAppActivator(std::shared_ptr<AppActivator> activator) { activator_ = std::move(activator); }
 
   // Starts the program at path (ANSI, as the menu file stores it) in its own
   // folder, with the quoted path as its command line, and lets it take the
   // foreground. Kestrum's own current folder stays as it is. A program that
   // needs elevation is started through the shell, which asks for consent.
-  // False when it cannot be started.
+  // A Store app's entry ("shell:AppsFolder\<id>") activates the app, and
+  // its process is the started program. False when it cannot be started.
   bool Launch(const std::string& path, std::vector<KeyTable> tables);
   // While the program runs, replays the table of duCode (a code outside the
   // tables is ignored), after giving the program the foreground back when
@@ -64,6 +70,7 @@ class Launcher {
   uint32_t processId_ = 0;
   std::vector<KeyTable> tables_;
   TargetCheck targetAboveUs_;
+  std::shared_ptr<AppActivator> activator_;
   bool unreachableSaid_ = false;
 };
 

@@ -93,6 +93,10 @@ void Localization::ApplyLanguage(const std::wstring& language) {
     }
     entryDialog_->SetFilterNames(TextOrBuiltIn(file, kEntryDialogSection, "ExeFilesFilter"),
                                  TextOrBuiltIn(file, kEntryDialogSection, "AllFilesFilter"));
+    entryDialog_->SetBrowseTexts({TextOrBuiltIn(file, kEntryDialogSection, "BrowseProgramFile"),
+                                  TextOrBuiltIn(file, kEntryDialogSection, "BrowseStoreApp"),
+                                  TextOrBuiltIn(file, kEntryDialogSection, "StoreAppsCaption"),
+                                  TextOrBuiltIn(file, kEntryDialogSection, "NoStoreApps")});
   }
   MessageTexts& texts = CurrentTexts();
   for (const auto& [key, text] : MessageTexts::Keys()) texts.*text = TextOrBuiltIn(file, kDialogsSection, key);

@@ -47,6 +47,8 @@ class MenuWindow : public Window {
   // How the replay learns that a started program runs above Kestrum, where
   // no key it sends arrives; the system's integrity levels unless replaced.
   void SetReplayTargetCheck(TargetCheck targetAboveUs) { launcher_.SetTargetCheck(std::move(targetAboveUs)); }
+  // What starts a Store app's entry; the system's activation unless replaced.
+  void SetAppActivator(std::shared_ptr<AppActivator> activator) { launcher_.SetAppActivator(std::move(activator)); }
   // The language changed: the tray pop-up menu's two items, and the tray
   // tip from the message texts in force.
   void SetTrayMenuTexts(const std::wstring& exit, const std::wstring& preferences);

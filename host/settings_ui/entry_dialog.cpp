@@ -2,25 +2,25 @@
 
 #include <commdlg.h>
 
-#include "host/base/application.h"
 #include "host/base/builtin_texts.h"
 #include "host/forms/dpi.h"
 #include "host/forms/fonts.h"
 #include "host/forms/system_controls.h"
+#include "host/launch/launch_command.h"
+#include "host/settings_ui/installed_store_apps.h"
+#include "host/settings_ui/modal_window.h"
 #include "host/settings_ui/settings_ids.h"
+#include "host/settings_ui/store_app_picker.h"
 
 namespace {
 using namespace settings_ids;
 // The client area at 96 DPI.
 constexpr int kWidth96 = 530;
 constexpr int kHeight96 = 101;
-constexpr DWORD kStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
-constexpr DWORD kExStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
-
 }  // namespace
 
 EntryDialog::EntryDialog() : Window("Formn", ControlKind::Form, nullptr) {
-  CreateWindowOfClass(L"TFormn", kExStyle, kStyle, CW_USEDEFAULT, CW_USEDEFAULT, 0, 0,
+  CreateWindowOfClass(L"TFormn", kModalExStyle, kModalStyle, CW_USEDEFAULT, CW_USEDEFAULT, 0, 0,
                       GetSysColorBrush(COLOR_BTNFACE));
 
   nameLabel_ = MakeControl("Label1", ControlKind::Label, this, L"STATIC", SS_NOPREFIX, {8, 12, 90, 17}, 0,
@@ -40,14 +40,16 @@ EntryDialog::EntryDialog() : Window("Formn", ControlKind::Form, nullptr) {
 
   ApplyDpi(WindowDpi(Handle()));
   SetFilterNames(BuiltInText(kEntryDialogSection, "ExeFilesFilter"), BuiltInText(kEntryDialogSection, "AllFilesFilter"));
+  SetBrowseTexts({BuiltInText(kEntryDialogSection, "BrowseProgramFile"),
+                  BuiltInText(kEntryDialogSection, "BrowseStoreApp"),
+                  BuiltInText(kEntryDialogSection, "StoreAppsCaption"),
+                  BuiltInText(kEntryDialogSection, "NoStoreApps")});
+  SetStoreAppSource(InstalledStoreApps);
 }
 
 void EntryDialog::ApplyDpi(UINT dpi) {
   dpi_ = dpi;
-  RECT frame{0, 0, ScaleForDpi(kWidth96, dpi), ScaleForDpi(kHeight96, dpi)};
-  AdjustFrameForDpi(frame, kStyle, kExStyle, dpi);
-  SetWindowPos(Handle(), nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
-               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  SizeClientForDpi(Handle(), kWidth96, kHeight96, dpi);
   // The controls take the new fonts before the old ones go.
   FontHandle font(MakeDialogFont(dpi, FW_NORMAL));
   FontHandle boldFont(MakeDialogFont(dpi, FW_BOLD));
@@ -72,36 +74,12 @@ void EntryDialog::SetFields(const std::wstring& name, const std::wstring& path) 
 
 bool EntryDialog::Run(HWND owner, const std::wstring& title) {
   SetCaption(title);
-  SetWindowLongPtrW(Handle(), GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner));
-  // Centred over the owner, or the screen when the owner is hidden.
-  RECT frame, over;
-  GetWindowRect(Handle(), &frame);
-  if (!owner || !IsWindowVisible(owner) || !GetWindowRect(owner, &over)) {
-    over = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-  }
-  const int width = frame.right - frame.left, height = frame.bottom - frame.top;
-  SetWindowPos(Handle(), HWND_TOP, over.left + (over.right - over.left - width) / 2,
-               over.top + (over.bottom - over.top - height) / 2, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
-  SetForegroundWindow(Handle());
+  ShowCentredOver(Handle(), owner);
   SetFocus(nameField_->Handle());
   SendMessageW(nameField_->Handle(), EM_SETSEL, 0, -1);
-
   result_ = Result::Open;
-  // The program's own loop, so the remote-message hook still sees every
-  // message while the dialog is open.
-  MSG msg;
-  while (result_ == Result::Open) {
-    const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
-    if (got <= 0) {
-      PostQuitMessage(got == 0 ? static_cast<int>(msg.wParam) : 1);  // the program is ending
-      result_ = Result::Cancel;
-      break;
-    }
-    Application::Instance().HandleMessage(msg, Handle());
-  }
-  // The owner is enabled again first, so Windows hands it the activation.
-  if (owner) EnableWindow(owner, TRUE);
-  ShowWindow(Handle(), SW_HIDE);
+  if (!RunWhileOpen(Handle(), [this] { return result_ == Result::Open; })) result_ = Result::Cancel;
+  EndModal(Handle(), owner);
   return result_ == Result::Ok;
 }
 
@@ -116,6 +94,32 @@ void EntryDialog::OkClick() {
 }
 
 void EntryDialog::BrowseClick() {
+  MenuHandle choices(CreatePopupMenu());
+  if (!choices) return;
+  AppendMenuW(choices.get(), MF_STRING, kBrowseProgramFile, browseTexts_.ProgramFile.c_str());
+  AppendMenuW(choices.get(), MF_STRING, kBrowseStoreApp, browseTexts_.StoreApp.c_str());
+  // Under the button, as a drop-down.
+  RECT button;
+  GetWindowRect(browseButton_->Handle(), &button);
+  const UINT choice = static_cast<UINT>(TrackPopupMenu(choices.get(), TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RETURNCMD,
+                                                       button.left, button.bottom, 0, Handle(), nullptr));
+  if (choice == kBrowseProgramFile) BrowseProgramFile();
+  if (choice == kBrowseStoreApp) BrowseStoreApp();
+}
+
+void EntryDialog::BrowseStoreApp() {
+  const std::vector<StoreApp> apps = PickableStoreApps(storeApps_ ? storeApps_() : std::vector<StoreApp>());
+  StoreAppPicker picker;
+  EnableWindow(Handle(), FALSE);
+  const std::optional<StoreApp> picked =
+      picker.Pick(Handle(), apps, {browseTexts_.StoreAppsTitle, browseTexts_.NoStoreApps});
+  SetFocus(pathField_->Handle());
+  if (!picked) return;
+  pathField_->SetCaption(StoreAppEntryPath(picked->AppUserModelId));
+  if (nameField_->Caption().empty()) nameField_->SetCaption(picked->Name);
+}
+
+void EntryDialog::BrowseProgramFile() {
   // The file dialog may change the current folder: the launcher and every
   // relative path of ours depend on it.
   wchar_t folder[MAX_PATH * 2] = {};

@@ -2,11 +2,26 @@
 // The modal dialog that asks for a menu entry's name and the program it
 // starts. It is made once and reused: its fields keep their texts from one
 // showing to the next, and only editing fills them.
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "host/forms/window.h"
+#include "host/settings_ui/store_app_list.h"
 #include "win32/handles.h"
+
+// The texts of "&Browse..."'s two choices and of the list of Store apps.
+struct BrowseTexts {
+  std::wstring ProgramFile;     // the file dialog
+  std::wstring StoreApp;        // the list of Store apps
+  std::wstring StoreAppsTitle;  // that list's title
+  std::wstring NoStoreApps;     // what it shows when there is no app to list
+};
+
+// Where the list of Store apps comes from: the shell's Applications folder
+// unless replaced (Wine has no Store apps to test with).
+using StoreAppSource = std::function<std::vector<StoreApp>()>;
 
 class EntryDialog : public Window {
  public:
@@ -23,6 +38,8 @@ class EntryDialog : public Window {
   void SetFields(const std::wstring& name, const std::wstring& path);
   // The names of the file dialog's two choices: programs, and all files.
   void SetFilterNames(const std::wstring& programs, const std::wstring& allFiles);
+  void SetBrowseTexts(BrowseTexts texts) { browseTexts_ = std::move(texts); }
+  void SetStoreAppSource(StoreAppSource source) { storeApps_ = std::move(source); }
 
  protected:
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -30,7 +47,11 @@ class EntryDialog : public Window {
  private:
   enum class Result { Open, Ok, Cancel };
   void OkClick();
+  // "&Browse..." offers two ways to fill the path field: a program file,
+  // or a Store app.
   void BrowseClick();
+  void BrowseProgramFile();
+  void BrowseStoreApp();
   // Fonts, control bounds and the window's size for dpi.
   void ApplyDpi(UINT dpi);
 
@@ -47,4 +68,6 @@ class EntryDialog : public Window {
   Result result_ = Result::Open;
   std::wstring programsFilterName_;
   std::wstring allFilesFilterName_;
+  BrowseTexts browseTexts_;
+  StoreAppSource storeApps_;
 };

@@ -36,4 +36,9 @@ inline constexpr int kMenuDisplayList = 422;   // "MenuDisplayList": the display
 inline constexpr int kNameField = 101;         // "Edit1"
 inline constexpr int kPathField = 102;         // "Edit2"
 inline constexpr int kBrowseButton = 103;      // "Button3"
+// The choices of "&Browse...", and the list of Store apps.
+inline constexpr int kBrowseProgramFile = 111;
+inline constexpr int kBrowseStoreApp = 112;
+inline constexpr int kStoreAppList = 113;      // "ListBox1"
+inline constexpr int kNoStoreAppsLabel = 114;  // "Label1"
 }  // namespace settings_ids

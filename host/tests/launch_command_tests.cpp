@@ -76,3 +76,67 @@ TEST(LaunchCommand, OnlyTheOpenedFileIsMappedTheProgramSeesThePathAsStored) {
   EXPECT_EQ(native.CommandLine, redirected.CommandLine);
   EXPECT_EQ(native.StartFolder, redirected.StartFolder);
 }
+
+TEST(LaunchCommand, AStoreAppEntryIsTheAppsFolderPrefixAndAnIdTheActivationCanBeAskedFor) {
+  const std::wstring longest(kMaxAppUserModelIdLength, L'a');
+  const struct {
+    std::wstring path;
+    StoreAppPath kind;
+    std::wstring id;
+  } cases[] = {
+      {L"shell:AppsFolder\\Contoso.Player_8wekyb3d8bbwe!App", StoreAppPath::StoreApp,
+       L"Contoso.Player_8wekyb3d8bbwe!App"},
+      // The shell reads the prefix in any case, as users type it.
+      {L"SHELL:appsfolder\\Contoso.Player_8wekyb3d8bbwe!App", StoreAppPath::StoreApp,
+       L"Contoso.Player_8wekyb3d8bbwe!App"},
+      // Not packaged, but an id all the same: the activation answers for it.
+      {L"shell:AppsFolder\\Microsoft.Windows.Explorer", StoreAppPath::StoreApp, L"Microsoft.Windows.Explorer"},
+      {L"shell:AppsFolder\\A!B C", StoreAppPath::StoreApp, L"A!B C"},
+      {L"shell:AppsFolder\\" + longest, StoreAppPath::StoreApp, longest},
+      {L"shell:AppsFolder\\", StoreAppPath::Malformed, L""},
+      {L"shell:AppsFolder\\" + longest + L"a", StoreAppPath::Malformed, L""},
+      {L"shell:AppsFolder\\ Contoso!App", StoreAppPath::Malformed, L""},
+      {L"shell:AppsFolder\\Contoso!App ", StoreAppPath::Malformed, L""},
+      {L"shell:AppsFolder\\Contoso!App\r\n", StoreAppPath::Malformed, L""},
+      {L"shell:AppsFolder\\Cont\toso!App", StoreAppPath::Malformed, L""},
+      {std::wstring(L"shell:AppsFolder\\Contoso\0!App", 29), StoreAppPath::Malformed, L""},
+      {L"shell:AppsFolder\\Contoso\x85!App", StoreAppPath::Malformed, L""},
+      // Anything else is a program path.
+      {L"shell:AppsFolder", StoreAppPath::NotStoreApp, L""},
+      {L"shell:AppsFolder/Contoso!App", StoreAppPath::NotStoreApp, L""},
+      {L"shell:Apps\\Contoso!App", StoreAppPath::NotStoreApp, L""},
+      {L" shell:AppsFolder\\Contoso!App", StoreAppPath::NotStoreApp, L""},
+      {L"C:\\shell:AppsFolder\\Contoso!App", StoreAppPath::NotStoreApp, L""},
+      {L"C:\\Program Files\\Player\\player.exe", StoreAppPath::NotStoreApp, L""},
+      {L"", StoreAppPath::NotStoreApp, L""},
+  };
+  for (const auto& c : cases) {
+    const StoreAppTarget target = StoreAppTargetOf(c.path);
+    EXPECT_EQ(target.Kind, c.kind) << Narrow(c.path);
+    EXPECT_EQ(target.AppUserModelId, c.id) << Narrow(c.path);
+    if (target.Kind == StoreAppPath::StoreApp) {
+      EXPECT_EQ(StoreAppTargetOf(StoreAppEntryPath(target.AppUserModelId)).AppUserModelId, c.id) << Narrow(c.path);
+    }
+  }
+  EXPECT_EQ(StoreAppEntryPath(L"Contoso.Player_8wekyb3d8bbwe!App"),
+            L"shell:AppsFolder\\Contoso.Player_8wekyb3d8bbwe!App");
+}
+
+TEST(LaunchCommand, OnlyAPackageFamilyNameWithAnApplicationIdIsAPackagedApp) {
+  const struct {
+    std::wstring id;
+    bool packaged;
+  } cases[] = {
+      {L"Contoso.Player_8wekyb3d8bbwe!App", true},
+      {L"Microsoft.WindowsCalculator_8wekyb3d8bbwe!App", true},
+      {L"a!b", true},
+      {L"Microsoft.Windows.Explorer", false},
+      {L"{1AC14E77-02E7-4E5D-B744-2EB1AE5198B7}\\notepad.exe", false},
+      {L"!App", false},
+      {L"Contoso_8wekyb3d8bbwe!", false},
+      {L"!", false},
+      {L"", false},
+      {L"Contoso!App\n", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(IsPackagedAppUserModelId(c.id), c.packaged) << Narrow(c.id);
+}

@@ -6,10 +6,13 @@
 #include <filesystem>
 #include <string>
 
+#include "host/launch/app_activation.h"
 #include "host/launch/launcher.h"
 #include "host/tests/kestrum_process.h"
+#include "host/tests/stand_in_activator.h"
 #include "testsupport/build_paths.h"
 #include "testsupport/temp_dir.h"
+#include "win32/com_apartment.h"
 
 namespace {
 
@@ -141,4 +144,75 @@ TEST_F(LauncherTest, AProgramStartedHereDoesNotRunAboveThisProcess) {
   ASSERT_TRUE(LoggerReady());
   EXPECT_FALSE(RunsAboveThisProcess(started.Process.get()));
   EXPECT_FALSE(RunsAboveThisProcess(GetCurrentProcess()));
+}
+
+TEST_F(LauncherTest, AStoreAppIsActivatedByItsIdAndItsProcessIsTheStartedProgramUntilItEnds) {
+  auto activator = std::make_shared<StandInActivator>(LoggerPathW());
+  const std::string before = OwnCurrentFolder();
+  Launcher launcher([](HANDLE) { return false; });
+  launcher.SetAppActivator(activator);
+  std::vector<KeyTable> tables(2);
+  tables[1].LoadKeyList("16,66");  // Shift+B
+  ASSERT_TRUE(launcher.Launch("SHELL:AppsFolder\\Contoso.Player_8wekyb3d8bbwe!App", std::move(tables)));
+  EXPECT_EQ(activator->Asked, std::vector<std::wstring>{L"Contoso.Player_8wekyb3d8bbwe!App"});
+  ASSERT_TRUE(LoggerReady());
+  EXPECT_EQ(OwnCurrentFolder(), before) << "an app has no folder to change to";
+
+  EXPECT_EQ(launcher.EmulateKeys(0), Launcher::Press::Ignored);
+  EXPECT_EQ(launcher.EmulateKeys(1), Launcher::Press::Replayed);
+  EXPECT_TRUE(WaitUntil([&] { return Log().find("down 16\r\ndown 66\r\nup 66\r\nup 16\r\n") != std::string::npos; },
+                        kWait))
+      << Log();
+
+  HWND logger = FindWindowA("KestrumTestKeyLogger", nullptr);
+  ASSERT_NE(logger, nullptr);
+  DWORD id = 0;
+  GetWindowThreadProcessId(logger, &id);
+  const KernelHandle process(OpenProcess(SYNCHRONIZE, FALSE, id));
+  PostMessageA(logger, WM_CLOSE, 0, 0);
+  ASSERT_TRUE(process && WaitForSingleObject(process.get(), kWait) == WAIT_OBJECT_0);
+  EXPECT_EQ(launcher.EmulateKeys(1), Launcher::Press::ProgramEnded);
+  EXPECT_EQ(launcher.EmulateKeys(1), Launcher::Press::ProgramEnded) << "nothing is left to replay into";
+  EXPECT_EQ(activator->Asked.size(), 1u);
+}
+
+TEST(StoreAppLaunch, AFailedActivationOrAProcessThatCannotBeHeldStartsNothing) {
+  const struct {
+    const char* path;
+    HRESULT answer;
+    DWORD processId;
+    bool asked;
+  } cases[] = {
+      {"shell:AppsFolder\\Contoso.Player_8wekyb3d8bbwe!App", HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND), 0, true},
+      {"shell:AppsFolder\\Contoso.Player_8wekyb3d8bbwe!App", E_FAIL, GetCurrentProcessId(), true},
+      // Activated, but without a process to wait for.
+      {"shell:AppsFolder\\Contoso.Player_8wekyb3d8bbwe!App", S_OK, 0, true},
+      {"shell:AppsFolder\\Contoso.Player_8wekyb3d8bbwe!App", S_OK, 0xFFFFFFF0u, true},
+      // No id: nothing to ask for.
+      {"shell:AppsFolder\\", S_OK, GetCurrentProcessId(), false},
+      {"shell:AppsFolder\\Contoso!App\t", S_OK, GetCurrentProcessId(), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.path) + " " + std::to_string(c.answer) + " " + std::to_string(c.processId));
+    auto activator = std::make_shared<StandInActivator>();
+    activator->Answer = c.answer;
+    activator->ProcessId = c.processId;
+    Launcher launcher([](HANDLE) { return false; });
+    launcher.SetAppActivator(activator);
+    EXPECT_FALSE(launcher.Launch(c.path, std::vector<KeyTable>(2)));
+    EXPECT_EQ(activator->Asked.size(), c.asked ? 1u : 0u);
+    EXPECT_EQ(launcher.EmulateKeys(0), Launcher::Press::ProgramEnded) << "no program was taken on";
+  }
+}
+
+// The system's own activation: Wine has no Store apps, so it fails, and
+// nothing is taken for a started program.
+TEST(StoreAppLaunch, TheSystemsActivationOfAnAppThatIsNotThereFails) {
+  const ComApartment com;
+  ShellAppActivator system;
+  StartedProcess started;
+  EXPECT_FALSE(ActivateStoreApp(system, L"Contoso.Player_8wekyb3d8bbwe!App", started));
+  EXPECT_EQ(started.Process, nullptr);
+  Launcher launcher([](HANDLE) { return false; });
+  EXPECT_FALSE(launcher.Launch("shell:AppsFolder\\Contoso.Player_8wekyb3d8bbwe!App", std::vector<KeyTable>(2)));
 }

@@ -274,6 +274,18 @@ TEST_F(LocalizationTest, SwitchingToRussianChangesEveryTextAtOnceAndComesBackAtT
   }
   EXPECT_EQ(WindowText(ControlByName(dialog, "Button1")), L"&Ok");
   EXPECT_EQ(WindowText(ControlByName(dialog, "Button2")), L"&Cancel");
+  // Browse's second choice opens the list of Store apps in the language
+  // (Wine has none to list: it says so).
+  Click(ControlById(dialog, kBrowseButton));
+  ASSERT_TRUE(ChooseFromPopupMenu(1));
+  const HWND storeApps = kestrum->WaitForWindowOfClass("KestrumStoreApps", kWait);
+  ASSERT_NE(storeApps, nullptr);
+  ASSERT_TRUE(WaitForVisible(storeApps, true, kWait));
+  EXPECT_EQ(WindowText(storeApps), russian.Text(kEntryDialogSection, "StoreAppsCaption"));
+  const HWND noApps = ControlById(storeApps, kNoStoreAppsLabel);
+  if (IsWindowVisible(noApps)) EXPECT_EQ(WindowText(noApps), russian.Text(kEntryDialogSection, "NoStoreApps"));
+  PostMessageW(storeApps, WM_COMMAND, IDCANCEL, 0);
+  ASSERT_TRUE(WaitForVisible(storeApps, false, kWait));
   Type(ControlById(dialog, kNameField), L"Viewer");
   Type(ControlById(dialog, kPathField), L"C:\\Programs\\other.exe");
   ASSERT_TRUE(Confirm(dialog));

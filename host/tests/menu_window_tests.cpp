@@ -17,6 +17,7 @@
 #include "host/base/builtin_texts.h"
 #include "host/forms/dpi.h"
 #include "host/tests/kestrum_process.h"
+#include "host/tests/stand_in_activator.h"
 #include "win32/code_page.h"
 #include "testsupport/build_paths.h"
 #include "testsupport/message_pump.h"
@@ -368,4 +369,91 @@ TEST(KeyHelpWindowTest, ALongListFitsTheDisplayAndAShortOneKeepsItsLargeType) {
   EXPECT_FALSE(list.Shown());
   list.Show({}, L"No keys", look, work, nullptr);
   EXPECT_EQ(list.Caption(), L"No keys");
+}
+
+namespace {
+
+// Reads and closes the first message box of caption that this thread shows,
+// from a timer that the box's own loop runs.
+class BoxReader {
+ public:
+  explicit BoxReader(const wchar_t* caption) : timer_(SetTimer(nullptr, 0, 50, Look)) {
+    caption_ = caption;
+    text_.clear();
+  }
+  ~BoxReader() { KillTimer(nullptr, timer_); }
+  static const std::wstring& Text() { return text_; }
+
+ private:
+  static void CALLBACK Look(HWND, UINT, UINT_PTR, DWORD) {
+    HWND box = FindWindowW(L"#32770", caption_);
+    if (!box || !IsWindowVisible(box) || !text_.empty()) return;
+    wchar_t text[300] = {};
+    GetDlgItemTextW(box, 0xFFFF, text, 300);
+    text_ = text;
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+  }
+  UINT_PTR timer_;
+  static const wchar_t* caption_;
+  static std::wstring text_;
+};
+const wchar_t* BoxReader::caption_ = nullptr;
+std::wstring BoxReader::text_;
+
+}  // namespace
+
+// A Store app's entry, through the activation seam: the app is asked for by
+// its id, and its process is then the started program, as any other is.
+TEST_F(MenuWindowTest, AStoreAppEntryIsActivatedGetsItsKeysAndItsEndBringsTheMenuBack) {
+  fs::create_directories(dir.Path() / "apps");
+  const fs::path logger = dir.Path() / "apps" / "logger.exe";
+  fs::copy_file(TestPluginDir() + "\\key_logger.exe", logger);
+  dir.WriteFile("Drivers\\Alpha\\DuMenu.ini",
+                "[Player]\r\nExeFileName=shell:AppsFolder\\Contoso.Player_8wekyb3d8bbwe!App\r\n0=65\r\n"
+                "[Viewer]\r\nExeFileName=C:\\no such folder\\viewer.exe\r\n");
+  auto activator = std::make_shared<StandInActivator>(logger.wstring());
+  menu->SetAppActivator(activator);
+  SendMessageW(Menu(), UM_REBUILDMENU, 0, 0);
+  Press(28);  // hide/show
+  Press(34);  // select: the app is activated
+  EXPECT_EQ(activator->Asked, std::vector<std::wstring>{L"Contoso.Player_8wekyb3d8bbwe!App"});
+  EXPECT_FALSE(IsWindowVisible(Menu()));
+  HWND loggerWindow = nullptr;
+  ASSERT_TRUE(WaitUntil([&] { return (loggerWindow = FindWindowA("KestrumTestKeyLogger", nullptr)) != nullptr; },
+                        15000));
+  ASSERT_TRUE(WaitUntil([&] { return dir.ReadFile("apps\\logger.exe.log").find("ready") != std::string::npos; },
+                        15000));
+  Press(0);
+  EXPECT_TRUE(WaitUntil(
+      [&] { return dir.ReadFile("apps\\logger.exe.log").find("down 65\r\nup 65\r\n") != std::string::npos; },
+      15000))
+      << dir.ReadFile("apps\\logger.exe.log");
+  Press(34);  // the select button is the program's while it runs
+  EXPECT_EQ(activator->Asked.size(), 1u);
+  EXPECT_FALSE(IsWindowVisible(Menu()));
+
+  DWORD id = 0;
+  GetWindowThreadProcessId(loggerWindow, &id);
+  const KernelHandle process(OpenProcess(SYNCHRONIZE, FALSE, id));
+  PostMessageA(loggerWindow, WM_CLOSE, 0, 0);
+  ASSERT_TRUE(process && WaitForSingleObject(process.get(), 15000) == WAIT_OBJECT_0);
+  Press(0);  // the app's end: the menu takes over again, on the same entry
+  ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(Menu()) != FALSE; }, 15000));
+  EXPECT_EQ(RowInColour(kNavy, 0), 0);
+  Press(33);
+  EXPECT_EQ(RowInColour(kNavy, 1), 1) << "the next press steers the menu";
+
+  // An app that cannot be activated: the launch-failure box with the entry's
+  // text, and the menu stays hidden until the hide/show button.
+  Press(35);
+  activator->Answer = HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND);
+  {
+    const BoxReader reader(L"Attention!");
+    Press(34);
+    EXPECT_EQ(BoxReader::Text(), L"It`s imposible to run ' shell:AppsFolder\\Contoso.Player_8wekyb3d8bbwe!App '");
+  }
+  EXPECT_EQ(activator->Asked.size(), 2u);
+  EXPECT_FALSE(IsWindowVisible(Menu()));
+  Press(28);
+  EXPECT_TRUE(IsWindowVisible(Menu()));
 }

@@ -56,13 +56,7 @@ void SettingsWindowTest::OpenSettings(int tab, From from) {
     PostMessageW(menu, UM_TRAYNOTIFY, 0, WM_LBUTTONDOWN);
   } else {
     PostMessageW(menu, UM_TRAYNOTIFY, 0, WM_RBUTTONDOWN);
-    HWND popup = nullptr;
-    ASSERT_TRUE(WaitUntil(
-        [&] { return (popup = kestrum->FindWindowOfClass("#32768")) != nullptr && IsWindowVisible(popup); },
-        kSettingsWait));
-    // The pop-up menu's loop reads the keys from its thread's queue.
-    PostMessageW(popup, WM_KEYDOWN, VK_DOWN, 0);
-    PostMessageW(popup, WM_KEYDOWN, VK_RETURN, 0);
+    ASSERT_TRUE(ChooseFromPopupMenu(0));
   }
   settings = kestrum->WaitForWindowOfClass("TFormx", kSettingsWait);
   ASSERT_NE(settings, nullptr);
@@ -71,6 +65,18 @@ void SettingsWindowTest::OpenSettings(int tab, From from) {
   entryList = ControlById(settings, settings_ids::kEntryList);
   ASSERT_NE(entryList, nullptr);
   Settle();
+}
+
+bool SettingsWindowTest::ChooseFromPopupMenu(int item) {
+  HWND popup = nullptr;
+  if (!WaitUntil([&] { return (popup = kestrum->FindWindowOfClass("#32768")) != nullptr && IsWindowVisible(popup); },
+                 kSettingsWait)) {
+    return false;
+  }
+  // The pop-up menu's loop reads the keys from its thread's queue.
+  for (int i = 0; i <= item; ++i) PostMessageW(popup, WM_KEYDOWN, VK_DOWN, 0);
+  PostMessageW(popup, WM_KEYDOWN, VK_RETURN, 0);
+  return true;
 }
 
 int SettingsWindowTest::ReceiverIndex(const std::wstring& name) {

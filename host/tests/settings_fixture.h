@@ -39,6 +39,9 @@ class SettingsWindowTest : public testing::Test {
   // The place of a receiver in the receiver list (the folder's order), or -1.
   int ReceiverIndex(const std::wstring& name);
 
+  // Waits for Kestrum's pop-up menu and chooses its item of this place
+  // (from 0) with the keys, as a user does; false when no menu comes up.
+  bool ChooseFromPopupMenu(int item);
   // Clicks a button that opens the entry dialog, and waits for the dialog.
   HWND OpenDialog(int button);
   // Enter in the path field presses the default button, OK.

@@ -211,6 +211,8 @@ TEST_F(SettingsWindowTest, TheEntryDialogKeepsItsFieldsAndKestrumsCurrentFolder)
   const std::wstring folderBefore = CurrentFolderOf(kestrum->Handle());
   ASSERT_FALSE(folderBefore.empty());
   Click(ControlById(dialog, kBrowseButton));
+  // Its first choice, "Program file...", is the file dialog.
+  ASSERT_TRUE(ChooseFromPopupMenu(0));
   HWND open = kestrum->WaitForMessageBox("Open", kWait);
   ASSERT_NE(open, nullptr);
   // The file name box of the file dialog (an edit, or a combo box with one).

@@ -1,7 +1,9 @@
 // Any stored path: its command line reads back, by the C runtime's rules for
 // quotes and backslashes, as exactly one argument equal to the path; its
 // start folder is a prefix of it; a mapped path is the Sysnative form of a
-// path inside the system folder, any other path comes back unchanged.
+// path inside the system folder, any other path comes back unchanged. A
+// Store app's entry is exactly the prefix, in any case, and a usable id,
+// which names the same app again when made into an entry.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -61,6 +63,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   const std::wstring folder = StartFolderOf(path);
   Check(path.compare(0, folder.size(), folder) == 0);
+
+  const StoreAppTarget app = StoreAppTargetOf(path);
+  const std::wstring prefix = kStoreAppPrefix;
+  if (app.Kind != StoreAppPath::NotStoreApp) {
+    Check(path.size() >= prefix.size());
+    Check(StoreAppTargetOf(prefix + path.substr(prefix.size())).Kind == app.Kind);
+  }
+  if (app.Kind == StoreAppPath::StoreApp) {
+    Check(IsUsableAppUserModelId(app.AppUserModelId));
+    Check(path.substr(prefix.size()) == app.AppUserModelId);
+    const StoreAppTarget again = StoreAppTargetOf(StoreAppEntryPath(app.AppUserModelId));
+    Check(again.Kind == StoreAppPath::StoreApp && again.AppUserModelId == app.AppUserModelId);
+  } else {
+    Check(app.AppUserModelId.empty());
+  }
+  if (IsPackagedAppUserModelId(path)) Check(StoreAppTargetOf(StoreAppEntryPath(path)).Kind == StoreAppPath::StoreApp);
 
   const std::wstring system = L"C:\\Windows\\System32";
   const std::wstring mapped = NativeSystemPath(path, system, L"C:\\Windows");

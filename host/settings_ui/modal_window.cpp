@@ -1,0 +1,42 @@
+#include "host/settings_ui/modal_window.h"
+
+#include "host/base/application.h"
+#include "host/forms/dpi.h"
+
+void SizeClientForDpi(HWND window, int width96, int height96, UINT dpi) {
+  RECT frame{0, 0, ScaleForDpi(width96, dpi), ScaleForDpi(height96, dpi)};
+  AdjustFrameForDpi(frame, kModalStyle, kModalExStyle, dpi);
+  SetWindowPos(window, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void ShowCentredOver(HWND window, HWND owner) {
+  SetWindowLongPtrW(window, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner));
+  RECT frame, over;
+  GetWindowRect(window, &frame);
+  if (!owner || !IsWindowVisible(owner) || !GetWindowRect(owner, &over)) {
+    over = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  }
+  const int width = frame.right - frame.left, height = frame.bottom - frame.top;
+  SetWindowPos(window, HWND_TOP, over.left + (over.right - over.left - width) / 2,
+               over.top + (over.bottom - over.top - height) / 2, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
+  SetForegroundWindow(window);
+}
+
+bool RunWhileOpen(HWND window, const std::function<bool()>& open) {
+  MSG msg;
+  while (open()) {
+    const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
+    if (got <= 0) {
+      PostQuitMessage(got == 0 ? static_cast<int>(msg.wParam) : 1);  // the program is ending
+      return false;
+    }
+    Application::Instance().HandleMessage(msg, window);
+  }
+  return true;
+}
+
+void EndModal(HWND window, HWND owner) {
+  if (owner) EnableWindow(owner, TRUE);
+  ShowWindow(window, SW_HIDE);
+}

@@ -1,0 +1,104 @@
+#include "host/settings_ui/store_app_picker.h"
+
+#include "host/forms/dpi.h"
+#include "host/forms/fonts.h"
+#include "host/forms/system_controls.h"
+#include "host/settings_ui/modal_window.h"
+#include "host/settings_ui/settings_ids.h"
+
+namespace {
+using namespace settings_ids;
+// The client area at 96 DPI.
+constexpr int kWidth96 = 360;
+constexpr int kHeight96 = 300;
+}  // namespace
+
+StoreAppPicker::StoreAppPicker() : Window("StoreApps", ControlKind::Form, nullptr) {
+  CreateWindowOfClass(L"KestrumStoreApps", kModalExStyle, kModalStyle, CW_USEDEFAULT, CW_USEDEFAULT, 0, 0,
+                      GetSysColorBrush(COLOR_BTNFACE));
+  list_ = MakeControl("ListBox1", ControlKind::ListBox, this, L"LISTBOX",
+                      WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT, {8, 8, 344, 250}, kStoreAppList,
+                      L"", WS_EX_CLIENTEDGE);
+  noApps_ = MakeControl("Label1", ControlKind::Label, this, L"STATIC", SS_NOPREFIX | SS_CENTER, {8, 110, 344, 40},
+                        kNoStoreAppsLabel, L"");
+  okButton_ = MakeControl("Button1", ControlKind::Button, this, L"BUTTON", WS_TABSTOP | BS_DEFPUSHBUTTON,
+                          {191, 267, 78, 25}, IDOK, L"&Ok");
+  cancelButton_ = MakeControl("Button2", ControlKind::Button, this, L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON,
+                              {274, 267, 78, 25}, IDCANCEL, L"&Cancel");
+  ApplyDpi(WindowDpi(Handle()));
+}
+
+StoreAppPicker::~StoreAppPicker() = default;
+
+void StoreAppPicker::ApplyDpi(UINT dpi) {
+  SizeClientForDpi(Handle(), kWidth96, kHeight96, dpi);
+  // The controls take the new font before the old one goes.
+  FontHandle font(MakeDialogFont(dpi, FW_NORMAL));
+  LayOut(dpi, font.get());
+  font_ = std::move(font);
+}
+
+std::optional<StoreApp> StoreAppPicker::Pick(HWND owner, const std::vector<StoreApp>& apps,
+                                             const StoreAppPickerTexts& texts) {
+  SetCaption(texts.Caption);
+  SendMessageW(list_->Handle(), LB_RESETCONTENT, 0, 0);
+  // Items in the order given (the list does not sort), so an item's index
+  // is the app's.
+  for (const StoreApp& app : apps) {
+    SendMessageW(list_->Handle(), LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(app.Name.c_str()));
+  }
+  const bool none = apps.empty();
+  noApps_->SetCaption(none ? texts.NoApps : L"");
+  noApps_->SetVisible(none);
+  list_->SetVisible(!none);
+  okButton_->SetEnabled(!none);
+  if (!none) SendMessageW(list_->Handle(), LB_SETCURSEL, 0, 0);
+
+  ShowCentredOver(Handle(), owner);
+  SetFocus(none ? cancelButton_->Handle() : list_->Handle());
+  result_ = Result::Open;
+  if (!RunWhileOpen(Handle(), [this] { return result_ == Result::Open; })) result_ = Result::Cancel;
+  const LRESULT picked = SendMessageW(list_->Handle(), LB_GETCURSEL, 0, 0);
+  EndModal(Handle(), owner);
+  if (result_ != Result::Ok || picked < 0 || static_cast<size_t>(picked) >= apps.size()) return std::nullopt;
+  return apps[static_cast<size_t>(picked)];
+}
+
+void StoreAppPicker::OkClick() {
+  // OK without a name chosen picks nothing yet: the list stays open.
+  if (SendMessageW(list_->Handle(), LB_GETCURSEL, 0, 0) == LB_ERR) return;
+  result_ = Result::Ok;
+}
+
+LRESULT StoreAppPicker::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_DPICHANGED: {
+      const auto* suggested = reinterpret_cast<const RECT*>(lParam);
+      ApplyDpi(HIWORD(wParam));
+      SetWindowPos(Handle(), nullptr, suggested->left, suggested->top, 0, 0,
+                   SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+      return 0;
+    }
+    case WM_COMMAND:
+      switch (LOWORD(wParam)) {
+        case IDOK:
+          if (okButton_->Enabled()) OkClick();
+          return 0;
+        case IDCANCEL:
+          result_ = Result::Cancel;
+          return 0;
+        case kStoreAppList:
+          if (HIWORD(wParam) == LBN_DBLCLK) OkClick();
+          return 0;
+        default:
+          return 0;
+      }
+    case WM_CLOSE:
+      result_ = Result::Cancel;
+      return 0;
+    case DM_GETDEFID:
+      return MAKELRESULT(IDOK, DC_HASDEFID);
+    default:
+      return DefaultHandling(message, wParam, lParam);
+  }
+}
