@@ -8,8 +8,9 @@
 #     plugins/lirclink/kestrum-demo.lircd.conf, points HKLM\Software\Lirc
 #     "conf" at it, and selects the WinLirc receiver;
 #   - stores the demo remote's menu buttons (KEY_UP, KEY_DOWN, KEY_OK,
-#     KEY_MENU) in the receiver's preferences, and writes a menu of Notepad
-#     and WordPad whose hot keys type what the remote's digit keys say;
+#     KEY_MENU, and KEY_INFO to show a program's keys) in the receiver's
+#     preferences, and writes a menu of Notepad and WordPad whose hot keys
+#     type what the remote's digit keys say;
 #   - starts Kestrum.exe on your DISPLAY, or on a virtual one when there is
 #     none, and prints which buttons to press in which order
 #     (scripts/press.sh presses them). With --show it presses them itself.
@@ -83,8 +84,9 @@ hot_keys() {
 driver=$app/Drivers/WinLirc
 mkdir -p "$driver"
 printf '[Current Driver]\r\nCurrent Driver=WinLirc\r\n' >"$app/Preferences.ini"
-printf '[MenuControlButtons]\r\nUp=%s\r\nDown=%s\r\nSelected=%s\r\nHideShow=%s\r\n' \
-  "$(button KEY_UP)" "$(button KEY_DOWN)" "$(button KEY_OK)" "$(button KEY_MENU)" >"$driver/Preferences.ini"
+printf '[MenuControlButtons]\r\nUp=%s\r\nDown=%s\r\nSelected=%s\r\nHideShow=%s\r\nKeyHelp=%s\r\n' \
+  "$(button KEY_UP)" "$(button KEY_DOWN)" "$(button KEY_OK)" "$(button KEY_MENU)" "$(button KEY_INFO)" \
+  >"$driver/Preferences.ini"
 {
   printf '[Notepad]\r\nExeFileName=C:\\windows\\notepad.exe\r\nVisible=1\r\n'
   hot_keys
@@ -104,6 +106,7 @@ steps=(
   "KEY_3|types 3"
   "KEY_OK|is Enter"
   "KEY_4|types 4"
+  "KEY_INFO|lists which buttons send which keys to Notepad, until KEY_INFO again or 5 seconds"
   "KEY_BACK|is Backspace"
   "KEY_EXIT|is Alt+F4: Notepad asks whether to save; KEY_RIGHT moves to \"No\", KEY_OK answers"
 )
