@@ -46,6 +46,8 @@ const std::vector<LanguageKey>& LanguageKeys() {
       {kSettingsSection, "Label19.Caption", L"Select type of device:", kCaption},
       {kSettingsSection, "CloseButton.Caption", L"Cl&ose", kCaption},
       {kSettingsSection, "HelpButton.Caption", L"&Help", kCaption},
+      // The "General" page's way to take programs from the Start menu.
+      {kSettingsSection, "AddFromStartMenuButton.Caption", L"Add from Start menu...", kCaption},
 
       {kEntryDialogSection, "Label1.Caption", L"Menu item:", kCaption},
       {kEntryDialogSection, "Label2.Caption", L"Application:", kCaption},
@@ -77,6 +79,13 @@ const std::vector<LanguageKey>& LanguageKeys() {
       // sent to it would arrive.
       {kDialogsSection, "mesRunsAsAdministrator",
        L"%s runs as administrator: start Kestrum as administrator to send it keys", kKeep},
+      // The list of the Start menu's programs: its title, its two columns
+      // and its buttons.
+      {kDialogsSection, "StartMenuCaption", L"Add from Start menu", kKeep},
+      {kDialogsSection, "StartMenuProgram", L"Program", kKeep},
+      {kDialogsSection, "StartMenuPath", L"Application", kKeep},
+      {kDialogsSection, "StartMenuOk", L"OK", kKeep},
+      {kDialogsSection, "StartMenuCancel", L"Cancel", kKeep},
   };
   return keys;
 }

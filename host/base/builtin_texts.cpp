@@ -26,6 +26,11 @@ const std::vector<std::pair<const char*, std::wstring MessageTexts::*>>& Message
       {"ReceiverFailed", &MessageTexts::receiverFailed},
       {"ReceiverLost", &MessageTexts::receiverLost},
       {"mesRunsAsAdministrator", &MessageTexts::runsAsAdministrator},
+      {"StartMenuCaption", &MessageTexts::startMenuTitle},
+      {"StartMenuProgram", &MessageTexts::startMenuProgram},
+      {"StartMenuPath", &MessageTexts::startMenuPath},
+      {"StartMenuOk", &MessageTexts::startMenuOk},
+      {"StartMenuCancel", &MessageTexts::startMenuCancel},
   };
   return keys;
 }
