@@ -82,6 +82,19 @@ std::wstring AdvertisedTarget(const std::wstring& linkFile) {
   return path;
 }
 
+// Whether the link holds Windows Installer's descriptor: its flags say so,
+// or, where a shell does not set them on loading, its data block is there.
+bool IsAdvertised(const ComRef<IShellLinkW>& link) {
+  ComRef<IShellLinkDataList> data;
+  if (FAILED(link->QueryInterface(IID_IShellLinkDataList, data.PutVoid()))) return false;
+  DWORD flags = 0;
+  if (SUCCEEDED(data->GetFlags(&flags)) && (flags & SLDF_HAS_DARWINID)) return true;
+  void* block = nullptr;
+  if (FAILED(data->CopyDataBlock(EXP_DARWIN_ID_SIG, &block)) || !block) return false;
+  LocalFree(block);
+  return true;
+}
+
 void CollectShortcuts(const std::wstring& folder, int depth, std::vector<StartMenuShortcut>& found) {
   if (depth > kMaxDepth) return;
   WIN32_FIND_DATAW entry;
@@ -125,12 +138,7 @@ std::wstring ShortcutTarget(const std::wstring& linkFile) {
       FAILED(file->Load(linkFile.c_str(), STGM_READ))) {
     return L"";
   }
-  ComRef<IShellLinkDataList> data;
-  DWORD flags = 0;
-  if (SUCCEEDED(link->QueryInterface(IID_IShellLinkDataList, data.PutVoid())) && SUCCEEDED(data->GetFlags(&flags)) &&
-      (flags & SLDF_HAS_DARWINID)) {
-    return ExistingFile(AdvertisedTarget(linkFile));
-  }
+  if (IsAdvertised(link)) return ExistingFile(AdvertisedTarget(linkFile));
   link->Resolve(nullptr, kResolveFlags);
   wchar_t target[MAX_PATH] = {};
   if (link->GetPath(target, MAX_PATH, nullptr, 0) != S_OK) return L"";
