@@ -2,10 +2,10 @@
 
 #include <commdlg.h>
 
-#include "host/base/application.h"
 #include "host/base/builtin_texts.h"
 #include "host/forms/dpi.h"
 #include "host/forms/fonts.h"
+#include "host/forms/modal_dialog.h"
 #include "host/forms/system_controls.h"
 #include "host/settings_ui/settings_ids.h"
 
@@ -72,36 +72,12 @@ void EntryDialog::SetFields(const std::wstring& name, const std::wstring& path) 
 
 bool EntryDialog::Run(HWND owner, const std::wstring& title) {
   SetCaption(title);
-  SetWindowLongPtrW(Handle(), GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner));
-  // Centred over the owner, or the screen when the owner is hidden.
-  RECT frame, over;
-  GetWindowRect(Handle(), &frame);
-  if (!owner || !IsWindowVisible(owner) || !GetWindowRect(owner, &over)) {
-    over = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-  }
-  const int width = frame.right - frame.left, height = frame.bottom - frame.top;
-  SetWindowPos(Handle(), HWND_TOP, over.left + (over.right - over.left - width) / 2,
-               over.top + (over.bottom - over.top - height) / 2, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
-  SetForegroundWindow(Handle());
+  ShowOver(Handle(), owner);
   SetFocus(nameField_->Handle());
   SendMessageW(nameField_->Handle(), EM_SETSEL, 0, -1);
-
   result_ = Result::Open;
-  // The program's own loop, so the remote-message hook still sees every
-  // message while the dialog is open.
-  MSG msg;
-  while (result_ == Result::Open) {
-    const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
-    if (got <= 0) {
-      PostQuitMessage(got == 0 ? static_cast<int>(msg.wParam) : 1);  // the program is ending
-      result_ = Result::Cancel;
-      break;
-    }
-    Application::Instance().HandleMessage(msg, Handle());
-  }
-  // The owner is enabled again first, so Windows hands it the activation.
-  if (owner) EnableWindow(owner, TRUE);
-  ShowWindow(Handle(), SW_HIDE);
+  if (!RunModalLoop(Handle(), [this] { return result_ != Result::Open; })) result_ = Result::Cancel;
+  HideFromOwner(Handle(), owner);
   return result_ == Result::Ok;
 }
 
