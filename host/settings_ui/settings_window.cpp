@@ -345,15 +345,15 @@ void SettingsWindow::AddFromStartMenuButtonClick() {
     offered = StartMenuProgramsToOffer(settingsRoot_.ReadMenuEntries(receiver_.MenuFile(), true));
     SetCursor(previous);
   }
-  // Disabled while the dialog is open: neither the window nor the tray can
-  // start a second edit.
-  EnableWindow(Handle(), FALSE);
   std::optional<std::vector<StartMenuProgram>> chosen;
   {
     StartMenuDialog dialog(std::move(offered));
+    // Disabled while the dialog is open: neither the window nor the tray
+    // can start a second edit.
+    EnableWindow(Handle(), FALSE);
     chosen = dialog.Run(Handle());
+    EnableWindow(Handle(), TRUE);
   }
-  EnableWindow(Handle(), TRUE);
   if (!chosen || chosen->empty()) return;
   std::vector<SettingsRoot::NewEntry> entries;
   for (const StartMenuProgram& program : *chosen) entries.push_back({program.Name, program.Target});
