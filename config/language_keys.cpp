@@ -49,6 +49,8 @@ const std::vector<LanguageKey>& LanguageKeys() {
       {kSettingsSection, "Label19.Caption", L"Select type of device:", kCaption},
       {kSettingsSection, "CloseButton.Caption", L"Cl&ose", kCaption},
       {kSettingsSection, "HelpButton.Caption", L"&Help", kCaption},
+      // The "General" page's way to take programs from the Start menu.
+      {kSettingsSection, "AddFromStartMenuButton.Caption", L"Add from Start menu...", kCaption},
 
       {kEntryDialogSection, "Label1.Caption", L"Menu item:", kCaption},
       {kEntryDialogSection, "Label2.Caption", L"Application:", kCaption},
@@ -92,6 +94,13 @@ const std::vector<LanguageKey>& LanguageKeys() {
       {kDialogsSection, "MenuOnGoneDisplay", L"Display %s (not connected)", kKeep},
       // The list of keys that "Show keys" brings up, for a program without any.
       {kDialogsSection, "mesNoKeysToShow", L"No remote button has keys for this program", kKeep},
+      // The list of the Start menu's programs: its title, its two columns
+      // and its buttons.
+      {kDialogsSection, "StartMenuCaption", L"Add from Start menu", kKeep},
+      {kDialogsSection, "StartMenuProgram", L"Program", kKeep},
+      {kDialogsSection, "StartMenuPath", L"Application", kKeep},
+      {kDialogsSection, "StartMenuOk", L"OK", kKeep},
+      {kDialogsSection, "StartMenuCancel", L"Cancel", kKeep},
   };
   return keys;
 }

@@ -40,15 +40,16 @@ void CheckStorableEntry(const std::string& path, const std::string& name, const 
   if (!IniDocument::IsStorableValue(exePath)) throw UserError(UnableToWriteMessage(path));
 }
 
-// A new entry's section at the end of the file: ExeFileName, then Visible=0.
-void AppendEntry(IniFile& doc, const std::string& name, const std::string& exePath) {
+// A new entry's section at the end of the file: ExeFileName, then Visible,
+// hidden unless told otherwise.
+void AppendEntry(IniFile& doc, const std::string& name, const std::string& exePath, bool visible = false) {
   // A header left without keys would keep the new entry in its place, and
   // once it is gone a later header of the same name would take its part:
   // every one goes, so the entry stands last with only its own keys.
   while (doc.EraseSection(name)) {
   }
   doc.Set(name, kExeFileNameKey, exePath);
-  doc.Set(name, kVisibleKey, "0");
+  doc.Set(name, kVisibleKey, visible ? "1" : "0");
 }
 }  // namespace
 
@@ -141,6 +142,27 @@ bool SettingsRoot::ReplaceMenuEntry(const std::string& menuFile, const std::stri
     return true;
   });
   return replaced;
+}
+
+bool SettingsRoot::AddVisibleMenuEntries(const std::string& menuFile, const std::vector<NewEntry>& entries) const {
+  const std::string path = FullPath(menuFile);
+  for (const NewEntry& entry : entries) CheckStorableEntry(path, entry.Name, entry.ExePath);
+  for (size_t i = 0; i < entries.size(); ++i) {
+    for (size_t k = 0; k < i; ++k) {
+      // The file drops the blanks around a section name: " Radio " is "Radio".
+      if (EqualsIgnoreCase(TrimControls(entries[i].Name), TrimControls(entries[k].Name))) return false;
+    }
+  }
+  bool added = false;
+  EditIniFile(path, [&](IniFile& doc) {
+    for (const NewEntry& entry : entries) {
+      if (doc.HasSection(entry.Name)) return false;
+    }
+    for (const NewEntry& entry : entries) AppendEntry(doc, entry.Name, entry.ExePath, true);
+    added = !entries.empty();
+    return added;
+  });
+  return added;
 }
 
 void SettingsRoot::EraseMenuEntry(const std::string& menuFile, const std::string& name) const {

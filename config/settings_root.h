@@ -66,6 +66,16 @@ class SettingsRoot {
   bool ReplaceMenuEntry(const std::string& menuFile, const std::string& oldName, const std::string& newName,
                         const std::string& exePath, const std::vector<std::string>& hotKeys) const;
   void EraseMenuEntry(const std::string& menuFile, const std::string& name) const;
+  struct NewEntry {
+    std::string Name;
+    std::string ExePath;
+  };
+  // Several new entries at the end of the menu file, in order, each with
+  // ExeFileName and Visible=1 (shown at once), all in one replacement of the
+  // file. False, writing nothing, when a name is an entry's already or comes
+  // twice (in any case). Every name and path passes CreateMenuEntry's rules
+  // before the file is touched: one that cannot be stored refuses the batch.
+  bool AddVisibleMenuEntries(const std::string& menuFile, const std::vector<NewEntry>& entries) const;
 
   // Hot keys. buttonCodes is the active receiver's code for each button index
   // (its size is the button count). table has one slot per button; slots the

@@ -248,6 +248,45 @@ TEST_F(ConfigFiles, ARefusedEditLeavesTheEntryAsItWas) {
   EXPECT_EQ(Menu(), file);
 }
 
+// Entries taken over from elsewhere (the Start menu) come in one batch:
+// appended in order and shown, or, for any name that is taken or cannot be
+// stored, not one of them.
+TEST_F(ConfigFiles, ABatchOfEntriesIsAddedShownInOneWriteOrNotAtAll) {
+  using Batch = std::vector<SettingsRoot::NewEntry>;
+  WriteMenu(kMediaPlayer);
+  ASSERT_TRUE(root_.AddVisibleMenuEntries(kMenu, {{"Viewer", "C:\\v.exe"}, {"Radio", "C:\\r.exe"}}));
+  EXPECT_EQ(Menu(), std::string(kMediaPlayer) + "[Viewer]\r\nExeFileName=C:\\v.exe\r\nVisible=1\r\n" +
+                        "[Radio]\r\nExeFileName=C:\\r.exe\r\nVisible=1\r\n");
+  EXPECT_EQ(root_.ReadMenuEntries(kMenu, false), (Names{"Media player", "Viewer", "Radio"}));
+
+  struct Case {
+    Batch batch;
+    bool duplicate;  // refused as a taken name, else by an error
+  };
+  const Case cases[] = {
+      {{{"New", "n.exe"}, {"MEDIA PLAYER", "m.exe"}}, true},
+      {{{"New", "n.exe"}, {" new ", "m.exe"}}, true},
+      {{{"New", "n.exe"}, {"Player [HD]", "m.exe"}}, false},
+      {{{"New", "n.exe"}, {"   ", "m.exe"}}, false},
+      {{{"New", "two\nlines"}, {"Other", "m.exe"}}, false},
+  };
+  const std::string before = Menu();
+  for (const Case& c : cases) {
+    bool added = true;
+    bool threw = false;
+    try {
+      added = root_.AddVisibleMenuEntries(kMenu, c.batch);
+    } catch (const UserError&) {
+      threw = true;
+    }
+    EXPECT_EQ(threw, !c.duplicate) << c.batch[1].Name;
+    EXPECT_FALSE(added && !threw) << c.batch[1].Name;
+    EXPECT_EQ(Menu(), before) << c.batch[1].Name;
+  }
+  EXPECT_FALSE(root_.AddVisibleMenuEntries(kMenu, Batch{})) << "nothing to add writes nothing";
+  EXPECT_EQ(Menu(), before);
+}
+
 TEST_F(ConfigFiles, LoadHotKeysByIndexAndByCode) {
   WriteMenu(
       "[e]\nExeFileName=e.exe\nVisible=1\n0=10\n1=11\n2=12\n3=\n4=14\n-1=bad\nx=bad\n05=15\n"

@@ -23,7 +23,8 @@ Program::~Program() {
 
 bool Program::Start() {
   programFolder_ = ModuleFolder(nullptr);  // the program's own
-  settingsRoot_ = OpenSettingsRoot(programFolder_);
+  OpenedSettings opened = OpenSettingsRoot(programFolder_);
+  settingsRoot_ = std::move(opened.Root);
   settings_ = std::make_unique<SettingsWindow>(settingsRoot_, receiver_, programFolder_ + L"Help\\Kestrum.chm", SettingsWindow::Events{
       [this](size_t) { activation_->ChangeDriver(); },
       [this] { Quit(); },
@@ -62,6 +63,9 @@ bool Program::Start() {
   settings_->SetEntryDialog(entryDialog_.get());
   RunGuarded([&] { localization_->ApplyStartLanguage(*entryDialog_, *menu_); });
   started_ = true;
+  // A new user sees where to begin: the menu entries. Once only, since this
+  // start has written Preferences.ini.
+  if (opened.FirstStart) settings_->ShowOnGeneralPage();
   // A session's end that came while a call into the tray or a plug-in's box
   // let sent messages through: the end comes now that start-up is done.
   if (endRequested_) PostMessageW(menu_->Handle(), WM_CLOSE, 0, 0);

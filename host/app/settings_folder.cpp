@@ -91,18 +91,19 @@ std::string AnsiFolder(const std::wstring& folder) {
 }
 }  // namespace
 
-SettingsRoot OpenSettingsRoot(const std::wstring& programFolder) {
+OpenedSettings OpenSettingsRoot(const std::wstring& programFolder) {
   ProgramFolderFacts facts;
   facts.HoldsPreferences = IsFile(programFolder + kPreferencesFile);
   facts.Writable = facts.HoldsPreferences && TakesOurWrites(programFolder);
   // Asked before the user's folder is made: a portable copy leaves nothing
   // on the PC it runs on.
-  if (ChooseSettingsPlace(facts, false).Portable) return SettingsRoot(AnsiFolder(programFolder));
+  if (ChooseSettingsPlace(facts, false).Portable) return {SettingsRoot(AnsiFolder(programFolder)), false};
   const std::wstring userRoot = UserSettingsFolder();
   // Without a folder of the user's own there is nowhere else to go.
-  if (userRoot.empty()) return SettingsRoot(AnsiFolder(programFolder));
-  if (ChooseSettingsPlace(facts, IsFile(userRoot + kPreferencesFile)).CopyEarlierSettings) {
+  if (userRoot.empty()) return {SettingsRoot(AnsiFolder(programFolder)), !facts.HoldsPreferences};
+  const bool userHoldsPreferences = IsFile(userRoot + kPreferencesFile);
+  if (ChooseSettingsPlace(facts, userHoldsPreferences).CopyEarlierSettings) {
     CopyEarlierSettings(programFolder, userRoot);
   }
-  return SettingsRoot(AnsiFolder(userRoot));
+  return {SettingsRoot(AnsiFolder(userRoot)), !facts.HoldsPreferences && !userHoldsPreferences};
 }

@@ -9,5 +9,12 @@
 
 #include "config/settings_root.h"
 
+struct OpenedSettings {
+  SettingsRoot Root;
+  // Preferences.ini was in neither place: Kestrum runs for the first time
+  // for this user (it writes that file while it starts).
+  bool FirstStart = false;
+};
+
 // programFolder: the folder of Kestrum.exe, with a trailing backslash.
-SettingsRoot OpenSettingsRoot(const std::wstring& programFolder);
+OpenedSettings OpenSettingsRoot(const std::wstring& programFolder);

@@ -30,6 +30,11 @@ const std::vector<std::pair<const char*, std::wstring MessageTexts::*>>& Message
       {"MenuOnFrontDisplay", &MessageTexts::menuOnFrontDisplay},
       {"MenuOnGoneDisplay", &MessageTexts::menuOnGoneDisplay},
       {"mesNoKeysToShow", &MessageTexts::noKeysToShow},
+      {"StartMenuCaption", &MessageTexts::startMenuTitle},
+      {"StartMenuProgram", &MessageTexts::startMenuProgram},
+      {"StartMenuPath", &MessageTexts::startMenuPath},
+      {"StartMenuOk", &MessageTexts::startMenuOk},
+      {"StartMenuCancel", &MessageTexts::startMenuCancel},
   };
   return keys;
 }

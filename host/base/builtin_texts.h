@@ -32,6 +32,11 @@ struct MessageTexts {
   std::wstring menuOnFrontDisplay = BuiltIn("MenuOnFrontDisplay");
   std::wstring menuOnGoneDisplay = BuiltIn("MenuOnGoneDisplay");
   std::wstring noKeysToShow = BuiltIn("mesNoKeysToShow");
+  std::wstring startMenuTitle = BuiltIn("StartMenuCaption");
+  std::wstring startMenuProgram = BuiltIn("StartMenuProgram");
+  std::wstring startMenuPath = BuiltIn("StartMenuPath");
+  std::wstring startMenuOk = BuiltIn("StartMenuOk");
+  std::wstring startMenuCancel = BuiltIn("StartMenuCancel");
 
   // Each text with its key, for loading them from a language file.
   static const std::vector<std::pair<const char*, std::wstring MessageTexts::*>>& Keys();

@@ -5,10 +5,10 @@
 #include "host/base/builtin_texts.h"
 #include "host/forms/dpi.h"
 #include "host/forms/fonts.h"
+#include "host/forms/modal_dialog.h"
 #include "host/forms/system_controls.h"
 #include "host/launch/launch_command.h"
 #include "host/settings_ui/installed_store_apps.h"
-#include "host/settings_ui/modal_window.h"
 #include "host/settings_ui/settings_ids.h"
 #include "host/settings_ui/store_app_picker.h"
 
@@ -74,12 +74,12 @@ void EntryDialog::SetFields(const std::wstring& name, const std::wstring& path) 
 
 bool EntryDialog::Run(HWND owner, const std::wstring& title) {
   SetCaption(title);
-  ShowCentredOver(Handle(), owner);
+  ShowOver(Handle(), owner);
   SetFocus(nameField_->Handle());
   SendMessageW(nameField_->Handle(), EM_SETSEL, 0, -1);
   result_ = Result::Open;
-  if (!RunWhileOpen(Handle(), [this] { return result_ == Result::Open; })) result_ = Result::Cancel;
-  EndModal(Handle(), owner);
+  if (!RunModalLoop(Handle(), [this] { return result_ != Result::Open; })) result_ = Result::Cancel;
+  HideFromOwner(Handle(), owner);
   return result_ == Result::Ok;
 }
 

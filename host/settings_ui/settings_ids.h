@@ -15,6 +15,11 @@ inline constexpr int kPathLabel = 205;         // "Label3"
 inline constexpr int kLanguageList = 210;      // "ComboBox6"
 inline constexpr int kHelpButton = 301;
 
+// Taking programs from the Start menu: the button on the "General" page, and
+// the list of its dialog.
+inline constexpr int kStartMenuButton = 206;   // "AddFromStartMenuButton"
+inline constexpr int kStartMenuList = 501;     // "StartMenuList"
+
 // The hot-key editor on the "General" page.
 inline constexpr int kHotKeyGrid = 230;        // "StringGrid1"
 inline constexpr int kClearCellButton = 231;

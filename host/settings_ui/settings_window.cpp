@@ -2,6 +2,8 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+
 #include "common/counted_name.h"
 #include "common/text.h"
 #include "common/user_error.h"
@@ -16,6 +18,8 @@
 #include "host/remote/active_receiver.h"
 #include "host/remote/button_codes.h"
 #include "host/settings_ui/settings_ids.h"
+#include "host/settings_ui/start_menu_dialog.h"
+#include "host/settings_ui/start_menu_shortcuts.h"
 #include "win32/code_page.h"
 
 namespace {
@@ -103,6 +107,8 @@ void SettingsWindow::CreateGeneralPage() {
   addButton_ = MakeButton("AddMenuItemButton", page, {178, 36, 80, 25}, kAddButton, L"&Add...");
   editButton_ = MakeButton("EditMenuItemButton", page, {178, 66, 80, 25}, kEditButton, L"&Edit...");
   deleteButton_ = MakeButton("DeleteMenuItemButton", page, {178, 96, 80, 25}, kDeleteButton, L"&Delete");
+  startMenuButton_ = MakeButton("AddFromStartMenuButton", page, {12, 279, 246, 25}, kStartMenuButton,
+                                L"Add from Start menu...");
   applicationLabel_ = MakeLabel("Label2", page, {12, 240, 150, 16}, L"Application:");
   // A long path is cut in its middle; the tooltip shows it whole.
   pathLabel_ = MakeControl("Label3", ControlKind::Label, page, L"STATIC", SS_LEFT | SS_PATHELLIPSIS | SS_NOPREFIX | SS_NOTIFY,
@@ -224,26 +230,38 @@ void SettingsWindow::ShowSettings() {
   SetForegroundWindow(Handle());
 }
 
+void SettingsWindow::ShowOnGeneralPage() {
+  SendMessageW(pageControl_->Handle(), TCM_SETCURSEL, kGeneralPage, 0);
+  ShowPage(kGeneralPage);
+  ShowSettings();
+}
+
 void SettingsWindow::ReloadReceiverSettings(const PluginHost& plugins) {
   buttonCodes_ = plugins.CachedCodes();
   std::vector<std::wstring> buttonNames;
   for (int32_t i = 0; i < plugins.ButtonCount(); ++i) buttonNames.push_back(Widen(CountedNameText(plugins.ButtonName(i))));
   hotKeys_->SetReceiver(buttonNames, buttonCodes_.size());
+  FillEntryList();
+  appearance_->FillControlLists(buttonNames, buttonCodes_);
+}
+
+void SettingsWindow::FillEntryList(const std::string& shown) {
   entryList_->Clear();
   SetPathLabel(L"");
   entryNames_ = settingsRoot_.ReadMenuEntries(receiver_.MenuFile(), true);
   for (const std::string& name : entryNames_) entryList_->Add(Widen(name), false);
   EnableEntryControls(!entryNames_.empty());
+  int show = 0;
   for (size_t i = 0; i < entryNames_.size(); ++i) {
     if (settingsRoot_.ReadBool(receiver_.MenuFile(), entryNames_[i], "Visible")) entryList_->SetChecked(static_cast<int>(i), true);
+    if (!shown.empty() && entryNames_[i] == shown) show = static_cast<int>(i);
   }
   currentEntry_.clear();
   shownIndex_ = -1;
   if (!entryNames_.empty()) {
-    entryList_->Select(0);
-    ShowEntry(0);
+    entryList_->Select(show);
+    ShowEntry(show);
   }
-  appearance_->FillControlLists(buttonNames, buttonCodes_);
 }
 
 void SettingsWindow::ShowEntry(int index) {
@@ -317,6 +335,50 @@ void SettingsWindow::AddMenuItemButtonClick() {
   ShowEntry(index);
   RebuildMenu();
   EnableEntryControls(true);
+}
+
+void SettingsWindow::AddFromStartMenuButtonClick() {
+  hotKeys_->Disarm();
+  // Names are made unique against the file as it is now, which a hand edit
+  // may have changed since the list was filled.
+  std::vector<StartMenuProgram> offered;
+  {
+    const HCURSOR previous = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+    offered = StartMenuProgramsToOffer(settingsRoot_.ReadMenuEntries(receiver_.MenuFile(), true));
+    SetCursor(previous);
+  }
+  std::optional<std::vector<StartMenuProgram>> chosen;
+  {
+    StartMenuDialog dialog(std::move(offered));
+    // Disabled while the dialog is open: neither the window nor the tray
+    // can start a second edit.
+    EnableWindow(Handle(), FALSE);
+    chosen = dialog.Run(Handle());
+    EnableWindow(Handle(), TRUE);
+  }
+  if (!chosen || chosen->empty()) return;
+  std::vector<SettingsRoot::NewEntry> entries;
+  for (const StartMenuProgram& program : *chosen) entries.push_back({program.Name, program.Target});
+  if (!settingsRoot_.AddVisibleMenuEntries(receiver_.MenuFile(), entries)) {
+    // The file gained one of the names while the list was open: nothing was
+    // added, and the box names the first that is taken.
+    const std::vector<std::string> now = settingsRoot_.ReadMenuEntries(receiver_.MenuFile(), true);
+    std::string taken = entries.front().Name;
+    for (const SettingsRoot::NewEntry& entry : entries) {
+      if (std::any_of(now.begin(), now.end(), [&](const std::string& name) { return EqualsIgnoreCase(name, entry.Name); })) {
+        taken = entry.Name;
+        break;
+      }
+    }
+    Application::ShowMessage(FormatTranslated(CurrentTexts().duplicateEntry, Widen(taken)), CurrentTexts().errorCaption,
+                             MB_OK);
+    return;
+  }
+  // Unsaved hot-key changes go, as with any new entry; the first new entry
+  // is shown.
+  ForgetEntry();
+  FillEntryList(entries.front().Name);
+  RebuildMenu();
 }
 
 void SettingsWindow::EditMenuItemButtonClick() {
@@ -441,6 +503,9 @@ LRESULT SettingsWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam
           break;
         case kEditButton:
           EditMenuItemButtonClick();
+          break;
+        case kStartMenuButton:
+          AddFromStartMenuButtonClick();
           break;
         case kDeleteButton:
           DeleteMenuItemButtonClick();

@@ -70,6 +70,8 @@ class SettingsWindow : public Window {
   bool TakeRemotePress(uint32_t code);
 
   void ShowSettings();
+  // Shows the window on the "General" page, where a new user begins.
+  void ShowOnGeneralPage();
 
  protected:
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -90,7 +92,12 @@ class SettingsWindow : public Window {
   // The menu file's form of an entry name or path typed by the user.
   static std::string FileText(const std::wstring& text);
 
+  // Fills the entry list from the menu file, and shows its first entry or
+  // the one of that name.
+  void FillEntryList(const std::string& shown = "");
+
   void AddMenuItemButtonClick();
+  void AddFromStartMenuButtonClick();
   void EditMenuItemButtonClick();
   void DeleteMenuItemButtonClick();
   void OnEntrySelected();
@@ -123,6 +130,7 @@ class SettingsWindow : public Window {
   std::unique_ptr<Control> addButton_;
   std::unique_ptr<Control> editButton_;
   std::unique_ptr<Control> deleteButton_;
+  std::unique_ptr<Control> startMenuButton_;
   std::unique_ptr<Control> applicationLabel_;
   std::unique_ptr<Control> pathLabel_;
   HWND pathTip_ = nullptr;

@@ -3,7 +3,7 @@
 #include "host/forms/dpi.h"
 #include "host/forms/fonts.h"
 #include "host/forms/system_controls.h"
-#include "host/settings_ui/modal_window.h"
+#include "host/forms/modal_dialog.h"
 #include "host/settings_ui/settings_ids.h"
 
 namespace {
@@ -54,12 +54,12 @@ std::optional<StoreApp> StoreAppPicker::Pick(HWND owner, const std::vector<Store
   okButton_->SetEnabled(!none);
   if (!none) SendMessageW(list_->Handle(), LB_SETCURSEL, 0, 0);
 
-  ShowCentredOver(Handle(), owner);
+  ShowOver(Handle(), owner);
   SetFocus(none ? cancelButton_->Handle() : list_->Handle());
   result_ = Result::Open;
-  if (!RunWhileOpen(Handle(), [this] { return result_ == Result::Open; })) result_ = Result::Cancel;
+  if (!RunModalLoop(Handle(), [this] { return result_ != Result::Open; })) result_ = Result::Cancel;
   const LRESULT picked = SendMessageW(list_->Handle(), LB_GETCURSEL, 0, 0);
-  EndModal(Handle(), owner);
+  HideFromOwner(Handle(), owner);
   if (result_ != Result::Ok || picked < 0 || static_cast<size_t>(picked) >= apps.size()) return std::nullopt;
   return apps[static_cast<size_t>(picked)];
 }

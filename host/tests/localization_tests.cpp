@@ -293,6 +293,18 @@ TEST_F(LocalizationTest, SwitchingToRussianChangesEveryTextAtOnceAndComesBackAtT
             L"\u041f\u0443\u043d\u043a\u0442 ' Viewer ' \u0443\u0436\u0435 \u0435\u0441\u0442\u044c \u0432 "
             L"\u043c\u0435\u043d\u044e");
 
+  // The list of the Start menu's programs: its title and buttons.
+  Click(Control(kStartMenuButton));
+  HWND startMenu = nullptr;
+  ASSERT_TRUE(WaitUntil(
+      [&] { return (startMenu = kestrum->FindWindowOfClass("TFormStartMenu")) && IsWindowVisible(startMenu); }, kWait));
+  EXPECT_EQ(WindowText(startMenu), russian.Text(kDialogsSection, "StartMenuCaption"));
+  EXPECT_EQ(WindowText(ControlByName(startMenu, "StartMenuOk")), russian.Text(kDialogsSection, "StartMenuOk"));
+  EXPECT_EQ(WindowText(ControlByName(startMenu, "StartMenuCancel")), russian.Text(kDialogsSection, "StartMenuCancel"));
+  PressKey(ControlById(startMenu, kStartMenuList), VK_ESCAPE);
+  EXPECT_TRUE(WaitUntil([&] { return !IsWindow(startMenu) || !IsWindowVisible(startMenu); }, kWait));
+  Settle();
+
   // The delete confirmation.
   ClickLine(entryList, 1);
   Settle();

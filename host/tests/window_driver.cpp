@@ -98,6 +98,73 @@ void ClickCheckBoxOf(HWND list, int index) { ClickAt(list, 6, LineCentre(list, i
 
 void ClickLine(HWND list, int index) { ClickAt(list, 60, LineCentre(list, index)); }
 
+namespace {
+// Memory in the process of window, for the pointers of its messages.
+class RemoteBuffer {
+ public:
+  RemoteBuffer(HWND window, size_t size) : size_(size) {
+    DWORD id = 0;
+    GetWindowThreadProcessId(window, &id);
+    process_ = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, id);
+    if (process_) address_ = VirtualAllocEx(process_, nullptr, size, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+  }
+  ~RemoteBuffer() {
+    if (address_) VirtualFreeEx(process_, address_, 0, MEM_RELEASE);
+    if (process_) CloseHandle(process_);
+  }
+  RemoteBuffer(const RemoteBuffer&) = delete;
+  RemoteBuffer& operator=(const RemoteBuffer&) = delete;
+
+  char* Address() const { return static_cast<char*>(address_); }
+  bool Write(size_t offset, const void* bytes, size_t size) const {
+    SIZE_T done = 0;
+    return address_ && offset + size <= size_ &&
+           WriteProcessMemory(process_, Address() + offset, bytes, size, &done) && done == size;
+  }
+  bool Read(size_t offset, void* bytes, size_t size) const {
+    SIZE_T done = 0;
+    return address_ && offset + size <= size_ &&
+           ReadProcessMemory(process_, Address() + offset, bytes, size, &done) && done == size;
+  }
+
+ private:
+  HANDLE process_ = nullptr;
+  void* address_ = nullptr;
+  size_t size_;
+};
+}  // namespace
+
+std::vector<std::wstring> ListViewColumn(HWND list, int column) {
+  constexpr int kChars = 1024;
+  RemoteBuffer remote(list, sizeof(LVITEMW) + kChars * sizeof(wchar_t));
+  std::vector<std::wstring> texts;
+  const auto count = static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
+  for (int i = 0; i < count; ++i) {
+    LVITEMW item{};
+    item.iSubItem = column;
+    item.pszText = reinterpret_cast<wchar_t*>(remote.Address() + sizeof(LVITEMW));
+    item.cchTextMax = kChars;
+    wchar_t text[kChars] = {};
+    if (!remote.Write(0, &item, sizeof item) || !remote.Write(sizeof item, text, sizeof text)) return {};
+    SendMessageW(list, LVM_GETITEMTEXTW, i, reinterpret_cast<LPARAM>(remote.Address()));
+    if (!remote.Read(sizeof item, text, sizeof text)) return {};
+    text[kChars - 1] = L'\0';
+    texts.emplace_back(text);
+  }
+  return texts;
+}
+
+std::vector<bool> ListViewTicks(HWND list) {
+  std::vector<bool> ticks;
+  const auto count = static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
+  for (int i = 0; i < count; ++i) {
+    // The tick is the state image: 1 unticked, 2 ticked.
+    const auto state = static_cast<UINT>(SendMessageW(list, LVM_GETITEMSTATE, i, LVIS_STATEIMAGEMASK));
+    ticks.push_back((state & LVIS_STATEIMAGEMASK) >> 12 == 2);
+  }
+  return ticks;
+}
+
 void PickComboItem(HWND combo, int index) {
   SendMessageW(combo, CB_SETCURSEL, index, 0);
   PostMessageW(GetParent(combo), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(combo), CBN_SELCHANGE),

@@ -37,6 +37,13 @@ void ClickCheckBoxOf(HWND list, int index);
 // A click on line index of a list box (not its tick box).
 void ClickLine(HWND list, int index);
 
+// The texts of one column of a list view in another process, line by line,
+// and whether each line is ticked. A list view's messages carry pointers
+// that Windows does not carry between processes: the item is read through
+// memory lent in the list's process.
+std::vector<std::wstring> ListViewColumn(HWND list, int column);
+std::vector<bool> ListViewTicks(HWND list);
+
 // Picks item index of a drop-down list as the user would: the selection
 // changes and the list's owner is told.
 void PickComboItem(HWND combo, int index);

@@ -1,4 +1,4 @@
-#include "host/settings_ui/modal_window.h"
+#include "host/forms/modal_dialog.h"
 
 #include "host/base/application.h"
 #include "host/forms/dpi.h"
@@ -10,33 +10,33 @@ void SizeClientForDpi(HWND window, int width96, int height96, UINT dpi) {
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void ShowCentredOver(HWND window, HWND owner) {
-  SetWindowLongPtrW(window, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner));
+void ShowOver(HWND dialog, HWND owner) {
+  SetWindowLongPtrW(dialog, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner));
   RECT frame, over;
-  GetWindowRect(window, &frame);
+  GetWindowRect(dialog, &frame);
   if (!owner || !IsWindowVisible(owner) || !GetWindowRect(owner, &over)) {
     over = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
   }
   const int width = frame.right - frame.left, height = frame.bottom - frame.top;
-  SetWindowPos(window, HWND_TOP, over.left + (over.right - over.left - width) / 2,
+  SetWindowPos(dialog, HWND_TOP, over.left + (over.right - over.left - width) / 2,
                over.top + (over.bottom - over.top - height) / 2, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
-  SetForegroundWindow(window);
+  SetForegroundWindow(dialog);
 }
 
-bool RunWhileOpen(HWND window, const std::function<bool()>& open) {
+bool RunModalLoop(HWND dialog, const std::function<bool()>& closed) {
   MSG msg;
-  while (open()) {
+  while (!closed()) {
     const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
     if (got <= 0) {
       PostQuitMessage(got == 0 ? static_cast<int>(msg.wParam) : 1);  // the program is ending
       return false;
     }
-    Application::Instance().HandleMessage(msg, window);
+    Application::Instance().HandleMessage(msg, dialog);
   }
   return true;
 }
 
-void EndModal(HWND window, HWND owner) {
+void HideFromOwner(HWND dialog, HWND owner) {
   if (owner) EnableWindow(owner, TRUE);
-  ShowWindow(window, SW_HIDE);
+  ShowWindow(dialog, SW_HIDE);
 }

@@ -1,0 +1,274 @@
+// "Add from Start menu..." and the first start of a running Kestrum.exe:
+// shortcuts made here in the Start menu folders of the user and of all
+// users are offered in the list, the ticked ones become shown entries in
+// one write of the menu file, and a new user's first start opens the
+// settings window on the "General" page, once.
+#include <objbase.h>
+#include <shlobj.h>
+#include <shobjidl.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "host/tests/settings_fixture.h"
+#include "win32/com_apartment.h"
+#include "win32/com_ref.h"
+
+namespace {
+using namespace settings_ids;
+namespace fs = std::filesystem;
+
+constexpr unsigned kWait = kSettingsWait;
+const std::string kMenu = "Drivers\\ThirtySix\\DuMenu.ini";
+const wchar_t kTestFolder[] = L"Kestrum start menu test";
+
+std::wstring FolderOf(int csidl) {
+  wchar_t path[MAX_PATH] = {};
+  SHGetFolderPathW(nullptr, csidl | CSIDL_FLAG_CREATE, nullptr, SHGFP_TYPE_CURRENT, path);
+  return path;
+}
+
+// Writes a shortcut to target, as an installer does.
+void MakeShortcut(const fs::path& file, const std::string& target) {
+  fs::create_directories(file.parent_path());
+  ComRef<IShellLinkW> link;
+  ASSERT_TRUE(SUCCEEDED(
+      CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW, link.PutVoid())));
+  ASSERT_TRUE(SUCCEEDED(link->SetPath(fs::path(target).wstring().c_str())));
+  ComRef<IPersistFile> persist;
+  ASSERT_TRUE(SUCCEEDED(link->QueryInterface(IID_IPersistFile, persist.PutVoid())));
+  ASSERT_TRUE(SUCCEEDED(persist->Save(file.wstring().c_str(), TRUE)));
+}
+
+// The notices of a folder's changes from now on; Count tells how many
+// named the file until none came for a while. A write of the menu file
+// gives the same notices each time, so a count is a number of writes once
+// one write's count is known.
+class FileChanges {
+ public:
+  FileChanges(const std::string& folder, std::wstring file) : file_(std::move(file)) {
+    folder_ = CreateFileA(folder.c_str(), FILE_LIST_DIRECTORY, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                          nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OVERLAPPED, nullptr);
+    overlapped_.hEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    Listen();
+  }
+  ~FileChanges() {
+    if (folder_ != INVALID_HANDLE_VALUE) {
+      CancelIo(folder_);
+      DWORD bytes = 0;
+      GetOverlappedResult(folder_, &overlapped_, &bytes, TRUE);
+      CloseHandle(folder_);
+    }
+    CloseHandle(overlapped_.hEvent);
+  }
+  FileChanges(const FileChanges&) = delete;
+  FileChanges& operator=(const FileChanges&) = delete;
+
+  int Count(unsigned quietMs = 1500) {
+    int count = 0;
+    while (listening_ && WaitForSingleObject(overlapped_.hEvent, quietMs) == WAIT_OBJECT_0) {
+      DWORD bytes = 0;
+      if (!GetOverlappedResult(folder_, &overlapped_, &bytes, FALSE) || bytes == 0) return -1;  // lost some
+      for (size_t at = 0;;) {
+        const auto* notice = reinterpret_cast<const FILE_NOTIFY_INFORMATION*>(buffer_ + at);
+        const std::wstring name(notice->FileName, notice->FileNameLength / sizeof(wchar_t));
+        if (_wcsicmp(name.c_str(), file_.c_str()) == 0) ++count;
+        if (notice->NextEntryOffset == 0) break;
+        at += notice->NextEntryOffset;
+      }
+      Listen();
+    }
+    return count;
+  }
+
+ private:
+  void Listen() {
+    ResetEvent(overlapped_.hEvent);
+    listening_ = folder_ != INVALID_HANDLE_VALUE &&
+                 ReadDirectoryChangesW(folder_, buffer_, sizeof buffer_, FALSE,
+                                       FILE_NOTIFY_CHANGE_FILE_NAME | FILE_NOTIFY_CHANGE_LAST_WRITE |
+                                           FILE_NOTIFY_CHANGE_SIZE,
+                                       nullptr, &overlapped_, nullptr);
+  }
+
+  std::wstring file_;
+  HANDLE folder_ = INVALID_HANDLE_VALUE;
+  OVERLAPPED overlapped_{};
+  alignas(DWORD) BYTE buffer_[16384] = {};
+  bool listening_ = false;
+};
+
+class StartMenuTest : public SettingsWindowTest {
+ protected:
+  void TearDown() override {
+    kestrum.reset();
+    std::error_code ignored;
+    for (const int csidl : {CSIDL_PROGRAMS, CSIDL_COMMON_PROGRAMS}) {
+      fs::remove_all(fs::path(FolderOf(csidl)) / kTestFolder, ignored);
+    }
+  }
+  static fs::path UserPrograms() { return fs::path(FolderOf(CSIDL_PROGRAMS)) / kTestFolder; }
+  static fs::path AllUsersPrograms() { return fs::path(FolderOf(CSIDL_COMMON_PROGRAMS)) / kTestFolder; }
+
+  HWND OpenStartMenuList() {
+    Click(Control(kStartMenuButton));
+    HWND dialog = nullptr;
+    WaitUntil([&] { return (dialog = kestrum->FindWindowOfClass("TFormStartMenu")) && IsWindowVisible(dialog); },
+              kWait);
+    return dialog;
+  }
+  // Ticks the lines of these names with the keyboard, as the user does.
+  static void Tick(HWND list, const std::vector<std::wstring>& names) {
+    const std::vector<std::wstring> lines = ListViewColumn(list, 0);
+    PressKey(list, VK_HOME);
+    int at = 0;
+    for (const std::wstring& name : names) {
+      const auto found = std::find(lines.begin(), lines.end(), name);
+      ASSERT_NE(found, lines.end()) << "no line " << std::string(name.begin(), name.end());
+      for (; at < found - lines.begin(); ++at) PressKey(list, VK_DOWN);
+      PressKey(list, VK_SPACE);
+    }
+  }
+  void Stop() {
+    PostMessageW(menu, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(kestrum->WaitForExit(kWait));
+    kestrum.reset();
+    pollsSeen.clear();
+  }
+
+  ComApartment com_;
+};
+
+int TickCount(HWND list) {
+  const std::vector<bool> ticks = ListViewTicks(list);
+  return static_cast<int>(std::count(ticks.begin(), ticks.end(), true));
+}
+
+// The test's programs among the lines: those whose names start with "Test ".
+std::vector<std::wstring> TestLines(const std::vector<std::wstring>& lines) {
+  std::vector<std::wstring> mine;
+  for (const std::wstring& line : lines) {
+    if (line.rfind(L"Test ", 0) == 0) mine.push_back(line);
+  }
+  return mine;
+}
+
+TEST_F(StartMenuTest, TickedProgramsOfTheStartMenuBecomeShownEntriesInOneWrite) {
+  const std::string player = folder.AddProgram("key_logger", "apps\\player.exe");
+  const std::string radio = folder.AddProgram("key_logger", "apps\\radio.exe");
+  const std::string viewer = folder.AddProgram("key_logger", "apps\\viewer.exe");
+  const std::string gone = folder.AddProgram("key_logger", "apps\\gone.exe");
+  folder.Write("apps\\notes.txt", "not a program");
+  ASSERT_NO_FATAL_FAILURE(MakeShortcut(UserPrograms() / "Test Player.lnk", player));
+  ASSERT_NO_FATAL_FAILURE(MakeShortcut(UserPrograms() / "Games" / "Test Viewer.lnk", viewer));
+  ASSERT_NO_FATAL_FAILURE(MakeShortcut(UserPrograms() / "Test Gone.lnk", gone));
+  ASSERT_NO_FATAL_FAILURE(MakeShortcut(AllUsersPrograms() / "Test Radio [HD].lnk", radio));
+  ASSERT_NO_FATAL_FAILURE(MakeShortcut(AllUsersPrograms() / "Test Player for everyone.lnk", player));
+  ASSERT_NO_FATAL_FAILURE(MakeShortcut(AllUsersPrograms() / "Test Notes.lnk", folder.Path("apps\\notes.txt")));
+  ASSERT_NO_FATAL_FAILURE(MakeShortcut(AllUsersPrograms() / "Test Kestrum.lnk", folder.Path("Kestrum.exe")));
+  fs::remove(gone);
+  const std::string viewerEntry = "[Test Viewer]\r\nExeFileName=C:\\Programs\\viewer.exe\r\nVisible=1\r\n";
+  folder.Write(kMenu, viewerEntry);
+  ASSERT_NO_FATAL_FAILURE(Start({"plugin_thirtysix"}, "ThirtySix"));
+  ASSERT_NO_FATAL_FAILURE(OpenSettings(kGeneralTab));
+  EXPECT_EQ(WindowText(Control(kStartMenuButton)), L"Add from Start menu...");
+
+  // One write of the menu file, as a tick makes it, for comparison.
+  FileChanges oneWrite(folder.Path("Drivers\\ThirtySix"), L"DuMenu.ini");
+  ClickCheckBoxOf(entryList, 0);
+  Settle();
+  const int noticesOfOneWrite = oneWrite.Count();
+  ASSERT_GT(noticesOfOneWrite, 0);
+  const std::string before = folder.Read(kMenu);
+  ASSERT_NE(before.find("Visible=0"), std::string::npos);
+
+  HWND dialog = OpenStartMenuList();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(WindowText(dialog), L"Add from Start menu");
+  EXPECT_FALSE(IsWindowEnabled(settings)) << "no second edit while the list is open";
+  HWND list = ControlById(dialog, kStartMenuList);
+  const std::vector<std::wstring> names = ListViewColumn(list, 0);
+  const std::vector<std::wstring> paths = ListViewColumn(list, 1);
+  ASSERT_EQ(names.size(), paths.size());
+  // Programs only, gone ones and Kestrum itself left out; one line for the
+  // player of both folders, under the first of its names; brackets made
+  // round; the name of an entry numbered.
+  EXPECT_EQ(TestLines(names), (std::vector<std::wstring>{L"Test Player", L"Test Radio (HD)", L"Test Viewer (2)"}));
+  for (size_t i = 0; i < names.size(); ++i) {
+    if (names[i] == L"Test Player") EXPECT_EQ(paths[i], fs::path(player).wstring());
+    if (names[i] == L"Test Radio (HD)") EXPECT_EQ(paths[i], fs::path(radio).wstring());
+    if (names[i] == L"Test Viewer (2)") EXPECT_EQ(paths[i], fs::path(viewer).wstring());
+    if (i > 0) {
+      EXPECT_NE(CompareStringW(LOCALE_USER_DEFAULT, NORM_IGNORECASE, names[i - 1].c_str(), -1, names[i].c_str(), -1),
+                CSTR_GREATER_THAN)
+          << "sorted by name";
+    }
+    for (size_t k = 0; k < i; ++k) EXPECT_NE(_wcsicmp(paths[i].c_str(), paths[k].c_str()), 0) << "one line per program";
+  }
+  EXPECT_EQ(TickCount(list), 0) << "nothing ticked at first";
+
+  // Two ticked, then OK: both are added, shown, in one write.
+  FileChanges importWrites(folder.Path("Drivers\\ThirtySix"), L"DuMenu.ini");
+  ASSERT_NO_FATAL_FAILURE(Tick(list, {L"Test Player", L"Test Radio (HD)"}));
+  Settle();
+  EXPECT_EQ(TickCount(list), 2);
+  Click(ControlById(dialog, IDOK));
+  EXPECT_TRUE(WaitUntil([&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); }, kWait));
+  Settle();
+  EXPECT_EQ(importWrites.Count(), noticesOfOneWrite) << "one write";
+  EXPECT_TRUE(IsWindowEnabled(settings));
+  EXPECT_EQ(folder.Read(kMenu), before + "[Test Player]\r\nExeFileName=" + player + "\r\nVisible=1\r\n" +
+                                    "[Test Radio (HD)]\r\nExeFileName=" + radio + "\r\nVisible=1\r\n");
+  EXPECT_EQ(Lines(), (std::vector<std::wstring>{L"Test Viewer", L"Test Player", L"Test Radio (HD)"}));
+  EXPECT_EQ(Ticks(), (std::vector<bool>{false, true, true}));
+  EXPECT_EQ(PathLabel(), fs::path(player).wstring()) << "the first new entry is shown";
+  EXPECT_EQ(MenuRowsShown(), (std::vector<std::string>{"Test Player", "Test Radio (HD)"}));
+
+  // Cancel adds nothing, whatever was ticked; the names now taken are
+  // numbered.
+  dialog = OpenStartMenuList();
+  ASSERT_NE(dialog, nullptr);
+  list = ControlById(dialog, kStartMenuList);
+  EXPECT_EQ(TestLines(ListViewColumn(list, 0)),
+            (std::vector<std::wstring>{L"Test Player (2)", L"Test Radio (HD) (2)", L"Test Viewer (2)"}));
+  ASSERT_NO_FATAL_FAILURE(Tick(list, {L"Test Viewer (2)"}));
+  PressKey(list, VK_ESCAPE);
+  EXPECT_TRUE(WaitUntil([&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); }, kWait));
+  Settle();
+  EXPECT_EQ(Lines(), (std::vector<std::wstring>{L"Test Viewer", L"Test Player", L"Test Radio (HD)"}));
+  EXPECT_EQ(folder.Read(kMenu).find("Test Viewer (2)"), std::string::npos);
+  EXPECT_TRUE(IsWindowEnabled(settings));
+}
+
+// An installed copy that finds Preferences.ini neither beside itself nor in
+// the user's folder runs for the first time: the settings window opens by
+// itself on the "General" page. That start writes Preferences.ini, so the
+// next one shows only the tray icon.
+TEST_F(StartMenuTest, TheFirstStartOpensTheSettingsOnTheGeneralPageAndTheNextDoesNot) {
+  UserSettings user;
+  fs::remove(folder.Path("Preferences.ini"));
+  folder.AddPlugin("plugin_thirtysix");
+  kestrum = std::make_unique<KestrumProcess>(folder);
+  menu = kestrum->WaitForMenuWindow();
+  ASSERT_NE(menu, nullptr);
+  settings = kestrum->WaitForWindowOfClass("TFormx", kWait);
+  ASSERT_NE(settings, nullptr);
+  EXPECT_TRUE(WaitForVisible(settings, true, kWait)) << "the first start shows the settings";
+  EXPECT_EQ(SendMessageW(Control(kPageControl), TCM_GETCURSEL, 0, 0), kGeneralTab);
+  EXPECT_TRUE(IsWindowVisible(Control(kStartMenuButton))) << "the General page is the one shown";
+  Settle();
+  EXPECT_TRUE(user.Exists("Preferences.ini"));
+  ASSERT_NO_FATAL_FAILURE(Stop());
+
+  kestrum = std::make_unique<KestrumProcess>(folder);
+  menu = kestrum->WaitForMenuWindow();
+  ASSERT_NE(menu, nullptr);
+  ASSERT_TRUE(WaitUntil([&] { return Polled("ThirtySix"); }, kWait)) << "start-up is over";
+  Settle();
+  settings = kestrum->FindWindowOfClass("TFormx");
+  ASSERT_NE(settings, nullptr);
+  EXPECT_FALSE(IsWindowVisible(settings)) << "only the first start shows the settings";
+  ASSERT_NO_FATAL_FAILURE(Stop());
+}
+
+}  // namespace
