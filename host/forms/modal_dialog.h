@@ -14,6 +14,9 @@ inline constexpr DWORD kModalExStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT
 // Sizes window, of the modal styles, so that its client area is width96 by
 // height96 pixels at 96 DPI scaled to dpi.
 void SizeClientForDpi(HWND window, int width96, int height96, UINT dpi);
+// After WM_DPICHANGED rescaled window: moves it where Windows suggests (the
+// message's lParam), keeping its new size.
+void MoveWhereSuggested(HWND window, LPARAM suggestedRect);
 
 // Owned by owner, centred over it (over the screen when owner is hidden),
 // shown in front.

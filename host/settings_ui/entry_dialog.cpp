@@ -146,10 +146,8 @@ LRESULT EntryDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_DPICHANGED: {
       // Moved to a monitor of another DPI, or the scaling changed: the same
       // dialog at the new DPI, where Windows suggests.
-      const auto* suggested = reinterpret_cast<const RECT*>(lParam);
       ApplyDpi(HIWORD(wParam));
-      SetWindowPos(Handle(), nullptr, suggested->left, suggested->top, 0, 0,
-                   SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+      MoveWhereSuggested(Handle(), lParam);
       return 0;
     }
     case WM_COMMAND:

@@ -105,10 +105,8 @@ std::optional<std::vector<StartMenuProgram>> StartMenuDialog::Run(HWND owner) {
 LRESULT StartMenuDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_DPICHANGED: {
-      const auto* suggested = reinterpret_cast<const RECT*>(lParam);
       ApplyDpi(HIWORD(wParam));
-      SetWindowPos(Handle(), nullptr, suggested->left, suggested->top, 0, 0,
-                   SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+      MoveWhereSuggested(Handle(), lParam);
       return 0;
     }
     case WM_COMMAND:
