@@ -10,7 +10,7 @@ out=$root/docs/screenshots
 # Configured as scripts/test.sh configures it, so the two share one tree.
 "$root/scripts/configure-tree.sh" "$build" -DCMAKE_BUILD_TYPE=Release -DKESTRUM_BUILD_TESTS=ON \
   -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw-x86_64.cmake"
-cmake --build "$build" -j "$(nproc)" --target screenshots Kestrum language_files host_test_plugins >/dev/null
+cmake --build "$build" -j "$(nproc)" --target screenshots Kestrum language_files host_test_plugins key_logger >/dev/null
 shots=$(mktemp -d)
 trap 'rm -rf "$shots"' EXIT
 KESTRUM_WIN_BUILD="$build" "$root/scripts/with-wine.sh" \

@@ -1,8 +1,12 @@
-// Pictures of the running program for the README: the on-screen menu and
-// each page of the settings window, taken off the screen under Wine.
-//   screenshots.exe <folder>   writes menu.bmp, settings-<page>.bmp and,
-//                              in Russian, settings-<page>-ru.bmp there
+// Pictures of the running program for the README: the on-screen menu, each
+// page of the settings window, the list of the Start menu's programs and the
+// list of a started program's keys, taken off the screen under Wine.
+//   screenshots.exe <folder>   writes menu.bmp, settings-<page>.bmp,
+//                              start-menu.bmp, key-help.bmp and, in
+//                              Russian, settings-<page>-ru.bmp there
 #include <windows.h>
+#include <objbase.h>
+#include <shlobj.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -14,6 +18,8 @@
 #include "host/settings_ui/settings_ids.h"
 #include "host/tests/kestrum_process.h"
 #include "host/tests/window_driver.h"
+#include "win32/com_apartment.h"
+#include "win32/com_ref.h"
 #include "testsupport/build_paths.h"
 
 namespace {
@@ -49,6 +55,90 @@ bool SaveWindow(HWND window, const std::string& path) {
   return out.good();
 }
 
+// Shortcuts to some of Wine's own programs, for the Start menu's list, in a
+// folder of their own that goes when the pictures are taken.
+class StartMenuShortcuts {
+ public:
+  StartMenuShortcuts() {
+    wchar_t programs[MAX_PATH] = {};
+    if (FAILED(SHGetFolderPathW(nullptr, CSIDL_PROGRAMS, nullptr, SHGFP_TYPE_CURRENT, programs))) return;
+    folder_ = std::filesystem::path(programs) / L"Kestrum screenshots";
+    std::filesystem::create_directories(folder_);
+    const std::pair<const wchar_t*, const wchar_t*> shortcuts[] = {
+        {L"Notepad", L"C:\\windows\\notepad.exe"},
+        {L"Minesweeper", L"C:\\windows\\system32\\winemine.exe"},
+        {L"Internet Explorer", L"C:\\Program Files\\Internet Explorer\\iexplore.exe"},
+        {L"Windows Media Player", L"C:\\Program Files\\Windows Media Player\\wmplayer.exe"},
+        {L"WordPad", L"C:\\Program Files\\Windows NT\\Accessories\\wordpad.exe"},
+        {L"Registry Editor", L"C:\\windows\\regedit.exe"},
+    };
+    for (const auto& [name, target] : shortcuts) {
+      if (std::filesystem::exists(target)) Make(folder_ / (std::wstring(name) + L".lnk"), target);
+    }
+  }
+  ~StartMenuShortcuts() {
+    std::error_code ignored;
+    if (!folder_.empty()) std::filesystem::remove_all(folder_, ignored);
+  }
+
+ private:
+  static void Make(const std::filesystem::path& file, const wchar_t* target) {
+    ComRef<IShellLinkW> link;
+    if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW, link.PutVoid()))) {
+      return;
+    }
+    ComRef<IPersistFile> persist;
+    if (SUCCEEDED(link->SetPath(target)) && SUCCEEDED(link->QueryInterface(IID_IPersistFile, persist.PutVoid()))) {
+      persist->Save(file.wstring().c_str(), TRUE);
+    }
+  }
+
+  std::filesystem::path folder_;
+};
+
+// The Start menu's list, opened from the General page, with two programs
+// ticked; cancelled afterwards, so nothing is added.
+bool SaveStartMenuList(KestrumProcess& kestrum, HWND settings, const std::string& path) {
+  Click(ControlById(settings, settings_ids::kStartMenuButton));
+  HWND dialog = kestrum.WaitForWindowOfClass("TFormStartMenu", kWait);
+  if (!dialog || !WaitForVisible(dialog, true, kWait)) return false;
+  HWND list = ControlById(dialog, settings_ids::kStartMenuList);
+  const std::vector<std::wstring> lines = ListViewColumn(list, 0);
+  PressKey(list, VK_HOME);
+  int at = 0;
+  for (const wchar_t* name : {L"Minesweeper", L"Windows Media Player"}) {
+    const auto found = std::find(lines.begin(), lines.end(), name);
+    if (found == lines.end()) continue;
+    for (; at < found - lines.begin(); ++at) PressKey(list, VK_DOWN);
+    PressKey(list, VK_SPACE);
+  }
+  const bool saved = SaveWindow(dialog, path);
+  PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+  WaitForVisible(dialog, false, kWait);
+  return saved;
+}
+
+// The list of keys that "Show keys" brings up over a started program.
+bool SaveKeyHelp(KestrumProcess& kestrum, HWND menu, const std::string& path) {
+  PressButton(28);  // the menu
+  if (!WaitForVisible(menu, true, kWait)) return false;
+  PressButton(33);  // down, to the radio
+  PressButton(34);  // select: it starts
+  HWND program = nullptr;
+  for (unsigned waited = 0; !(program = FindWindowA("KestrumTestKeyLogger", nullptr)) && waited < kWait;
+       waited += 100) {
+    Sleep(100);
+  }
+  if (!program) return false;
+  Sleep(1500);
+  PressButton(20);  // "Show keys"
+  HWND list = kestrum.WaitForWindowOfClass("KestrumKeyHelp", kWait);
+  const bool saved = list && WaitForVisible(list, true, kWait) && SaveWindow(list, path);
+  PressButton(20);
+  PostMessageA(program, WM_CLOSE, 0, 0);
+  return saved;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -57,15 +147,21 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string out = argv[1];
+  const ComApartment com;
+  const StartMenuShortcuts shortcuts;
   KestrumFolder folder;
   folder.AddPlugin("plugin_thirtysix");
-  folder.StoreMenuButtons("ThirtySix");
+  folder.StoreMenuButtons("ThirtySix", 35, 33, 34, 28, 20);
   folder.Write("Preferences.ini", "[Current Driver]\r\nCurrent Driver=ThirtySix\r\n");
+  // The radio is a program that takes keys; it and the player have some
+  // assigned.
+  const std::string keys = "0=13\r\n1=32\r\n2=39\r\n3=37\r\n5=17,80\r\n6=173\r\n7=175\r\n8=174\r\n";
+  const std::string radio = folder.AddProgram("key_logger", "apps\\radio.exe");
   folder.Write("Drivers\\ThirtySix\\DuMenu.ini",
-               "[Media player]\r\nExeFileName=C:\\Program Files\\Player\\player.exe\r\nVisible=1\r\n"
-               "[Photos]\r\nExeFileName=C:\\Program Files\\Photos\\photos.exe\r\nVisible=1\r\n"
-               "[Radio]\r\nExeFileName=C:\\Program Files\\Radio\\radio.exe\r\nVisible=1\r\n"
-               "[Web browser]\r\nExeFileName=C:\\Program Files\\Browser\\browser.exe\r\nVisible=0\r\n");
+               "[Media player]\r\nExeFileName=C:\\Program Files\\Player\\player.exe\r\nVisible=1\r\n" + keys +
+                   "[Photos]\r\nExeFileName=C:\\Program Files\\Photos\\photos.exe\r\nVisible=1\r\n"
+                   "[Radio]\r\nExeFileName=" + radio + "\r\nVisible=1\r\n" + keys +
+                   "[Web browser]\r\nExeFileName=C:\\Program Files\\Browser\\browser.exe\r\nVisible=0\r\n");
   std::filesystem::create_directories(folder.Path("localization"));
   for (const char* language : {"English", "Russian"}) {
     std::filesystem::copy_file(StageDir() + "\\localization\\" + language + ".ini",
@@ -80,6 +176,8 @@ int main(int argc, char** argv) {
   if (!WaitForVisible(menu, true, kWait) || !SaveWindow(menu, out + "\\menu.bmp")) return 1;
   PressButton(28);
   WaitForVisible(menu, false, kWait);
+  // Before the settings window shows: while it is in front, presses are its.
+  if (!SaveKeyHelp(kestrum, menu, out + "\\key-help.bmp")) return 1;
 
   PostMessageW(menu, UM_TRAYNOTIFY, 0, WM_LBUTTONDOWN);
   HWND settings = kestrum.WaitForWindowOfClass("TFormx", kWait);
@@ -91,6 +189,8 @@ int main(int argc, char** argv) {
     Sleep(500);
     if (!SaveWindow(settings, out + "\\settings-" + pages[i] + ".bmp")) return 1;
   }
+  SelectTab(tabs, 0);
+  if (!SaveStartMenuList(kestrum, settings, out + "\\start-menu.bmp")) return 1;
 
   HWND languages = ControlById(settings, settings_ids::kLanguageList);
   const std::vector<std::wstring> names = ComboItems(languages);
