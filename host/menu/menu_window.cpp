@@ -353,7 +353,7 @@ LRESULT MenuWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     }
     case UM_SETMENUDISPLAY:
-      if (!IsOwnControlRecord(lParam)) return 0;
+      if (OwnControlRecordSize(lParam) < 1) return 0;
       menuDisplay_ = Record(lParam)[0];
       return 0;
     case WM_DPICHANGED:
