@@ -8,4 +8,13 @@ dir=$1; shift
 if [ -f "$dir/CMakeCache.txt" ] && ! grep -qx 'CMAKE_GENERATOR:INTERNAL=Ninja' "$dir/CMakeCache.txt"; then
   rm -rf "$dir/CMakeCache.txt" "$dir/CMakeFiles"
 fi
-cmake -S "$root" -B "$dir" -G Ninja "$@" >/dev/null
+# ccache, where a developer has it, keeps compiled objects across trees and
+# clones; the test command works the same without it. KESTRUM_CCACHE=0 turns
+# it off (a measurement of a build from nothing).
+launcher=()
+if [ "${KESTRUM_CCACHE:-1}" != 0 ] && command -v ccache >/dev/null 2>&1; then
+  launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+else
+  launcher=(-UCMAKE_C_COMPILER_LAUNCHER -UCMAKE_CXX_COMPILER_LAUNCHER)
+fi
+cmake -S "$root" -B "$dir" -G Ninja "${launcher[@]}" "$@" >/dev/null
