@@ -180,6 +180,14 @@ function(kestrum_precompile_test_headers)
   add_library(kestrum_test_headers OBJECT ${source})
   target_link_libraries(kestrum_test_headers PRIVATE GTest::gmock)
   target_precompile_headers(kestrum_test_headers PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
+  # A test binary's own sources compile without optimisation: the optimiser
+  # takes about three times as long as the rest over the large functions that
+  # GoogleTest's macros make, and gains the tests nothing. The code under test
+  # is in the libraries they link, built as the tree builds everything else.
+  # The compiler refuses a precompiled header made at another optimisation
+  # level, so the header's target takes the same option.
+  set(test_source_options -O0)
+  target_compile_options(kestrum_test_headers PRIVATE ${test_source_options})
 
   set(dirs ${PROJECT_SOURCE_DIR})
   while(dirs)
@@ -195,6 +203,7 @@ function(kestrum_precompile_test_headers)
       get_target_property(libs ${target} LINK_LIBRARIES)
       if(libs MATCHES "GTest::|testsupport_main")
         target_precompile_headers(${target} REUSE_FROM kestrum_test_headers)
+        target_compile_options(${target} PRIVATE ${test_source_options})
       endif()
     endforeach()
   endwhile()

@@ -12,8 +12,11 @@ fi
 # clones; the test command works the same without it. KESTRUM_CCACHE=0 turns
 # it off (a measurement of a build from nothing).
 launcher=()
+# Its base_dir setting is turned off: it hands the compiler relative source
+# paths, which -fmacro-prefix-map cannot map, and __FILE__ would change.
 if [ "${KESTRUM_CCACHE:-1}" != 0 ] && command -v ccache >/dev/null 2>&1; then
-  launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+  launcher=("-DCMAKE_C_COMPILER_LAUNCHER=env;CCACHE_BASEDIR=;ccache"
+            "-DCMAKE_CXX_COMPILER_LAUNCHER=env;CCACHE_BASEDIR=;ccache")
 else
   launcher=(-UCMAKE_C_COMPILER_LAUNCHER -UCMAKE_CXX_COMPILER_LAUNCHER)
 fi

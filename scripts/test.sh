@@ -1,16 +1,19 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the README's test command.
-#   1. native (clang): platform-free unit tests under ASan/UBSan;
-#   2. i686 (the shipped build, only what ships, the plug-ins the host's
+#   1. x86-64 Windows: built first, because its tests take longest: they run
+#      under wine64 in two lanes side by side, each with an Xvfb display and
+#      a Wine prefix of its own, in the background while the rest goes on.
+#      Most of their time is spent waiting for windows and processes, so the
+#      builds below share the machine with them at the lowest priority;
+#   2. native (clang): platform-free unit tests under ASan/UBSan; then each
+#      fuzz target of the native tree for a bounded time, also at the lowest
+#      priority (they share nothing with Wine);
+#   3. i686 (the shipped build, only what ships, the plug-ins the host's
 #      checks load and the example plug-in): checks every shipped binary,
 #      and those plug-ins, are PE32 images that need no DLL outside Windows,
 #      that every plug-in and card-library export is __stdcall, that the
 #      shipped installer holds them, and that its script grants no access
-#      right;
-#   3. x86-64 Windows: the Windows tests under wine64 in two lanes side by
-#      side, each with an Xvfb display and a Wine prefix of its own; meanwhile
-#      each fuzz target of the native tree runs for a bounded time, at the
-#      lowest priority (they share nothing with Wine).
+#      right.
 # Every tree is built with Ninja, with the tests and fuzz targets forced on
 # (a reused tree keeps whatever was cached); the x86-64 tree without debug
 # information, the native tree with line tables only (for the sanitizers'
@@ -88,28 +91,35 @@ run_wine_lane() {
     ctest --test-dir "$lane" --output-on-failure "$@"
   ) >"$log" 2>&1
 }
-run_wine_tests() {
+# Starts the lanes in the background; wine_logs names their logs, in the
+# order they are reported, each with its title.
+wine_pids=()
+wine_logs=()
+start_wine_tests() {
   if [ ${#filter[@]} -gt 0 ]; then
-    local log
-    log=$(mktemp)
-    run_wine_lane one "$log" "${filter[@]}"
-    cat "$log"
-    count_ctest "$log" "$build/win64"
-    rm -f "$log"
+    wine_logs=("$(mktemp)" "the Windows tests matching the filter")
+    run_wine_lane one "${wine_logs[0]}" "${filter[@]}" &
+    wine_pids=($!)
     return
   fi
-  local windows_log others_log
-  windows_log=$(mktemp)
-  others_log=$(mktemp)
-  run_wine_lane windows "$windows_log" -L settings_window &
-  local windows_pid=$!
-  run_wine_lane others "$others_log" -LE settings_window
-  wait "$windows_pid"
-  echo "-- lane: the settings-window tests"; cat "$windows_log"
-  echo "-- lane: everything else"; cat "$others_log"
-  count_ctest "$windows_log" "$build/win64 (settings-window lane)"
-  count_ctest "$others_log" "$build/win64 (other lane)"
-  rm -f "$windows_log" "$others_log"
+  wine_logs=("$(mktemp)" "the settings-window tests" "$(mktemp)" "everything else")
+  run_wine_lane windows "${wine_logs[0]}" -L settings_window &
+  wine_pids=($!)
+  run_wine_lane others "${wine_logs[2]}" -LE settings_window &
+  wine_pids+=($!)
+}
+# Waits for the lanes, prints their logs and adds their counts.
+finish_wine_tests() {
+  local i
+  [ ${#wine_pids[@]} -gt 0 ] || return 0
+  wait "${wine_pids[@]}"
+  wine_pids=()
+  for ((i = 0; i < ${#wine_logs[@]}; i += 2)); do
+    echo "-- lane: ${wine_logs[i + 1]}"
+    cat "${wine_logs[i]}"
+    count_ctest "${wine_logs[i]}" "$build/win64 (${wine_logs[i + 1]})"
+    rm -f "${wine_logs[i]}"
+  done
 }
 
 run_check() {
@@ -145,15 +155,41 @@ run_fuzzers() {
   echo "$ok $bad $listed"
 }
 
+# Whatever runs in the background ends with the command.
+fuzz_pid=""
+stop_background() {
+  local pid
+  for pid in "${wine_pids[@]}" $fuzz_pid; do kill "$pid" 2>/dev/null; done
+}
+trap stop_background EXIT
+
+echo "== x86-64 Windows build; its tests under Wine start in the background"
+if configure "$build/win64" -DCMAKE_BUILD_TYPE=Release -DKESTRUM_BUILD_TESTS=ON \
+     -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw-x86_64.cmake" &&
+   cmake --build "$build/win64" -j "$jobs"; then
+  # shellcheck source=wine-session.sh
+  (. "$root/scripts/wine-session.sh" && wine_session_prepare "$build/win64")
+  start_wine_tests
+else
+  fail_step "x86-64 Windows build"
+fi
+
+# The builds below give way to the Windows tests.
 echo "== native build and tests"
 fuzz_ready=""
 if configure "$build/native" -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
      -DKESTRUM_BUILD_TESTS=ON -DKESTRUM_FUZZ=ON &&
-   cmake --build "$build/native" -j "$jobs"; then
+   nice -n 19 cmake --build "$build/native" -j "$jobs"; then
   run_ctest "$build/native" -j "$jobs"
   fuzz_ready=1
 else
   fail_step "native build"
+fi
+
+fuzz_log=$(mktemp)
+if [ -n "$fuzz_ready" ]; then
+  run_fuzzers >"$fuzz_log" 2>&1 &
+  fuzz_pid=$!
 fi
 
 echo "== i686 build (shipped binaries, the host's test plug-ins, the example plug-in, the installer)"
@@ -162,7 +198,7 @@ echo "== i686 build (shipped binaries, the host's test plug-ins, the example plu
 # out of the binaries into win32/debug.
 if configure "$build/win32" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTRUM_BUILD_TESTS=ON \
      -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw-i686.cmake" &&
-   cmake --build "$build/win32" -j "$jobs" --target shipped host_test_plugins example_plugin installer; then
+   nice -n 19 cmake --build "$build/win32" -j "$jobs" --target shipped host_test_plugins example_plugin installer; then
   setup=$(find "$build/win32/installer" -maxdepth 1 -name 'Kestrum-Setup-*.exe' | head -1)
   run_check "shipped binaries" "$root/scripts/check-binaries.sh" --stripped "$build/win32/stage"
   run_check "test plug-ins" "$root/scripts/check-binaries.sh" "$build/win32/testplugins"
@@ -174,26 +210,9 @@ fi
 # The installer script itself, whether or not it built: it grants no right.
 run_check "installer grants nothing" "$root/scripts/check-installer-rights.sh" "$root/installer/kestrum.nsi"
 
-echo "== x86-64 Windows build and tests under Wine, fuzzing meanwhile"
-if configure "$build/win64" -DCMAKE_BUILD_TYPE=Release -DKESTRUM_BUILD_TESTS=ON \
-     -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw-x86_64.cmake" &&
-   cmake --build "$build/win64" -j "$jobs"; then
-  fuzz_log=$(mktemp)
-  fuzz_pid=""
-  if [ -n "$fuzz_ready" ]; then
-    run_fuzzers >"$fuzz_log" 2>&1 &
-    fuzz_pid=$!
-  fi
-  trap '[ -n "$fuzz_pid" ] && kill "$fuzz_pid" 2>/dev/null' EXIT
-  # shellcheck source=wine-session.sh
-  (. "$root/scripts/wine-session.sh" && wine_session_prepare "$build/win64")
-  run_wine_tests
-else
-  fail_step "x86-64 Windows build"
-  fuzz_log=$(mktemp)
-  fuzz_pid=""
-  [ -n "$fuzz_ready" ] && { run_fuzzers >"$fuzz_log" 2>&1 & fuzz_pid=$!; }
-fi
+echo "== the Windows tests under Wine"
+finish_wine_tests
+
 if [ -n "$fuzz_pid" ]; then
   echo "== fuzzing, ${fuzz_seconds}s per target"
   wait "$fuzz_pid"
