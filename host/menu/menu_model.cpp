@@ -27,6 +27,7 @@ const std::string& MenuModel::SelectedTitle() const {
 void MenuModel::BindToRow(int32_t entry, int32_t row) {
   items_[static_cast<size_t>(entry)].Row = row;
   rows_[static_cast<size_t>(row)].Text = items_[static_cast<size_t>(entry)].Title;
+  rows_[static_cast<size_t>(row)].Entry = entry;
 }
 
 void MenuModel::Select(int32_t entry) {

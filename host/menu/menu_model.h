@@ -16,6 +16,7 @@ class MenuModel {
   struct Row {
     std::string Text;
     bool Highlighted = false;
+    int32_t Entry = -1;  // the entry shown, by its place in the menu
   };
 
   // Rebuilds from the entry titles: min(count, visibleRows) rows, but at
