@@ -38,6 +38,7 @@ const std::vector<LanguageKey>& LanguageKeys() {
       {kSettingsSection, "Label12.Caption", L"Visible menu item count:", kCaption},
       {kSettingsSection, "Label17.Caption", L"RCSpeed:", kCaption},
       {kSettingsSection, "MenuDisplayLabel.Caption", L"Show the menu on:", kCaption},
+      {kSettingsSection, "MenuSizeLabel.Caption", L"Menu size:", kCaption},
       {kSettingsSection, "GroupBox4.Caption", L"Menu controls:", kGroup},
       {kSettingsSection, "Label13.Caption", L"Cursor up:", kCaption},
       {kSettingsSection, "Label14.Caption", L"Cursor down:", kCaption},
@@ -101,6 +102,13 @@ const std::vector<LanguageKey>& LanguageKeys() {
       {kDialogsSection, "StartMenuPath", L"Application", kKeep},
       {kDialogsSection, "StartMenuOk", L"OK", kKeep},
       {kDialogsSection, "StartMenuCancel", L"Cancel", kKeep},
+      // Below the rows of the Large and Full screen menu: %1 is the
+      // highlighted entry's number, %2 the number of entries.
+      {kDialogsSection, "MenuPosition", L"%1 of %2", kKeep},
+      // The choices of "Menu size:".
+      {kDialogsSection, "MenuSizeClassic", L"Classic", kKeep},
+      {kDialogsSection, "MenuSizeLarge", L"Large", kKeep},
+      {kDialogsSection, "MenuSizeFullScreen", L"Full screen", kKeep},
   };
   return keys;
 }

@@ -35,6 +35,10 @@ const std::vector<std::pair<const char*, std::wstring MessageTexts::*>>& Message
       {"StartMenuPath", &MessageTexts::startMenuPath},
       {"StartMenuOk", &MessageTexts::startMenuOk},
       {"StartMenuCancel", &MessageTexts::startMenuCancel},
+      {"MenuPosition", &MessageTexts::menuPosition},
+      {"MenuSizeClassic", &MessageTexts::menuSizeClassic},
+      {"MenuSizeLarge", &MessageTexts::menuSizeLarge},
+      {"MenuSizeFullScreen", &MessageTexts::menuSizeFullScreen},
   };
   return keys;
 }

@@ -37,6 +37,10 @@ struct MessageTexts {
   std::wstring startMenuPath = BuiltIn("StartMenuPath");
   std::wstring startMenuOk = BuiltIn("StartMenuOk");
   std::wstring startMenuCancel = BuiltIn("StartMenuCancel");
+  std::wstring menuPosition = BuiltIn("MenuPosition");
+  std::wstring menuSizeClassic = BuiltIn("MenuSizeClassic");
+  std::wstring menuSizeLarge = BuiltIn("MenuSizeLarge");
+  std::wstring menuSizeFullScreen = BuiltIn("MenuSizeFullScreen");
 
   // Each text with its key, for loading them from a language file.
   static const std::vector<std::pair<const char*, std::wstring MessageTexts::*>>& Keys();

@@ -19,6 +19,14 @@ void MenuModel::Build(const std::vector<std::string>& titles, int32_t visibleRow
   Select(0);
 }
 
+void MenuModel::ChangeRowCount(int32_t visibleRows) {
+  const int32_t selected = selected_;
+  std::vector<std::string> titles;
+  for (const Entry& entry : items_) titles.push_back(entry.Title);
+  Build(titles, visibleRows);
+  for (int32_t k = 0; k < selected; ++k) CursorDown();
+}
+
 const std::string& MenuModel::SelectedTitle() const {
   static const std::string none;
   return selected_ < 0 ? none : items_[static_cast<size_t>(selected_)].Title;

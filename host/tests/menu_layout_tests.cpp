@@ -72,7 +72,9 @@ TEST(MenuLayout, RowsAreAsManyAsTheHeightHoldsAtTheTypeOfTheDpi) {
       EXPECT_GT(row.Height(), layout.typeHeight) << c.what;
       EXPECT_GE(row.left, 0) << c.what;
       EXPECT_LE(row.right, c.width) << c.what;
-      if (i > 0) EXPECT_EQ(row.top, layout.rows[i - 1].bottom) << c.what;
+      if (i > 0) {
+        EXPECT_EQ(row.top, layout.rows[i - 1].bottom) << c.what;
+      }
     }
     if (c.height >= 2 * layout.rows[0].Height()) {
       EXPECT_GE(layout.rows.front().top, 0) << c.what;
@@ -120,7 +122,9 @@ TEST(MenuLayout, ANameWiderThanItsRowEndsWithAnEllipsisAndOneThatFitsStaysWhole)
   for (const Case& c : cases) {
     const std::wstring fitted = FitWithEllipsis(c.name, c.width, font);
     EXPECT_EQ(fitted, c.expected) << c.what;
-    if (!fitted.empty() && fitted != L"\u2026") EXPECT_LE(font(fitted), c.width) << c.what;
+    if (!fitted.empty() && fitted != L"\u2026") {
+      EXPECT_LE(font(fitted), c.width) << c.what;
+    }
   }
   // A long name in the Large rows at both DPIs: shortened to the text area,
   // whose width the layout gives.
@@ -161,4 +165,15 @@ TEST(MenuLayout, TheRowsMoveWithTheHighlightAndThePositionLineCountsAlong) {
   // Each row knows its entry, for the entry's icon.
   EXPECT_EQ(model.Rows()[0].Entry, 11);
   EXPECT_EQ(model.Rows()[1].Entry, 0);
+
+  // The menu moved to a display that holds more rows: the highlight stays
+  // on its entry.
+  model.CursorUp();
+  model.ChangeRowCount(7);
+  EXPECT_EQ(model.RowCount(), 7);
+  EXPECT_EQ(model.SelectedTitle(), "Entry 11");
+  EXPECT_EQ(PositionLine(L"%1 of %2", model.SelectedEntry(), model.MenuItemCount()), L"11 of 12");
+  model.ChangeRowCount(2);
+  EXPECT_EQ(model.SelectedTitle(), "Entry 11");
+  EXPECT_EQ(shown().size(), 2u);
 }
