@@ -334,6 +334,54 @@ TEST_F(AppearanceTest, TheMenuCentresOnTheChosenDisplayAndAGoneOneFallsBackToThe
   EXPECT_EQ(ComboItems(Control(kMenuDisplayList)).size(), 3u) << "nothing gone is stored any more";
 }
 
+// On the test session's 1920 x 1080 display: a file without the key keeps
+// the 362 x 296 box; Large is about half the display's width and Full
+// screen covers it; each choice is stored and sent at once.
+TEST_F(AppearanceTest, TheMenuSizeIsStoredAndSetsTheMenuOnItsDisplay) {
+  folder.Write("Drivers\\ThirtySix\\DuMenu.ini", Menu(4));
+  ASSERT_NO_FATAL_FAILURE(Start({"plugin_thirtysix"}, "ThirtySix"));
+  MONITORINFO display{};
+  display.cbSize = sizeof display;
+  GetMonitorInfoW(MonitorFromPoint({0, 0}, MONITOR_DEFAULTTOPRIMARY), &display);
+  const LONG displayWidth = display.rcMonitor.right - display.rcMonitor.left;
+  const auto shownSize = [&] {
+    ShowMenu();
+    RECT shown{};
+    GetWindowRect(menu, &shown);
+    PressButton(kHideShowCode);
+    WaitForVisible(menu, false, kSettingsWait);
+    return shown;
+  };
+  RECT shown = shownSize();
+  EXPECT_EQ(shown.right - shown.left, 362) << "no MenuSize: Classic";
+  EXPECT_EQ(shown.bottom - shown.top, 296);
+
+  ASSERT_NO_FATAL_FAILURE(OpenSettings(kAdditionalTab));
+  EXPECT_EQ(ComboItems(Control(kMenuSizeList)), (std::vector<std::wstring>{L"Classic", L"Large", L"Full screen"}));
+  EXPECT_EQ(Selection(kMenuSizeList), 0);
+  PickComboItem(Control(kMenuSizeList), 1);
+  Settle();
+  EXPECT_EQ(Stored("Preferences.ini", "MenuSize"), "1");
+  shown = shownSize();
+  EXPECT_GE((shown.right - shown.left) * 100, displayWidth * 40) << shown.right - shown.left;
+  EXPECT_LE((shown.right - shown.left) * 100, displayWidth * 60) << shown.right - shown.left;
+  EXPECT_EQ(kestrum->MenuRowTexts(), (std::vector<std::string>{"Player", "Viewer", "Radio", "Games"}))
+      << "every entry on a row of its own, whatever the row count";
+
+  PickComboItem(Control(kMenuSizeList), 2);
+  Settle();
+  EXPECT_EQ(Stored("Preferences.ini", "MenuSize"), "2");
+  shown = shownSize();
+  EXPECT_TRUE(EqualRect(&shown, &display.rcMonitor)) << "Full screen covers the display";
+
+  PickComboItem(Control(kMenuSizeList), 0);
+  Settle();
+  EXPECT_EQ(Stored("Preferences.ini", "MenuSize"), "0");
+  shown = shownSize();
+  EXPECT_EQ(shown.right - shown.left, 362);
+  EXPECT_EQ(shown.bottom - shown.top, 296);
+}
+
 TEST_F(AppearanceTest, ControlMessagesFromAnotherProcessAreIgnored) {
   folder.Write("Drivers\\ThirtySix\\DuMenu.ini", Menu(3));
   ASSERT_NO_FATAL_FAILURE(Start({"plugin_thirtysix"}, "ThirtySix"));
