@@ -7,6 +7,11 @@ MessageTexts& CurrentTexts() {
   return texts;
 }
 
+std::wstring& MenuPositionText() {
+  static std::wstring text = BuiltInText(kMenuSection, "MenuPosition");
+  return text;
+}
+
 const std::vector<std::pair<const char*, std::wstring MessageTexts::*>>& MessageTexts::Keys() {
   static const std::vector<std::pair<const char*, std::wstring MessageTexts::*>> keys = {
       {"strDeleteQuery", &MessageTexts::deleteQuestion},
@@ -35,7 +40,6 @@ const std::vector<std::pair<const char*, std::wstring MessageTexts::*>>& Message
       {"StartMenuPath", &MessageTexts::startMenuPath},
       {"StartMenuOk", &MessageTexts::startMenuOk},
       {"StartMenuCancel", &MessageTexts::startMenuCancel},
-      {"MenuPosition", &MessageTexts::menuPosition},
       {"MenuSizeClassic", &MessageTexts::menuSizeClassic},
       {"MenuSizeLarge", &MessageTexts::menuSizeLarge},
       {"MenuSizeFullScreen", &MessageTexts::menuSizeFullScreen},

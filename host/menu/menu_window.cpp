@@ -126,7 +126,7 @@ void MenuWindow::CreateRows() {
 
 void MenuWindow::ShowRows() {
   rows_.Show(model_, {ColourToRgb(activeColour_), ColourToRgb(passiveColour_), ColourToRgb(backgroundColour_)},
-             CurrentTexts().menuPosition);
+             MenuPositionText());
 }
 
 void MenuWindow::PlaceLargeMenu(const MenuPlace& place, bool show) {

@@ -105,7 +105,7 @@ void SamplePanel::Paint() {
   GetClientRect(Handle(), &area);
   if (menuSize_ != MenuSize::Classic) {
     PaintMenuMiniature(dc, area, menuSize_, {activeColour_, passiveColour_, backgroundColour_},
-                       {Caption(), passiveLabel_->Caption(), PositionLine(CurrentTexts().menuPosition, 0, 2)});
+                       {Caption(), passiveLabel_->Caption(), PositionLine(MenuPositionText(), 0, 2)});
     DrawEdge(dc, &area, BDR_SUNKENOUTER, BF_RECT);
     EndPaint(Handle(), &paint);
     return;
@@ -144,13 +144,13 @@ AppearancePage::AppearancePage(Control& page, const SettingsRoot& settingsRoot, 
   colourGroup_ = MakeGroup("GroupBox3", p, {4, 2, 380, 202}, L"Color scheme:");
   label("Label6", {16, 22, 180, 16}, L"Background:");
   background_ = std::make_unique<ColourBox>("ColorBox1", p, Bounds96{16, 40, 180, 240}, kBackgroundBox,
-                                            ColourBoxStyle{true, false}, RGB(0x00, 0xFF, 0xFF));
+                                            ColourBoxStyle{true}, RGB(0x00, 0xFF, 0xFF));
   label("Label8", {16, 72, 180, 16}, L"Active menu item:");
   active_ = std::make_unique<ColourBox>("ColorBox2", p, Bounds96{16, 90, 180, 240}, kActiveBox,
-                                        ColourBoxStyle{false, true}, RGB(0x00, 0xFF, 0xFF));
+                                        ColourBoxStyle{false}, RGB(0x00, 0xFF, 0xFF));
   label("Label9", {16, 122, 180, 16}, L"Passive menu item:");
   passive_ = std::make_unique<ColourBox>("ColorBox3", p, Bounds96{16, 140, 180, 240}, kPassiveBox,
-                                         ColourBoxStyle{true, false}, RGB(0xF0, 0xFB, 0xFF));
+                                         ColourBoxStyle{true}, RGB(0xF0, 0xFB, 0xFF));
   label("Label10", {214, 22, 150, 16}, L"Sample:");
   sample_ = std::make_unique<SamplePanel>(p, Bounds96{214, 40, 145, 153});
   background_->SetColour(kDefaultBackgroundColour);

@@ -56,10 +56,11 @@ class AppearancePage {
     menuDisplay_->SetMenuWindow(menu);
     menuSize_->SetMenuWindow(menu);
   }
-  // The texts of the display and size lists, after a language was applied.
+  // The texts of the lists, after a language was applied.
   void RefillDisplayList() {
     menuDisplay_->Refill();
     menuSize_->Refill();
+    for (ColourBox* box : {background_.get(), active_.get(), passive_.get()}) box->Relabel();
   }
   void SetDpi(UINT dpi);
   // The control lists, refilled with the active receiver's button names and

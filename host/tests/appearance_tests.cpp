@@ -95,14 +95,14 @@ TEST_F(AppearanceTest, PickedColoursRecolourTheMenuAndAreStoredAsSignedDecimals)
   folder.Write("Drivers\\ThirtySix\\DuMenu.ini", Menu(3));
   ASSERT_NO_FATAL_FAILURE(Start({"plugin_thirtysix"}, "ThirtySix"));
   ASSERT_NO_FATAL_FAILURE(OpenSettings(kAdditionalTab));
-  EXPECT_EQ(SelectedText(kActiveBox), L"clNavy");
-  EXPECT_EQ(SelectedText(kPassiveBox), L"SkyBlue");
+  EXPECT_EQ(SelectedText(kActiveBox), L"Navy");
+  EXPECT_EQ(SelectedText(kPassiveBox), L"Sky blue");
   EXPECT_EQ(SelectedText(kBackgroundBox), L"Cream");
   EXPECT_EQ(ComboItems(Control(kActiveBox)).front(), L"Custom...");
 
-  PickComboItem(Control(kActiveBox), IndexOf(Control(kActiveBox), L"clRed"));
-  PickComboItem(Control(kPassiveBox), IndexOf(Control(kPassiveBox), L"Lime"));
-  PickComboItem(Control(kBackgroundBox), IndexOf(Control(kBackgroundBox), L"BtnFace"));
+  PickComboItem(Control(kActiveBox), IndexOf(Control(kActiveBox), L"Red"));
+  PickComboItem(Control(kPassiveBox), IndexOf(Control(kPassiveBox), L"Lime green"));
+  PickComboItem(Control(kBackgroundBox), IndexOf(Control(kBackgroundBox), L"Button face"));
   Settle();
   EXPECT_EQ(Stored("Preferences.ini", "ActiveMenuItem"), "255");
   EXPECT_EQ(Stored("Preferences.ini", "PassiveMenuItem"), "65280");
@@ -119,7 +119,7 @@ TEST_F(AppearanceTest, StoredColoursComeBackAndAnUnlistedOneIsTheCustomColour) {
                                 "[ColorScheme]\r\nActiveMenuItem=-2147483624\r\nPassiveMenuItem=1193046\r\n"
                                 "Background=16777215\r\n"));
   ASSERT_NO_FATAL_FAILURE(OpenSettings(kAdditionalTab));
-  EXPECT_EQ(SelectedText(kActiveBox), L"clInfoBk") << "the tooltip colour";
+  EXPECT_EQ(SelectedText(kActiveBox), L"Tooltip background") << "the tooltip colour";
   EXPECT_EQ(Selection(kPassiveBox), 0) << "0x123456 has no name: the custom entry";
   EXPECT_EQ(SelectedText(kBackgroundBox), L"White");
   ShowMenu();

@@ -230,7 +230,7 @@ int main(int argc, char** argv) {
 
   HWND languages = ControlById(settings, settings_ids::kLanguageList);
   const std::vector<std::wstring> names = ComboItems(languages);
-  const auto russian = std::find(names.begin(), names.end(), L"Russian");
+  const auto russian = std::find(names.begin(), names.end(), L"\u0420\u0443\u0441\u0441\u043a\u0438\u0439");
   if (russian == names.end()) return 1;
   PickComboItem(languages, static_cast<int>(russian - names.begin()));
   for (int i : {0, 1, 2}) {

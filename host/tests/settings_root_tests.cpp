@@ -82,9 +82,9 @@ TEST_F(SettingsRootTest, AnInstalledCopyWritesEverythingUnderTheUsersFolderAndNo
   EXPECT_EQ(Lines(), Wide({"Radio HD"}));
 
   SelectTab(Control(kPageControl), kAdditionalTab);
-  PickComboItem(Control(kActiveBox), IndexOf(Control(kActiveBox), L"clRed"));
+  PickComboItem(Control(kActiveBox), IndexOf(Control(kActiveBox), L"Red"));
   SelectTab(Control(kPageControl), kLocalizationTab);
-  PickComboItem(Control(kLanguageList), IndexOf(Control(kLanguageList), L"Russian"));
+  PickComboItem(Control(kLanguageList), IndexOf(Control(kLanguageList), L"\u0420\u0443\u0441\u0441\u043a\u0438\u0439"));
   Settle();
   PickComboItem(Control(kReceiverList), ReceiverIndex(L"Thirty"));
   Settle();
