@@ -111,6 +111,7 @@ void MenuWindow::PollTimerTick() {
 void MenuWindow::BuildMenu() {
   HideMenu();
   rows_.Clear();
+  model_.Clear();
   // Sized for the display it will show on, so the rows fit its height.
   if (rows_.Size() != MenuSize::Classic) PlaceLargeMenu(MenuPlaceOf(menuDisplay_), false);
   model_.Build(settingsRoot_.ReadMenuEntries(receiver_.MenuFile(), false), rows_.RowsToShow(visibleRows_));
@@ -142,6 +143,10 @@ void MenuWindow::PlaceLargeMenu(const MenuPlace& place, bool show) {
   if (now.left != frame.left || now.top != frame.top || now.right != frame.right || now.bottom != frame.bottom) {
     placeAt(nullptr, SWP_NOZORDER | SWP_NOACTIVATE);
   }
+  FitRowsToHeight();
+}
+
+void MenuWindow::FitRowsToHeight() {
   if (model_.MenuItemCount() == 0) return;
   const int32_t rows = std::min(model_.MenuItemCount(), rows_.RowsToShow(visibleRows_));
   if (rows != model_.RowCount()) {
@@ -384,7 +389,7 @@ LRESULT MenuWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       if (rows_.Size() == MenuSize::Classic) {
         CreateRows();
       } else {
-        rows_.LayOut(model_);
+        FitRowsToHeight();
       }
       tray_->SetDpi(HIWORD(wParam));
       return 0;

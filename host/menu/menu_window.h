@@ -68,6 +68,9 @@ class MenuWindow : public Window {
   // Large and Full screen: the window over its display, and the rows for
   // its height.
   void PlaceLargeMenu(const MenuPlace& place, bool show);
+  // As many rows as the height holds at the type of the DPI, the highlight
+  // kept on its entry.
+  void FitRowsToHeight();
   void ShowMenu();
   void HideMenu();
   bool MenuVisible() const;
