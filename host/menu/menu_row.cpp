@@ -10,24 +10,22 @@ namespace {
 
 RECT ToRect(const PixelRect& r) { return {r.left, r.top, r.right, r.bottom}; }
 
-void FillWith(HDC dc, const RECT& area, COLORREF colour) {
+}  // namespace
+
+void FillWithColour(HDC dc, const RECT& area, COLORREF colour) {
   const BrushHandle brush(CreateSolidBrush(colour));
   FillRect(dc, &area, brush.get());
 }
 
-// Draws text in area, vertically centred, starting at its left edge or
-// centred, shortened to its width.
-void DrawName(HDC dc, HFONT font, const std::wstring& text, RECT area, COLORREF colour, bool centred) {
+void DrawFittedText(HDC dc, HFONT font, const std::wstring& text, RECT area, COLORREF colour, UINT alignment) {
   const std::wstring fitted = FitToWidth(dc, font, text, area.right - area.left);
   HGDIOBJ previous = SelectObject(dc, font);
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, colour);
   DrawTextW(dc, fitted.c_str(), static_cast<int>(fitted.size()), &area,
-            DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | (centred ? DT_CENTER : DT_LEFT));
+            DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | alignment);
   SelectObject(dc, previous);
 }
-
-}  // namespace
 
 std::wstring FitToWidth(HDC dc, HFONT font, const std::wstring& text, int width) {
   HGDIOBJ previous = SelectObject(dc, font);
@@ -108,13 +106,13 @@ void MenuRow::Paint() {
   const std::wstring name = Caption();
   if (!large_) {
     FillWithParentBackground(Handle(), dc, area);
-    DrawName(dc, font_, name, area, highlighted_ ? colours_.active : colours_.passive, true);
+    DrawFittedText(dc, font_, name, area, highlighted_ ? colours_.active : colours_.passive, DT_CENTER);
   } else {
-    FillWith(dc, area, highlighted_ ? colours_.active : colours_.background);
+    FillWithColour(dc, area, highlighted_ ? colours_.active : colours_.background);
     if (iconShown_) {
       DrawIconEx(dc, icon_.left, icon_.top, iconShown_, icon_.Width(), icon_.Height(), 0, nullptr, DI_NORMAL);
     }
-    DrawName(dc, font_, name, ToRect(text_), highlighted_ ? colours_.background : colours_.passive, false);
+    DrawFittedText(dc, font_, name, ToRect(text_), highlighted_ ? colours_.background : colours_.passive, DT_LEFT);
   }
   EndPaint(Handle(), &paint);
 }
@@ -159,8 +157,8 @@ LRESULT MenuPositionLine::HandleMessage(UINT message, WPARAM wParam, LPARAM lPar
       HDC dc = BeginPaint(Handle(), &paint);
       RECT area;
       GetClientRect(Handle(), &area);
-      FillWith(dc, area, background_);
-      DrawName(dc, font_, Caption(), area, colour_, true);
+      FillWithColour(dc, area, background_);
+      DrawFittedText(dc, font_, Caption(), area, colour_, DT_CENTER);
       EndPaint(Handle(), &paint);
       return 0;
     }

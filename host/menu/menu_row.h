@@ -64,3 +64,7 @@ class MenuPositionLine : public Window {
 
 // The text as wide as fits width in font, shortened with an ellipsis.
 std::wstring FitToWidth(HDC dc, HFONT font, const std::wstring& text, int width);
+// Draws text in area, centred vertically, shortened to its width;
+// alignment: DT_LEFT or DT_CENTER.
+void DrawFittedText(HDC dc, HFONT font, const std::wstring& text, RECT area, COLORREF colour, UINT alignment);
+void FillWithColour(HDC dc, const RECT& area, COLORREF colour);

@@ -7,29 +7,15 @@ namespace {
 // The part of the miniature display that is no menu.
 constexpr COLORREF kDisplayColour = RGB(0x40, 0x40, 0x40);
 
-void Fill(HDC dc, const RECT& area, COLORREF colour) {
-  const BrushHandle brush(CreateSolidBrush(colour));
-  FillRect(dc, &area, brush.get());
-}
-
-void Text(HDC dc, HFONT font, const std::wstring& text, RECT area, COLORREF colour, UINT alignment) {
-  const std::wstring fitted = FitToWidth(dc, font, text, area.right - area.left);
-  HGDIOBJ previous = SelectObject(dc, font);
-  SetBkMode(dc, TRANSPARENT);
-  SetTextColor(dc, colour);
-  DrawTextW(dc, fitted.c_str(), -1, &area, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | alignment);
-  SelectObject(dc, previous);
-}
-
 }  // namespace
 
 void PaintMenuMiniature(HDC dc, const RECT& area, MenuSize size, const MenuColours& colours,
                         const MiniatureTexts& texts) {
-  Fill(dc, area, kDisplayColour);
+  FillWithColour(dc, area, kDisplayColour);
   const ScreenRect display{area.left, area.top, area.right, area.bottom};
   const ScreenRect frame = LargeMenuFrame(size, display, display);
   const RECT menu{frame.left, frame.top, frame.right, frame.bottom};
-  Fill(dc, menu, colours.background);
+  FillWithColour(dc, menu, colours.background);
 
   // Rows a fifth of the menu's height, as the menu's own are of a display.
   const int height = menu.bottom - menu.top;
@@ -45,16 +31,16 @@ void PaintMenuMiniature(HDC dc, const RECT& area, MenuSize size, const MenuColou
   const auto row = [&](int index, const std::wstring& name, bool highlighted) {
     const RECT bar{menu.left + margin, menu.top + margin + index * rowHeight, menu.right - margin,
                    menu.top + margin + (index + 1) * rowHeight};
-    if (highlighted) Fill(dc, bar, colours.active);
+    if (highlighted) FillWithColour(dc, bar, colours.active);
     const int iconSize = rowHeight * 3 / 4;
     const int inset = (rowHeight - iconSize) / 2;
     DrawIconEx(dc, bar.left + inset, bar.top + inset, icon, iconSize, iconSize, 0, nullptr, DI_NORMAL);
     const RECT text{bar.left + 2 * inset + iconSize, bar.top, bar.right - inset, bar.bottom};
-    Text(dc, font.get(), name, text, highlighted ? colours.background : colours.passive, DT_LEFT);
+    DrawFittedText(dc, font.get(), name, text, highlighted ? colours.background : colours.passive, DT_LEFT);
   };
   row(0, texts.active, true);
   row(1, texts.passive, false);
   const RECT position{menu.left + margin, menu.bottom - margin - rowHeight, menu.right - margin,
                       menu.bottom - margin};
-  Text(dc, small.get(), texts.position, position, colours.passive, DT_CENTER);
+  DrawFittedText(dc, small.get(), texts.position, position, colours.passive, DT_CENTER);
 }
