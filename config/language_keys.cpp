@@ -12,6 +12,9 @@ const std::vector<LanguageKey>& LanguageKeys() {
   static const std::vector<LanguageKey> keys = {
       {kMenuSection, "PopupMenu1.N1", L"Exit", kKeep},
       {kMenuSection, "PopupMenu1.N2", L"Preferences...", kKeep},
+      // Below the rows of the Large and Full screen menu: %1 is the
+      // highlighted entry's number, %2 the number of entries.
+      {kMenuSection, "MenuPosition", L"%1 of %2", kKeep},
 
       {kSettingsSection, "Caption", L"Kestrum", kKeep},
       {kSettingsSection, "TabSheet1.Caption", L"&General", kCaption},
@@ -38,6 +41,7 @@ const std::vector<LanguageKey>& LanguageKeys() {
       {kSettingsSection, "Label12.Caption", L"Visible menu item count:", kCaption},
       {kSettingsSection, "Label17.Caption", L"RCSpeed:", kCaption},
       {kSettingsSection, "MenuDisplayLabel.Caption", L"Show the menu on:", kCaption},
+      {kSettingsSection, "MenuSizeLabel.Caption", L"Menu size:", kCaption},
       {kSettingsSection, "GroupBox4.Caption", L"Menu controls:", kGroup},
       {kSettingsSection, "Label13.Caption", L"Cursor up:", kCaption},
       {kSettingsSection, "Label14.Caption", L"Cursor down:", kCaption},
@@ -101,6 +105,12 @@ const std::vector<LanguageKey>& LanguageKeys() {
       {kDialogsSection, "StartMenuPath", L"Application", kKeep},
       {kDialogsSection, "StartMenuOk", L"OK", kKeep},
       {kDialogsSection, "StartMenuCancel", L"Cancel", kKeep},
+      // The choices of "Menu size:".
+      // The language's name in itself, as the language box lists it.
+      {kDialogsSection, "LanguageName", L"English", kKeep},
+      {kDialogsSection, "MenuSizeClassic", L"Classic", kKeep},
+      {kDialogsSection, "MenuSizeLarge", L"Large", kKeep},
+      {kDialogsSection, "MenuSizeFullScreen", L"Full screen", kKeep},
   };
   return keys;
 }

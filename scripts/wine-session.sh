@@ -35,11 +35,12 @@ wine_session_prepare() {
 wine_session_start() {
   local build=$1 name=${2:-}
   if [ -z "${KESTRUM_USE_DISPLAY:-}" ] || [ -z "${DISPLAY:-}" ]; then
-    # Let Xvfb pick a free display, so parallel runs never collide.
+    # Let Xvfb pick a free display, so parallel runs never collide. The
+    # size of a full-HD TV, the display the menu is made for.
     local fifo
     fifo=$(mktemp -u)
     mkfifo "$fifo"
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+    Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
     _wine_xvfb_pid=$!
     local display
     read -r -t 30 display <"$fifo" || { echo "Xvfb did not start" >&2; rm -f "$fifo"; return 1; }

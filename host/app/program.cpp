@@ -4,6 +4,7 @@
 #include "host/app/settings_folder.h"
 #include "host/base/application.h"
 #include "host/base/builtin_texts.h"
+#include "host/settings_ui/menu_size_choice.h"
 #include "win32/code_page.h"
 #include "win32/module_path.h"
 
@@ -41,6 +42,8 @@ bool Program::Start() {
     Application::ShowMessage(FormatOneArg(kNoPluginsFormat, kNoPluginsFolder), kAttentionCaption, MB_OK);
     return false;
   }
+  // A new user's menu is made for the TV; an earlier user's keeps its look.
+  if (opened.FirstStart) RunGuarded([&] { WriteNewSettingsAppearance(settingsRoot_); });
   settings_->CreateInfoLabels();
   activation_->SelectConfiguredDriver();
 

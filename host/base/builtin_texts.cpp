@@ -7,6 +7,11 @@ MessageTexts& CurrentTexts() {
   return texts;
 }
 
+std::wstring& MenuPositionText() {
+  static std::wstring text = BuiltInText(kMenuSection, "MenuPosition");
+  return text;
+}
+
 const std::vector<std::pair<const char*, std::wstring MessageTexts::*>>& MessageTexts::Keys() {
   static const std::vector<std::pair<const char*, std::wstring MessageTexts::*>> keys = {
       {"strDeleteQuery", &MessageTexts::deleteQuestion},
@@ -35,6 +40,9 @@ const std::vector<std::pair<const char*, std::wstring MessageTexts::*>>& Message
       {"StartMenuPath", &MessageTexts::startMenuPath},
       {"StartMenuOk", &MessageTexts::startMenuOk},
       {"StartMenuCancel", &MessageTexts::startMenuCancel},
+      {"MenuSizeClassic", &MessageTexts::menuSizeClassic},
+      {"MenuSizeLarge", &MessageTexts::menuSizeLarge},
+      {"MenuSizeFullScreen", &MessageTexts::menuSizeFullScreen},
   };
   return keys;
 }

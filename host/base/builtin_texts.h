@@ -37,6 +37,9 @@ struct MessageTexts {
   std::wstring startMenuPath = BuiltIn("StartMenuPath");
   std::wstring startMenuOk = BuiltIn("StartMenuOk");
   std::wstring startMenuCancel = BuiltIn("StartMenuCancel");
+  std::wstring menuSizeClassic = BuiltIn("MenuSizeClassic");
+  std::wstring menuSizeLarge = BuiltIn("MenuSizeLarge");
+  std::wstring menuSizeFullScreen = BuiltIn("MenuSizeFullScreen");
 
   // Each text with its key, for loading them from a language file.
   static const std::vector<std::pair<const char*, std::wstring MessageTexts::*>>& Keys();
@@ -47,6 +50,9 @@ struct MessageTexts {
 
 // The texts in force.
 MessageTexts& CurrentTexts();
+// The line below the Large menu's rows ("3 of 12"), in force. Its "%1" and
+// "%2" are no message directives, so it stands apart from the message texts.
+std::wstring& MenuPositionText();
 
 // Shown before any language is applied, so never translated.
 inline constexpr wchar_t kNoPluginsFormat[] = L"Necessary files not found in folder ' %s '";

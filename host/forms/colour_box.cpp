@@ -10,7 +10,19 @@
 namespace {
 constexpr int32_t kNoneValue = 0x1FFFFFFF;
 constexpr int32_t kDefaultValue = 0x20000000;
+
+std::map<std::string, std::wstring>& ColourNames() {
+  static std::map<std::string, std::wstring> names;
+  return names;
+}
+
+std::wstring ShownName(const std::string& key) {
+  const auto found = ColourNames().find(key);
+  return found != ColourNames().end() && !found->second.empty() ? found->second : Widen(PlainColourName(key));
+}
 }  // namespace
+
+void SetColourNames(std::map<std::string, std::wstring> names) { ColourNames() = std::move(names); }
 
 ColourBox::ColourBox(std::string name, Control* parent, Bounds96 bounds, int id, const ColourBoxStyle& style,
                      COLORREF defaultSwatch)
@@ -20,11 +32,18 @@ ColourBox::ColourBox(std::string name, Control* parent, Bounds96 bounds, int id,
   CreateSystemControl(L"COMBOBOX",
                       WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS,
                       bounds, id);
-  SendMessageW(Handle(), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(L"Custom..."));
-  for (const NamedColour& colour : colours_) {
-    const std::wstring text = Widen(colour.Name);
+  Relabel();
+}
+
+void ColourBox::Relabel() {
+  SendMessageW(Handle(), CB_RESETCONTENT, 0, 0);
+  const auto add = [this](const std::string& key) {
+    const std::wstring text = ShownName(key);
     SendMessageW(Handle(), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
-  }
+  };
+  add(kCustomColourKey);
+  for (const NamedColour& colour : colours_) add(colour.Name);
+  SendMessageW(Handle(), CB_SETCURSEL, selected_, 0);
 }
 
 int ColourBox::ItemHeight(UINT dpi) { return ScaleForDpi(16, dpi); }

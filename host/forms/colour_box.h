@@ -4,10 +4,16 @@
 // name. A colour it does not name becomes its custom colour.
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "host/forms/colour_table.h"
 #include "host/forms/control.h"
+
+// The colours' names in the language in force, by key (kColourNamesSection);
+// a key it lacks is shown by its plain English name.
+void SetColourNames(std::map<std::string, std::wstring> names);
 
 class ColourBox : public Control {
  public:
@@ -29,6 +35,8 @@ class ColourBox : public Control {
   // parent answers to WM_MEASUREITEM, and what SetDpi sets later.
   static int ItemHeight(UINT dpi);
   void SetDpi(UINT dpi);
+  // The names anew, in the language in force; the choice stays.
+  void Relabel();
 
  private:
   int32_t ValueAt(int index) const;

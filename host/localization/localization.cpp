@@ -3,12 +3,16 @@
 #include "config/config_files.h"
 #include "config/language_keys.h"
 #include "host/base/builtin_texts.h"
+#include "host/forms/colour_box.h"
 #include "host/localization/language_folder.h"
 #include "win32/code_page.h"
 
 namespace {
 constexpr char kPreferencesSection[] = "Localization";
 constexpr char kPreferencesKey[] = "Language";
+// A language file's name for its language, in that language ("Русский");
+// a file without it is listed by its file name.
+constexpr char kOwnNameKey[] = "LanguageName";
 
 // A text whose loss would leave the user without a message or a way out:
 // the built-in one stands in for a missing key.
@@ -55,25 +59,38 @@ void TranslateControls(Control& container, const LanguageFile& file) {
 
 void Localization::FillLanguageList() {
   languages_ = FindLanguages(languageFolder_);
+  shownNames_.clear();
+  for (const std::wstring& language : languages_) {
+    const LanguageFile file = ReadLanguageFile(languageFolder_ + language + L".ini");
+    const std::optional<std::wstring> ownName = LanguageText(file, kDialogsSection, kOwnNameKey);
+    shownNames_.push_back(ownName && !ownName->empty() ? *ownName : language);
+  }
   if (languages_.empty()) return;  // the box stays disabled; the built-in texts stay
   const std::wstring stored = Widen(settingsRoot_.ReadString(kGlobalPreferencesFile, kPreferencesSection, kPreferencesKey, ""));
-  settings_.ShowLanguages(languages_, PreselectedLanguage(languages_, stored, SameLanguageName));
+  settings_.ShowLanguages(shownNames_, PreselectedLanguage(languages_, stored, SameLanguageName));
+}
+
+const std::wstring* Localization::LanguageShownAs(const std::wstring& text, bool picked) const {
+  // Typed text may name a language by its own name or by its file's.
+  for (size_t i = 0; i < languages_.size(); ++i) {
+    if (picked ? shownNames_[i] == text
+               : SameLanguageName(shownNames_[i], text) || SameLanguageName(languages_[i], text)) {
+      return &languages_[i];
+    }
+  }
+  return nullptr;
 }
 
 void Localization::ApplyStartLanguage(EntryDialog& entryDialog, MenuWindow& menu) {
   entryDialog_ = &entryDialog;
   menu_ = &menu;
-  if (!languages_.empty()) ApplyLanguage(settings_.LanguageText());
+  if (languages_.empty()) return;
+  if (const std::wstring* language = LanguageShownAs(settings_.LanguageText(), true)) ApplyLanguage(*language);
 }
 
 void Localization::LanguageBoxChanged(const std::wstring& text, bool picked) {
   if (text.empty()) return;
-  for (const std::wstring& language : languages_) {
-    if (picked ? language == text : SameLanguageName(language, text)) {
-      ApplyLanguage(language);
-      return;
-    }
-  }
+  if (const std::wstring* language = LanguageShownAs(text, picked)) ApplyLanguage(*language);
 }
 
 void Localization::ApplyLanguage(const std::wstring& language) {
@@ -82,6 +99,12 @@ void Localization::ApplyLanguage(const std::wstring& language) {
     menu_->SetTrayMenuTexts(TextOrBuiltIn(file, kMenuSection, "PopupMenu1.N1"),
                             TextOrBuiltIn(file, kMenuSection, "PopupMenu1.N2"));
   }
+  MenuPositionText() = TextOrBuiltIn(file, kMenuSection, "MenuPosition");
+  std::map<std::string, std::wstring> colourNames;
+  for (const std::string& key : ColourNameKeys()) {
+    if (auto name = LanguageText(file, kColourNamesSection, key)) colourNames[key] = *name;
+  }
+  SetColourNames(std::move(colourNames));
   settings_.SetCaption(TextOrBuiltIn(file, kSettingsSection, "Caption"));
   TranslateControls(settings_, file);
   if (entryDialog_) {

@@ -32,15 +32,20 @@ class Localization {
   // text applies only once it names a language of the list (in any case),
   // so that the first letters of a name change nothing.
   void LanguageBoxChanged(const std::wstring& text, bool picked);
+  // language: the file's name without ".ini", which is what is stored.
   void ApplyLanguage(const std::wstring& language);
 
  private:
+  // The language (file name) the box's text stands for, or null.
+  const std::wstring* LanguageShownAs(const std::wstring& text, bool picked) const;
+
   SettingsWindow& settings_;
   const SettingsRoot& settingsRoot_;
   const std::wstring languageFolder_;
   EntryDialog* entryDialog_ = nullptr;
   MenuWindow* menu_ = nullptr;
-  std::vector<std::wstring> languages_;
+  std::vector<std::wstring> languages_;   // the files' names, in the order found
+  std::vector<std::wstring> shownNames_;  // each in its own language, as the box lists them
 };
 
 // Sets the caption of every label, tab page, button, group box and panel in

@@ -46,10 +46,13 @@ std::optional<size_t> DisplayOfWindow(const std::vector<Display>& displays, HWND
   return std::nullopt;
 }
 
-ScreenRect MenuWorkArea(int32_t choice) {
+MenuPlace MenuPlaceOf(int32_t choice) {
   const std::vector<Display> displays = ListDisplays();
   const std::optional<size_t> front =
       choice == kMenuOnFrontDisplay ? DisplayOfWindow(displays, GetForegroundWindow()) : std::nullopt;
-  if (const auto chosen = ChooseMenuDisplay(AreasOf(displays), choice, front)) return displays[*chosen].area.work;
-  return {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  if (const auto chosen = ChooseMenuDisplay(AreasOf(displays), choice, front)) {
+    return {displays[*chosen].area.work, displays[*chosen].bounds};
+  }
+  const ScreenRect screen{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  return {screen, screen};
 }

@@ -23,7 +23,13 @@ std::vector<DisplayArea> AreasOf(const std::vector<Display>& displays);
 // lies on no display.
 std::optional<size_t> DisplayOfWindow(const std::vector<Display>& displays, HWND window);
 
-// The work area the menu and its companions centre on for the stored
-// choice: the program in front is the foreground window. The whole primary
-// screen should the system list no display.
-ScreenRect MenuWorkArea(int32_t choice);
+// The display the menu and its companions show on for the stored choice
+// (the program in front is the foreground window): its work area, which
+// they centre on, and the whole display, which a full-screen menu covers.
+// The whole primary screen should the system list no display.
+struct MenuPlace {
+  ScreenRect work;
+  ScreenRect display;
+};
+MenuPlace MenuPlaceOf(int32_t choice);
+inline ScreenRect MenuWorkArea(int32_t choice) { return MenuPlaceOf(choice).work; }

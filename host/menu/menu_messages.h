@@ -12,6 +12,7 @@ inline constexpr UINT UM_SETCOLOURS = WM_USER + 2;        // {active, passive, b
 inline constexpr UINT UM_SETCONTROLBUTTONS = WM_USER + 3; // ControlButtonsRecord
 inline constexpr UINT UM_SETSPEEDANDROWS = WM_USER + 4;   // {timer interval ms, visible rows}
 inline constexpr UINT UM_SETMENUDISPLAY = WM_USER + 5;    // {display choice: 0 main, -1 in front, n the n-th}
+inline constexpr UINT UM_SETMENUSIZE = WM_USER + 10;      // {0 Classic, 1 Large, 2 Full screen}
 
 // UM_SETCONTROLBUTTONS's record: the button codes of the menu's controls,
 // five consecutive 32-bit signed integers, -1 for no button. A record of

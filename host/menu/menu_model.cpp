@@ -19,6 +19,14 @@ void MenuModel::Build(const std::vector<std::string>& titles, int32_t visibleRow
   Select(0);
 }
 
+void MenuModel::ChangeRowCount(int32_t visibleRows) {
+  const int32_t selected = selected_;
+  std::vector<std::string> titles;
+  for (const Entry& entry : items_) titles.push_back(entry.Title);
+  Build(titles, visibleRows);
+  for (int32_t k = 0; k < selected; ++k) CursorDown();
+}
+
 const std::string& MenuModel::SelectedTitle() const {
   static const std::string none;
   return selected_ < 0 ? none : items_[static_cast<size_t>(selected_)].Title;
@@ -27,6 +35,7 @@ const std::string& MenuModel::SelectedTitle() const {
 void MenuModel::BindToRow(int32_t entry, int32_t row) {
   items_[static_cast<size_t>(entry)].Row = row;
   rows_[static_cast<size_t>(row)].Text = items_[static_cast<size_t>(entry)].Title;
+  rows_[static_cast<size_t>(row)].Entry = entry;
 }
 
 void MenuModel::Select(int32_t entry) {

@@ -16,6 +16,7 @@ class MenuModel {
   struct Row {
     std::string Text;
     bool Highlighted = false;
+    int32_t Entry = -1;  // the entry shown, by its place in the menu
   };
 
   // Rebuilds from the entry titles: min(count, visibleRows) rows, but at
@@ -30,6 +31,10 @@ class MenuModel {
   // Index of the highlighted entry, -1 without a menu.
   int32_t SelectedEntry() const { return selected_; }
   const std::string& SelectedTitle() const;
+  const std::string& Title(int32_t entry) const { return items_[static_cast<size_t>(entry)].Title; }
+  // The same entries on another number of rows (the menu's height changed),
+  // the highlight kept on its entry.
+  void ChangeRowCount(int32_t visibleRows);
 
   void CursorUp();
   void CursorDown();

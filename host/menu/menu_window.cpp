@@ -21,9 +21,9 @@
 
 namespace {
 
-// The window at 96 DPI; it is scaled to the DPI of its monitor.
-constexpr int kWidth96 = 362;
-constexpr int kHeight96 = 296;
+// The Classic window at 96 DPI; it is scaled to the DPI of its monitor.
+constexpr int kWidth96 = kClassicWidth96;
+constexpr int kHeight96 = kClassicHeight96;
 constexpr UINT_PTR kPollTimer = 1;
 constexpr UINT_PTR kTrayRetryTimer = 2;
 constexpr UINT_PTR kStatusTimer = 3;
@@ -33,12 +33,6 @@ constexpr UINT kPreferencesCommand = 1002;  // "Preferences..."
 
 // The record of 32-bit integers a control message points to.
 const int32_t* Record(LPARAM lParam) { return reinterpret_cast<const int32_t*>(lParam); }
-
-HFONT MakeRowFont(UINT dpi) {
-  return CreateFontW(-MulDiv(40, static_cast<int>(dpi), 72), 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                     OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_ROMAN,
-                     L"Times New Roman");
-}
 
 }  // namespace
 
@@ -72,11 +66,13 @@ MenuWindow::~MenuWindow() {
   KillTimer(Handle(), kStatusTimer);
   status_.reset();
   tray_.reset();
-  rows_.clear();
+  rows_.Clear();
 }
 
 void MenuWindow::SetDpi(UINT dpi) {
-  rowFont_.reset(MakeRowFont(dpi));
+  rows_.SetDpi(dpi);
+  // Large and Full screen take their size from the display when they show.
+  if (rows_.Size() != MenuSize::Classic) return;
   SetWindowPos(Handle(), nullptr, 0, 0, ScaleForDpi(kWidth96, dpi), ScaleForDpi(kHeight96, dpi),
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
@@ -114,31 +110,50 @@ void MenuWindow::PollTimerTick() {
 
 void MenuWindow::BuildMenu() {
   HideMenu();
-  rows_.clear();
-  model_.Build(settingsRoot_.ReadMenuEntries(receiver_.MenuFile(), false), visibleRows_);
+  rows_.Clear();
+  model_.Clear();
+  // Sized for the display it will show on, so the rows fit its height.
+  if (rows_.Size() != MenuSize::Classic) PlaceLargeMenu(MenuPlaceOf(menuDisplay_), false);
+  model_.Build(settingsRoot_.ReadMenuEntries(receiver_.MenuFile(), false), rows_.RowsToShow(visibleRows_));
   CreateRows();
 }
 
 void MenuWindow::CreateRows() {
-  rows_.clear();
-  if (model_.MenuItemCount() == 0) return;
-  for (int32_t i = 0; i < model_.RowCount(); ++i) {
-    rows_.push_back(std::make_unique<CentredLabel>("MenuRow" + std::to_string(i + 1), this, rowFont_.get(),
-                                                   ColourToRgb(passiveColour_)));
-  }
-  RECT client;
-  GetClientRect(Handle(), &client);
-  const std::vector<int32_t> tops = MenuModel::RowTops(client.bottom, rows_.front()->Height(), model_.RowCount());
-  for (size_t i = 0; i < rows_.size(); ++i) rows_[i]->SetTop(tops[i]);
+  rows_.Build(model_, [this](const std::string& entry) {
+    return Widen(settingsRoot_.ReadString(receiver_.MenuFile(), entry, "ExeFileName", ""));
+  });
   ShowRows();
 }
 
 void MenuWindow::ShowRows() {
-  const auto& rows = model_.Rows();
-  for (size_t i = 0; i < rows.size() && i < rows_.size(); ++i) {
-    const std::wstring text = Widen(rows[i].Text);
-    if (rows_[i]->Caption() != text) rows_[i]->SetCaption(text);
-    rows_[i]->SetTextColour(ColourToRgb(rows[i].Highlighted ? activeColour_ : passiveColour_));
+  rows_.Show(model_, {ColourToRgb(activeColour_), ColourToRgb(passiveColour_), ColourToRgb(backgroundColour_)},
+             MenuPositionText());
+}
+
+void MenuWindow::PlaceLargeMenu(const MenuPlace& place, bool show) {
+  const ScreenRect frame = LargeMenuFrame(rows_.Size(), place.work, place.display);
+  const auto placeAt = [&](HWND after, UINT flags) {
+    SetWindowPos(Handle(), after, frame.left, frame.top, frame.Width(), frame.Height(), flags);
+  };
+  placeAt(show ? HWND_TOPMOST : nullptr, show ? SWP_SHOWWINDOW : SWP_NOZORDER | SWP_NOACTIVATE);
+  // Moved onto a display of another DPI, the window may have been given
+  // the size Windows suggested: the display's frame again.
+  RECT now;
+  GetWindowRect(Handle(), &now);
+  if (now.left != frame.left || now.top != frame.top || now.right != frame.right || now.bottom != frame.bottom) {
+    placeAt(nullptr, SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  FitRowsToHeight();
+}
+
+void MenuWindow::FitRowsToHeight() {
+  if (model_.MenuItemCount() == 0) return;
+  const int32_t rows = std::min(model_.MenuItemCount(), rows_.RowsToShow(visibleRows_));
+  if (rows != model_.RowCount()) {
+    model_.ChangeRowCount(rows);
+    CreateRows();
+  } else {
+    rows_.LayOut(model_);
   }
 }
 
@@ -148,7 +163,13 @@ void MenuWindow::ShowMenu() {
   HideKeyHelp();
   // Placed before it shows, so that "the display in front" is the one of
   // the window in front now, not the menu's own.
-  const ScreenRect workArea = MenuWorkArea(menuDisplay_);
+  const MenuPlace place = MenuPlaceOf(menuDisplay_);
+  if (rows_.Size() != MenuSize::Classic) {
+    PlaceLargeMenu(place, true);
+    TakeForeground(Handle());
+    return;
+  }
+  const ScreenRect workArea = place.work;
   const auto size = [this] {
     RECT window;
     GetWindowRect(Handle(), &window);
@@ -274,7 +295,7 @@ void MenuWindow::AbandonReplay() {
 
 void MenuWindow::Close() {
   HideMenu();
-  rows_.clear();
+  rows_.Clear();
   model_.Clear();
   PostQuitMessage(0);
 }
@@ -356,10 +377,20 @@ LRESULT MenuWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       if (OwnControlRecordSize(lParam) < 1) return 0;
       menuDisplay_ = Record(lParam)[0];
       return 0;
+    case UM_SETMENUSIZE:
+      if (OwnControlRecordSize(lParam) < 1) return 0;
+      rows_.SetSize(MenuSizeOfStored(Record(lParam)[0]));
+      SetDpi(WindowDpi(Handle()));
+      BuildMenu();
+      return 0;
     case WM_DPICHANGED:
       // Moved to a monitor of another DPI: the same menu, scaled anew.
       SetDpi(HIWORD(wParam));
-      CreateRows();
+      if (rows_.Size() == MenuSize::Classic) {
+        CreateRows();
+      } else {
+        FitRowsToHeight();
+      }
       tray_->SetDpi(HIWORD(wParam));
       return 0;
     case WM_TIMER:

@@ -11,11 +11,12 @@
 #include <vector>
 
 #include "config/settings_root.h"
-#include "host/forms/centred_label.h"
 #include "host/forms/colours.h"
 #include "host/launch/launcher.h"
+#include "host/menu/displays.h"
 #include "host/menu/menu_display.h"
 #include "host/menu/menu_model.h"
+#include "host/menu/menu_rows_view.h"
 #include "host/menu/receiver_status_indicator.h"
 #include "host/menu/key_help_window.h"
 #include "host/menu/notice_window.h"
@@ -64,6 +65,12 @@ class MenuWindow : public Window {
   void BuildMenu();
   void CreateRows();
   void ShowRows();
+  // Large and Full screen: the window over its display, and the rows for
+  // its height.
+  void PlaceLargeMenu(const MenuPlace& place, bool show);
+  // As many rows as the height holds at the type of the DPI, the highlight
+  // kept on its entry.
+  void FitRowsToHeight();
   void ShowMenu();
   void HideMenu();
   bool MenuVisible() const;
@@ -100,13 +107,12 @@ class MenuWindow : public Window {
   int32_t keyHelpCode_ = -1;  // "Show keys": none until the settings choose one
 
   MenuModel model_;
-  std::vector<std::unique_ptr<CentredLabel>> rows_;
+  MenuRowsView rows_{*this};
   Launcher launcher_;
   std::string launchedEntry_;  // the entry whose program the replay serves
   std::unique_ptr<NoticeWindow> notice_;
   std::unique_ptr<KeyHelpWindow> keyHelp_;
 
-  FontHandle rowFont_;
   BrushHandle background_;
   MenuHandle trayMenu_;
   std::unique_ptr<TrayIcon> tray_;

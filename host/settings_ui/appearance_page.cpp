@@ -7,9 +7,11 @@
 #include "config/config_files.h"
 #include "host/forms/colours.h"
 #include "host/forms/dpi.h"
+#include "host/base/builtin_texts.h"
 #include "host/forms/system_controls.h"
 #include "host/menu/control_messages.h"
 #include "host/menu/menu_messages.h"
+#include "host/settings_ui/menu_miniature.h"
 #include "host/settings_ui/settings_ids.h"
 
 namespace {
@@ -54,7 +56,9 @@ SamplePanel::SamplePanel(Control* parent, Bounds96 bounds)
     : Window("Panel2", ControlKind::Panel, parent),
       // Until colours are first applied the sample shows the tooltip colour.
       background_(CreateSolidBrush(GetSysColor(COLOR_INFOBK))),
-      activeColour_(GetSysColor(COLOR_INFOTEXT)) {
+      backgroundColour_(GetSysColor(COLOR_INFOBK)),
+      activeColour_(GetSysColor(COLOR_INFOTEXT)),
+      passiveColour_(ColourToRgb(0xF0CAA6)) {
   CreateChildWindow(L"KestrumSample", WS_VISIBLE, bounds);
   SetCaption(L"Active");
   passiveLabel_ = std::make_unique<CentredLabel>("ActiveItemModelLabel", this, nullptr, ColourToRgb(0xF0CAA6));
@@ -79,10 +83,19 @@ void SamplePanel::SetDpi(UINT dpi) {
 
 void SamplePanel::SetColours(COLORREF background, COLORREF active, COLORREF passive) {
   background_.reset(CreateSolidBrush(background));
+  backgroundColour_ = background;
   activeColour_ = active;
+  passiveColour_ = passive;
   passiveLabel_->SetTextColour(passive);
   InvalidateRect(Handle(), nullptr, TRUE);
   InvalidateRect(passiveLabel_->Handle(), nullptr, TRUE);
+}
+
+void SamplePanel::SetMenuSize(MenuSize size) {
+  menuSize_ = size;
+  // The miniature paints its own rows; the label is Classic's second row.
+  ShowWindow(passiveLabel_->Handle(), size == MenuSize::Classic ? SW_SHOWNA : SW_HIDE);
+  InvalidateRect(Handle(), nullptr, TRUE);
 }
 
 void SamplePanel::Paint() {
@@ -90,6 +103,13 @@ void SamplePanel::Paint() {
   HDC dc = BeginPaint(Handle(), &paint);
   RECT area;
   GetClientRect(Handle(), &area);
+  if (menuSize_ != MenuSize::Classic) {
+    PaintMenuMiniature(dc, area, menuSize_, {activeColour_, passiveColour_, backgroundColour_},
+                       {Caption(), passiveLabel_->Caption(), PositionLine(MenuPositionText(), 0, 2)});
+    DrawEdge(dc, &area, BDR_SUNKENOUTER, BF_RECT);
+    EndPaint(Handle(), &paint);
+    return;
+  }
   FillRect(dc, &area, background_.get());
   DrawEdge(dc, &area, BDR_SUNKENOUTER, BF_RECT);
   HGDIOBJ previous = SelectObject(dc, captionFont_.get());
@@ -124,13 +144,13 @@ AppearancePage::AppearancePage(Control& page, const SettingsRoot& settingsRoot, 
   colourGroup_ = MakeGroup("GroupBox3", p, {4, 2, 380, 202}, L"Color scheme:");
   label("Label6", {16, 22, 180, 16}, L"Background:");
   background_ = std::make_unique<ColourBox>("ColorBox1", p, Bounds96{16, 40, 180, 240}, kBackgroundBox,
-                                            ColourBoxStyle{true, false}, RGB(0x00, 0xFF, 0xFF));
+                                            ColourBoxStyle{true}, RGB(0x00, 0xFF, 0xFF));
   label("Label8", {16, 72, 180, 16}, L"Active menu item:");
   active_ = std::make_unique<ColourBox>("ColorBox2", p, Bounds96{16, 90, 180, 240}, kActiveBox,
-                                        ColourBoxStyle{false, true}, RGB(0x00, 0xFF, 0xFF));
+                                        ColourBoxStyle{false}, RGB(0x00, 0xFF, 0xFF));
   label("Label9", {16, 122, 180, 16}, L"Passive menu item:");
   passive_ = std::make_unique<ColourBox>("ColorBox3", p, Bounds96{16, 140, 180, 240}, kPassiveBox,
-                                         ColourBoxStyle{true, false}, RGB(0xF0, 0xFB, 0xFF));
+                                         ColourBoxStyle{true}, RGB(0xF0, 0xFB, 0xFF));
   label("Label10", {214, 22, 150, 16}, L"Sample:");
   sample_ = std::make_unique<SamplePanel>(p, Bounds96{214, 40, 145, 153});
   background_->SetColour(kDefaultBackgroundColour);
@@ -169,6 +189,8 @@ AppearancePage::AppearancePage(Control& page, const SettingsRoot& settingsRoot, 
   SendMessageW(speed_->Handle(), TBM_SETPOS, TRUE, 70);
 
   menuDisplay_ = std::make_unique<MenuDisplayChoice>(page, settingsRoot_);
+  menuSize_ = std::make_unique<MenuSizeChoice>(page, settingsRoot_);
+  menuSize_->OnChange = [this](MenuSize size) { sample_->SetMenuSize(size); };
 }
 
 void AppearancePage::SetDpi(UINT dpi) {
@@ -262,6 +284,7 @@ void AppearancePage::LoadAppearance() {
   LoadMenuControls();
   LoadOthers();
   menuDisplay_->Load();
+  menuSize_->Load();
 }
 
 bool AppearancePage::LearnButton(HWND focused, int32_t buttonIndex) {
@@ -285,7 +308,7 @@ bool AppearancePage::HandleCommand(WORD id, WORD code) {
   } else if (id == kRowCountList) {
     if (code == CBN_SELCHANGE) ApplySpeedAndRows();
   } else {
-    return menuDisplay_->HandleCommand(id, code);
+    return menuDisplay_->HandleCommand(id, code) || menuSize_->HandleCommand(id, code);
   }
   return true;
 }

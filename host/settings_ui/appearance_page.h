@@ -15,6 +15,7 @@
 #include "host/forms/window.h"
 #include "host/remote/active_receiver.h"
 #include "host/settings_ui/menu_display_choice.h"
+#include "host/settings_ui/menu_size_choice.h"
 #include "win32/handles.h"
 
 // The sample: the menu's background, its active row's colour in the
@@ -25,6 +26,8 @@ class SamplePanel : public Window {
 
   void SetColours(COLORREF background, COLORREF active, COLORREF passive);
   void SetDpi(UINT dpi);
+  // Large and Full screen show the menu in miniature on its display.
+  void SetMenuSize(MenuSize size);
   // The caption is painted by the panel itself: a new one is drawn at once.
   void SetCaption(const std::wstring& caption) override;
 
@@ -35,7 +38,10 @@ class SamplePanel : public Window {
   void Paint();
 
   BrushHandle background_;
+  COLORREF backgroundColour_;
   COLORREF activeColour_;
+  COLORREF passiveColour_;
+  MenuSize menuSize_ = MenuSize::Classic;
   FontHandle captionFont_;
   std::unique_ptr<CentredLabel> passiveLabel_;
 };
@@ -48,9 +54,14 @@ class AppearancePage {
   void SetMenuWindow(HWND menu) {
     menu_ = menu;
     menuDisplay_->SetMenuWindow(menu);
+    menuSize_->SetMenuWindow(menu);
   }
-  // The texts of the display list, after a language was applied.
-  void RefillDisplayList() { menuDisplay_->Refill(); }
+  // The texts of the lists, after a language was applied.
+  void RefillDisplayList() {
+    menuDisplay_->Refill();
+    menuSize_->Refill();
+    for (ColourBox* box : {background_.get(), active_.get(), passive_.get()}) box->Relabel();
+  }
   void SetDpi(UINT dpi);
   // The control lists, refilled with the active receiver's button names and
   // codes (by index).
@@ -94,5 +105,6 @@ class AppearancePage {
   std::unique_ptr<Control> rowCount_;
   std::unique_ptr<Control> speed_;
   std::unique_ptr<MenuDisplayChoice> menuDisplay_;
+  std::unique_ptr<MenuSizeChoice> menuSize_;
   int32_t appliedSpeed_ = -1;  // the position last stored and sent
 };

@@ -36,6 +36,7 @@ inline constexpr int kControlListFirst = 410;  // "ComboBox2" to "ComboBox5": up
 inline constexpr int kRowCountList = 420;      // "ComboBox1"
 inline constexpr int kSpeedSlider = 421;       // "TrackBar1"
 inline constexpr int kMenuDisplayList = 422;   // "MenuDisplayList": the display the menu shows on
+inline constexpr int kMenuSizeList = 425;      // "MenuSizeList": Classic, Large, Full screen
 
 // The entry dialog.
 inline constexpr int kNameField = 101;         // "Edit1"

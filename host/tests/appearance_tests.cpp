@@ -95,14 +95,14 @@ TEST_F(AppearanceTest, PickedColoursRecolourTheMenuAndAreStoredAsSignedDecimals)
   folder.Write("Drivers\\ThirtySix\\DuMenu.ini", Menu(3));
   ASSERT_NO_FATAL_FAILURE(Start({"plugin_thirtysix"}, "ThirtySix"));
   ASSERT_NO_FATAL_FAILURE(OpenSettings(kAdditionalTab));
-  EXPECT_EQ(SelectedText(kActiveBox), L"clNavy");
-  EXPECT_EQ(SelectedText(kPassiveBox), L"SkyBlue");
+  EXPECT_EQ(SelectedText(kActiveBox), L"Navy");
+  EXPECT_EQ(SelectedText(kPassiveBox), L"Sky blue");
   EXPECT_EQ(SelectedText(kBackgroundBox), L"Cream");
   EXPECT_EQ(ComboItems(Control(kActiveBox)).front(), L"Custom...");
 
-  PickComboItem(Control(kActiveBox), IndexOf(Control(kActiveBox), L"clRed"));
-  PickComboItem(Control(kPassiveBox), IndexOf(Control(kPassiveBox), L"Lime"));
-  PickComboItem(Control(kBackgroundBox), IndexOf(Control(kBackgroundBox), L"BtnFace"));
+  PickComboItem(Control(kActiveBox), IndexOf(Control(kActiveBox), L"Red"));
+  PickComboItem(Control(kPassiveBox), IndexOf(Control(kPassiveBox), L"Lime green"));
+  PickComboItem(Control(kBackgroundBox), IndexOf(Control(kBackgroundBox), L"Button face"));
   Settle();
   EXPECT_EQ(Stored("Preferences.ini", "ActiveMenuItem"), "255");
   EXPECT_EQ(Stored("Preferences.ini", "PassiveMenuItem"), "65280");
@@ -119,7 +119,7 @@ TEST_F(AppearanceTest, StoredColoursComeBackAndAnUnlistedOneIsTheCustomColour) {
                                 "[ColorScheme]\r\nActiveMenuItem=-2147483624\r\nPassiveMenuItem=1193046\r\n"
                                 "Background=16777215\r\n"));
   ASSERT_NO_FATAL_FAILURE(OpenSettings(kAdditionalTab));
-  EXPECT_EQ(SelectedText(kActiveBox), L"clInfoBk") << "the tooltip colour";
+  EXPECT_EQ(SelectedText(kActiveBox), L"Tooltip background") << "the tooltip colour";
   EXPECT_EQ(Selection(kPassiveBox), 0) << "0x123456 has no name: the custom entry";
   EXPECT_EQ(SelectedText(kBackgroundBox), L"White");
   ShowMenu();
@@ -332,6 +332,54 @@ TEST_F(AppearanceTest, TheMenuCentresOnTheChosenDisplayAndAGoneOneFallsBackToThe
     WaitForVisible(menu, false, kSettingsWait);
   }
   EXPECT_EQ(ComboItems(Control(kMenuDisplayList)).size(), 3u) << "nothing gone is stored any more";
+}
+
+// On the test session's 1920 x 1080 display: a file without the key keeps
+// the 362 x 296 box; Large is about half the display's width and Full
+// screen covers it; each choice is stored and sent at once.
+TEST_F(AppearanceTest, TheMenuSizeIsStoredAndSetsTheMenuOnItsDisplay) {
+  folder.Write("Drivers\\ThirtySix\\DuMenu.ini", Menu(4));
+  ASSERT_NO_FATAL_FAILURE(Start({"plugin_thirtysix"}, "ThirtySix"));
+  MONITORINFO display{};
+  display.cbSize = sizeof display;
+  GetMonitorInfoW(MonitorFromPoint({0, 0}, MONITOR_DEFAULTTOPRIMARY), &display);
+  const LONG displayWidth = display.rcMonitor.right - display.rcMonitor.left;
+  const auto shownSize = [&] {
+    ShowMenu();
+    RECT shown{};
+    GetWindowRect(menu, &shown);
+    PressButton(kHideShowCode);
+    WaitForVisible(menu, false, kSettingsWait);
+    return shown;
+  };
+  RECT shown = shownSize();
+  EXPECT_EQ(shown.right - shown.left, 362) << "no MenuSize: Classic";
+  EXPECT_EQ(shown.bottom - shown.top, 296);
+
+  ASSERT_NO_FATAL_FAILURE(OpenSettings(kAdditionalTab));
+  EXPECT_EQ(ComboItems(Control(kMenuSizeList)), (std::vector<std::wstring>{L"Classic", L"Large", L"Full screen"}));
+  EXPECT_EQ(Selection(kMenuSizeList), 0);
+  PickComboItem(Control(kMenuSizeList), 1);
+  Settle();
+  EXPECT_EQ(Stored("Preferences.ini", "MenuSize"), "1");
+  shown = shownSize();
+  EXPECT_GE((shown.right - shown.left) * 100, displayWidth * 40) << shown.right - shown.left;
+  EXPECT_LE((shown.right - shown.left) * 100, displayWidth * 60) << shown.right - shown.left;
+  EXPECT_EQ(kestrum->MenuRowTexts(), (std::vector<std::string>{"Player", "Viewer", "Radio", "Games"}))
+      << "every entry on a row of its own, whatever the row count";
+
+  PickComboItem(Control(kMenuSizeList), 2);
+  Settle();
+  EXPECT_EQ(Stored("Preferences.ini", "MenuSize"), "2");
+  shown = shownSize();
+  EXPECT_TRUE(EqualRect(&shown, &display.rcMonitor)) << "Full screen covers the display";
+
+  PickComboItem(Control(kMenuSizeList), 0);
+  Settle();
+  EXPECT_EQ(Stored("Preferences.ini", "MenuSize"), "0");
+  shown = shownSize();
+  EXPECT_EQ(shown.right - shown.left, 362);
+  EXPECT_EQ(shown.bottom - shown.top, 296);
 }
 
 TEST_F(AppearanceTest, ControlMessagesFromAnotherProcessAreIgnored) {

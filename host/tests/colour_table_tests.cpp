@@ -2,31 +2,36 @@
 
 #include <gtest/gtest.h>
 
-TEST(ColourTable, TheBoxesListWhatTheyShouldUnderTheirNames) {
-  const auto background = ColourBoxColours({true, false});
-  const auto active = ColourBoxColours({false, true});
-  // The same colours, but for "None" and "Default", and the prefix.
+#include <cctype>
+
+TEST(ColourTable, TheBoxesListWhatTheyShouldUnderTheirNamesInPlainWords) {
+  const auto background = ColourBoxColours({true});
+  const auto active = ColourBoxColours({false});
+  // The same colours, but for "None" and "Default".
   ASSERT_EQ(background.size(), active.size() + 2);
   struct Case {
-    const char* plain;
-    const char* prefixed;
-    int32_t value;
+    const char* key;    // what the language files name it by
+    const char* plain;  // what the lists show in English
+    int32_t value;      // what is stored, as before
   };
   const Case cases[] = {
-      {"Navy", "clNavy", 0x800000},
-      {"Cream", "clCream", 0xF0FBFF},
-      {"SkyBlue", "clSkyBlue", 0xF0CAA6},
-      {"InfoBk", "clInfoBk", -2147483624},     // the tooltip colour
-      {"BtnFace", "clBtnFace", -2147483633},   // the button face, system colour 15
-      {"MenuBar", "clMenuBar", -2147483618},
+      {"Navy", "Navy", 0x800000},
+      {"Cream", "Cream", 0xF0FBFF},
+      {"SkyBlue", "Sky blue", 0xF0CAA6},
+      {"Gray", "Grey", 0x808080},
+      {"InfoBk", "Tooltip background", -2147483624},  // the tooltip colour
+      {"BtnFace", "Button face", -2147483633},         // the button face, system colour 15
+      {"3DDkShadow", "3D dark shadow", -2147483627},
+      {"MenuBar", "Menu bar", -2147483618},
   };
   for (const Case& c : cases) {
     const int inBackground = FindColour(background, c.value);
     const int inActive = FindColour(active, c.value);
-    ASSERT_GE(inBackground, 0) << c.plain;
-    ASSERT_GE(inActive, 0) << c.prefixed;
-    EXPECT_EQ(background[static_cast<size_t>(inBackground)].Name, c.plain);
-    EXPECT_EQ(active[static_cast<size_t>(inActive)].Name, c.prefixed);
+    ASSERT_GE(inBackground, 0) << c.key;
+    ASSERT_GE(inActive, 0) << c.key;
+    EXPECT_EQ(background[static_cast<size_t>(inBackground)].Name, c.key);
+    EXPECT_EQ(active[static_cast<size_t>(inActive)].Name, c.key);
+    EXPECT_EQ(PlainColourName(c.key), c.plain);
   }
   EXPECT_EQ(background.back().Name, "Default");
   EXPECT_EQ(background[background.size() - 2].Name, "None");
@@ -35,6 +40,19 @@ TEST(ColourTable, TheBoxesListWhatTheyShouldUnderTheirNames) {
   // Every listed value is listed once, so a stored value selects one entry.
   for (size_t i = 0; i < background.size(); ++i) {
     EXPECT_EQ(FindColour(background, background[i].Value), static_cast<int>(i)) << background[i].Name;
+  }
+  // Every key has words of its own: no name is shown run together as a key.
+  const std::vector<std::string> keys = ColourNameKeys();
+  ASSERT_EQ(keys.size(), background.size() + 1);
+  EXPECT_EQ(keys.front(), "Custom");
+  EXPECT_EQ(PlainColourName("Custom"), "Custom...");
+  for (const std::string& key : keys) {
+    const std::string plain = PlainColourName(key);
+    for (size_t i = 1; i < plain.size(); ++i) {
+      EXPECT_FALSE(std::islower(static_cast<unsigned char>(plain[i - 1])) &&
+                   std::isupper(static_cast<unsigned char>(plain[i])))
+          << key << ": " << plain;
+    }
   }
 }
 

@@ -10,6 +10,7 @@
 
 #include "config/language_file.h"
 #include "config/language_keys.h"
+#include "host/forms/colour_table.h"
 #include "host/tests/settings_fixture.h"
 #include "testsupport/build_paths.h"
 #include "testsupport/tray_spy.h"
@@ -91,6 +92,9 @@ Picture PopupMenuPicture(const std::vector<std::wstring>& items, POINT at) {
 }
 
 // A shipped language file's texts, by section and key.
+// How the language box lists the shipped Russian file: in Russian.
+const std::wstring kRussianOwnName = L"\u0420\u0443\u0441\u0441\u043a\u0438\u0439";  // "Русский"
+
 class ShippedLanguage {
  public:
   explicit ShippedLanguage(const std::string& name)
@@ -227,7 +231,7 @@ TEST_F(LocalizationTest, SwitchingToRussianChangesEveryTextAtOnceAndComesBackAtT
   ASSERT_NO_FATAL_FAILURE(OpenSettings(kLocalizationTab));
 
   // Nothing stored: English is preselected, applied and stored.
-  EXPECT_EQ(Languages(), (std::set<std::wstring>{L"English", L"Russian"}));
+  EXPECT_EQ(Languages(), (std::set<std::wstring>{L"English", kRussianOwnName})) << "each named in itself";
   EXPECT_TRUE(IsWindowEnabled(Control(kLanguageList)));
   EXPECT_EQ(WindowText(Control(kLanguageList)), L"English");
   EXPECT_EQ(StoredLanguage(), "English");
@@ -246,7 +250,7 @@ TEST_F(LocalizationTest, SwitchingToRussianChangesEveryTextAtOnceAndComesBackAtT
   const ShippedLanguage russian("Russian");
   TraySpy tray;
   ASSERT_TRUE(tray.Ready());
-  PickLanguage(L"Russian");
+  PickLanguage(kRussianOwnName);
   ExpectSettingsCaptions(ExpectedSettingsCaptions(&russian));
   const std::vector<std::wstring> tips = tray.TipsOf(menu);
   ASSERT_FALSE(tips.empty()) << "the tip of the icon that is there changes";
@@ -261,7 +265,12 @@ TEST_F(LocalizationTest, SwitchingToRussianChangesEveryTextAtOnceAndComesBackAtT
   EXPECT_EQ(OwnTexts(), ownTexts) << "the path label, the e-mail link and the information labels keep their texts";
   EXPECT_EQ(GridHeadings(), std::make_pair(russian.Text(kDialogsSection, "DuButtons"),
                                            russian.Text(kDialogsSection, "Keyboard")));
-  EXPECT_EQ(StoredLanguage(), "Russian");
+  EXPECT_EQ(StoredLanguage(), "Russian") << "stored by its file's name";
+  // The colour lists in plain words of the language; the colours stay.
+  const std::vector<std::wstring> colours = ComboItems(Control(kActiveBox));
+  ASSERT_GT(colours.size(), 5u);
+  EXPECT_EQ(colours[0], russian.Text(kColourNamesSection, "Custom"));
+  EXPECT_EQ(colours[5], russian.Text(kColourNamesSection, "Navy"));
 
   // The entry dialog: its title, its three translated controls, and its two
   // buttons that keep their texts; the duplicate-name box.
@@ -325,7 +334,7 @@ TEST_F(LocalizationTest, SwitchingToRussianChangesEveryTextAtOnceAndComesBackAtT
   // The next start preselects and applies the stored language.
   ASSERT_NO_FATAL_FAILURE(Launch());
   ASSERT_NO_FATAL_FAILURE(OpenSettings(kGeneralTab));
-  EXPECT_EQ(WindowText(Control(kLanguageList)), L"Russian");
+  EXPECT_EQ(WindowText(Control(kLanguageList)), kRussianOwnName);
   ExpectSettingsCaptions(ExpectedSettingsCaptions(&russian));
 }
 
@@ -339,7 +348,7 @@ TEST_F(LocalizationTest, AFileInTheCyrillicCodePageReadsThroughIt) {
   WriteLanguage("Russian", Narrow(Widen(utf8, CP_UTF8), 1251));
   ASSERT_NO_FATAL_FAILURE(Start({"plugin_thirtysix"}, "ThirtySix"));
   ASSERT_NO_FATAL_FAILURE(OpenSettings(kLocalizationTab));
-  EXPECT_EQ(WindowText(Control(kLanguageList)), L"Russian") << "the only language, so preselected";
+  EXPECT_EQ(WindowText(Control(kLanguageList)), kRussianOwnName) << "the only language, so preselected";
   ExpectSettingsCaptions(ExpectedSettingsCaptions(&russian));
 }
 
@@ -359,10 +368,11 @@ TEST_F(LocalizationTest, MissingKeysBrokenMessagesAndTypedNames) {
   AddShippedLanguage("English");
   WriteLanguage("Sparse",
                 "[Formx]\r\nTabSheet1.Caption=Sparse general\r\n"
-                "[Dialogs]\r\nKeyboard=Keys\r\nmesAlreadyExist=Twice: %s and %s\r\n");
+                "[Dialogs]\r\nLanguageName=Sparsam\r\nKeyboard=Keys\r\nmesAlreadyExist=Twice: %s and %s\r\n");
   ASSERT_NO_FATAL_FAILURE(Start({"plugin_thirtysix"}, "ThirtySix", "[Localization]\r\nLanguage=sparse\r\n"));
   ASSERT_NO_FATAL_FAILURE(OpenSettings(kGeneralTab));
-  EXPECT_EQ(WindowText(Control(kLanguageList)), L"Sparse") << "the stored name, found in any case";
+  EXPECT_EQ(WindowText(Control(kLanguageList)), L"Sparsam") << "the stored file name, found in any case, "
+                                                                 "shown by the language's own name";
 
   EXPECT_EQ(TextOf("TabSheet1"), L"Sparse general");
   EXPECT_EQ(TextOf("Label1"), L"no translation") << "a translator's marker on labels";
@@ -394,6 +404,11 @@ TEST_F(LocalizationTest, MissingKeysBrokenMessagesAndTypedNames) {
   EXPECT_EQ(StoredLanguage(), "Sparse");
   TypeLanguage(L"english");
   ExpectSettingsCaptions(ExpectedSettingsCaptions(nullptr));
+  EXPECT_EQ(StoredLanguage(), "English");
+  // A language's name in itself serves as well as its file's.
+  TypeLanguage(L"sparsam");
+  EXPECT_EQ(StoredLanguage(), "Sparse");
+  TypeLanguage(L"ENGLISH");
   EXPECT_EQ(StoredLanguage(), "English");
 }
 

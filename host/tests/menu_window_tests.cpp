@@ -7,9 +7,11 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <iostream>
 
 #include "config/settings_root.h"
 #include "host/menu/control_messages.h"
+#include "host/menu/entry_icon.h"
 #include "host/menu/key_help_window.h"
 #include "host/menu/menu_messages.h"
 #include "host/menu/menu_window.h"
@@ -456,4 +458,159 @@ TEST_F(MenuWindowTest, AStoreAppEntryIsActivatedGetsItsKeysAndItsEndBringsTheMen
   EXPECT_FALSE(IsWindowVisible(Menu()));
   Press(28);
   EXPECT_TRUE(IsWindowVisible(Menu()));
+}
+
+namespace {
+
+RECT WindowBounds(HWND window) {
+  RECT bounds{};
+  GetWindowRect(window, &bounds);
+  return bounds;
+}
+
+// The display the window stands on, whole and without the taskbar.
+MONITORINFO DisplayOf(HWND window) {
+  MONITORINFO info{};
+  info.cbSize = sizeof info;
+  GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTOPRIMARY), &info);
+  return info;
+}
+
+std::string PositionLineOf(HWND menu) {
+  const HWND line = FindWindowExA(menu, nullptr, "KestrumMenuPosition", nullptr);
+  if (!line) return "(none)";
+  char text[64] = {};
+  GetWindowTextA(line, text, sizeof text);
+  return text;
+}
+
+}  // namespace
+
+// The three sizes on the test session's display (1920 x 1080): Large is
+// about half its width, Full screen covers it, and Classic is the small box
+// of earlier versions, to which the menu goes back.
+TEST_F(MenuWindowTest, TheMenuSizeSetsTheWindowOnItsDisplayAndTheRowsForItsHeight) {
+  Send(UM_SETMENUSIZE, {1});
+  EXPECT_FALSE(IsWindowVisible(Menu())) << "a new size rebuilds the menu hidden";
+  Press(28);
+  ASSERT_TRUE(IsWindowVisible(Menu()));
+  const MONITORINFO display = DisplayOf(Menu());
+  const LONG displayWidth = display.rcMonitor.right - display.rcMonitor.left;
+  std::cout << "display " << displayWidth << " x " << display.rcMonitor.bottom - display.rcMonitor.top << "\n";
+  RECT window = WindowBounds(Menu());
+  const LONG width = window.right - window.left;
+  EXPECT_GE(width * 100, displayWidth * 40) << width << " of " << displayWidth;
+  EXPECT_LE(width * 100, displayWidth * 60) << width << " of " << displayWidth;
+  const LONG workHeight = display.rcWork.bottom - display.rcWork.top;
+  EXPECT_NEAR(window.bottom - window.top, workHeight * 2 / 3, 1);
+  EXPECT_NEAR((window.left + window.right) / 2, (display.rcWork.left + display.rcWork.right) / 2, 1) << "centred";
+  // All five entries fit its height; each row is as wide as the menu but
+  // its margins, and the rows stand one under the other.
+  EXPECT_EQ(Texts(), (std::vector<std::string>{"A", "B", "C", "D", "E"}));
+  const auto rows = MenuRowsOf(Menu());
+  for (size_t i = 0; i < rows.size(); ++i) {
+    EXPECT_GT(rows[i].Bounds.right - rows[i].Bounds.left, width * 4 / 5) << rows[i].Text;
+    if (i > 0) {
+      EXPECT_GE(rows[i].Bounds.top, rows[i - 1].Bounds.bottom) << rows[i].Text;
+    }
+  }
+  EXPECT_EQ(PositionLineOf(Menu()), "1 of 5");
+  // The highlighted row is a bar in the active colour: navy shows on it.
+  EXPECT_EQ(RowInColour(kNavy, 0, 5), 0);
+  Press(33);
+  Press(33);
+  EXPECT_EQ(PositionLineOf(Menu()), "3 of 5");
+  EXPECT_EQ(RowInColour(kNavy, 2, 5), 2);
+  Press(35);
+  Press(35);
+  Press(35);
+  EXPECT_EQ(PositionLineOf(Menu()), "5 of 5") << "up from the first entry wraps to the last";
+
+  Send(UM_SETMENUSIZE, {2});
+  Press(28);
+  ASSERT_TRUE(IsWindowVisible(Menu()));
+  window = WindowBounds(Menu());
+  EXPECT_TRUE(EqualRect(&window, &display.rcMonitor)) << "Full screen covers the whole display";
+  EXPECT_EQ(Texts().size(), 5u);
+  EXPECT_EQ(PositionLineOf(Menu()), "1 of 5");
+
+  Send(UM_SETMENUSIZE, {0});
+  window = WindowBounds(Menu());
+  EXPECT_EQ(window.right - window.left, 362);
+  EXPECT_EQ(window.bottom - window.top, 296);
+  EXPECT_EQ(Texts(), (std::vector<std::string>{"A", "B", "C"}));
+  EXPECT_EQ(PositionLineOf(Menu()), "(none)") << "Classic has no position line";
+}
+
+// More entries than the Large menu holds: the rows scroll with the
+// highlight and the position line counts along; a name wider than the row
+// keeps its whole text in the row while it is drawn shortened.
+TEST_F(MenuWindowTest, TheLargeMenuScrollsThroughMoreEntriesThanItsHeightHolds) {
+  std::string menuFile;
+  for (int i = 1; i <= 20; ++i) menuFile += "[Entry " + std::to_string(i) + "]\r\nExeFileName=missing.exe\r\n";
+  menuFile += "[" + std::string(200, 'W') + "]\r\nExeFileName=missing.exe\r\n";
+  dir.WriteFile("Drivers\\Alpha\\DuMenu.ini", menuFile);
+  Send(UM_SETMENUSIZE, {1});
+  Press(28);
+  ASSERT_TRUE(IsWindowVisible(Menu()));
+  const size_t shown = Texts().size();
+  EXPECT_GE(shown, 3u);
+  EXPECT_LT(shown, 21u) << "the height holds fewer rows than there are entries";
+  EXPECT_EQ(PositionLineOf(Menu()), "1 of 21");
+  for (size_t i = 0; i < shown; ++i) Press(33);
+  EXPECT_EQ(PositionLineOf(Menu()), std::to_string(shown + 1) + " of 21");
+  EXPECT_EQ(Texts().back(), "Entry " + std::to_string(shown + 1)) << "the highlight on the bottom row";
+  // Up to the top row, one scroll to the first entry, one to the last.
+  for (size_t i = 0; i < shown + 1; ++i) Press(35);
+  EXPECT_EQ(PositionLineOf(Menu()), "21 of 21");
+  EXPECT_EQ(Texts().front(), std::string(200, 'W')) << "the long name on the top row, whole in its caption";
+  const auto rows = MenuRowsOf(Menu());
+  const RECT window = WindowBounds(Menu());
+  EXPECT_GE(rows.front().Bounds.left, window.left);
+  EXPECT_LE(rows.front().Bounds.right, window.right) << "the long name's row stays inside the menu";
+}
+
+// Classic: a name wider than the window no longer hangs over both edges.
+TEST_F(MenuWindowTest, AClassicRowWiderThanTheWindowStaysInsideIt) {
+  dir.WriteFile("Drivers\\Alpha\\DuMenu.ini", "[Windows Media Player Classic Edition]\r\nExeFileName=a\r\n[B]\r\n"
+                                            "ExeFileName=b\r\n");
+  SendMessageA(Menu(), UM_REBUILDMENU, 0, 0);
+  const auto rows = MenuRowsOf(Menu());
+  ASSERT_EQ(rows.size(), 2u);
+  const RECT window = WindowBounds(Menu());
+  EXPECT_EQ(rows[0].Text, "Windows Media Player Classic Edition");
+  EXPECT_GE(rows[0].Bounds.left, window.left);
+  EXPECT_LE(rows[0].Bounds.right, window.right);
+  EXPECT_LT(rows[1].Bounds.right - rows[1].Bounds.left, 100) << "a short name keeps its own width";
+}
+
+// The icon beside an entry: the program's own, or the plain default one
+// for a program without icons, a missing file, a Store app, no path at all.
+TEST(EntryIcon, TheProgramsIconOrThePlainDefaultWithoutFailing) {
+  const HICON fallback = LoadIconA(nullptr, IDI_APPLICATION);
+  struct Case {
+    const char* what;
+    std::wstring path;
+    bool fromProgram;
+  } cases[] = {
+      {"a program with an icon, found by its bare name", L"notepad.exe", true},
+      {"the same by its full path", L"C:\\windows\\system32\\notepad.exe", true},
+      {"a program without icons", Widen(TestPluginDir()) + L"\\key_logger.exe", false},
+      {"a program that is missing", L"C:\\Programs\\gone\\player.exe", false},
+      {"a folder", L"C:\\windows", false},
+      {"a Store app", L"shell:AppsFolder\\Microsoft.ZuneVideo_8wekyb3d8bbwe!Microsoft.ZuneVideo", false},
+      {"no path", L"", false},
+  };
+  for (const Case& c : cases) {
+    const EntryIcon icon = LoadEntryIcon(c.path, 48);
+    EXPECT_EQ(icon.FromProgram(), c.fromProgram) << c.what;
+    ASSERT_NE(icon.shown, nullptr) << c.what;
+    if (!c.fromProgram) {
+      EXPECT_EQ(icon.shown, fallback) << c.what;
+    }
+    ICONINFO info{};
+    EXPECT_TRUE(GetIconInfo(icon.shown, &info)) << c.what;
+    if (info.hbmColor) DeleteObject(info.hbmColor);
+    if (info.hbmMask) DeleteObject(info.hbmMask);
+  }
 }

@@ -1,7 +1,9 @@
 // Pictures of the running program for the README: the on-screen menu, each
 // page of the settings window, the list of the Start menu's programs and the
 // list of a started program's keys, taken off the screen under Wine.
-//   screenshots.exe <folder>   writes menu.bmp, settings-<page>.bmp,
+//   screenshots.exe <folder>   writes menu.bmp, menu-large.bmp,
+//                              menu-full-screen.bmp, settings-<page>.bmp,
+//                              settings-additional-large.bmp,
 //                              start-menu.bmp, key-help.bmp and, in
 //                              Russian, settings-<page>-ru.bmp there
 #include <windows.h>
@@ -161,7 +163,13 @@ int main(int argc, char** argv) {
                "[Media player]\r\nExeFileName=C:\\Program Files\\Player\\player.exe\r\nVisible=1\r\n" + keys +
                    "[Photos]\r\nExeFileName=C:\\Program Files\\Photos\\photos.exe\r\nVisible=1\r\n"
                    "[Radio]\r\nExeFileName=" + radio + "\r\nVisible=1\r\n" + keys +
-                   "[Web browser]\r\nExeFileName=C:\\Program Files\\Browser\\browser.exe\r\nVisible=0\r\n");
+                   "[Web browser]\r\nExeFileName=C:\\Program Files\\Browser\\browser.exe\r\nVisible=0\r\n"
+                   // Wine's own programs, for their icons in the Large menu,
+                   // and a name longer than a row.
+                   "[Minesweeper]\r\nExeFileName=C:\\windows\\system32\\winemine.exe\r\nVisible=1\r\n"
+                   "[Notepad]\r\nExeFileName=notepad.exe\r\nVisible=1\r\n"
+                   "[Internet Explorer with the family's bookmarks and the TV guide]\r\n"
+                   "ExeFileName=C:\\Program Files\\Internet Explorer\\iexplore.exe\r\nVisible=1\r\n");
   std::filesystem::create_directories(folder.Path("localization"));
   for (const char* language : {"English", "Russian"}) {
     std::filesystem::copy_file(StageDir() + "\\localization\\" + language + ".ini",
@@ -192,9 +200,37 @@ int main(int argc, char** argv) {
   SelectTab(tabs, 0);
   if (!SaveStartMenuList(kestrum, settings, out + "\\start-menu.bmp")) return 1;
 
+  // The Large and Full screen menu, chosen on the Additional page, in the
+  // colours a new user starts with. The colour boxes list "Custom..." and
+  // then the standard colours in their order: Black is item 1, Yellow 12,
+  // White 16.
+  SelectTab(tabs, 1);
+  PickComboItem(ControlById(settings, settings_ids::kActiveBox), 12);
+  PickComboItem(ControlById(settings, settings_ids::kPassiveBox), 16);
+  PickComboItem(ControlById(settings, settings_ids::kBackgroundBox), 1);
+  HWND sizes = ControlById(settings, settings_ids::kMenuSizeList);
+  for (const auto& [item, name] : {std::pair<int, const char*>{1, "menu-large"}, {2, "menu-full-screen"}}) {
+    PickComboItem(sizes, item);
+    Sleep(500);
+    if (item == 1 && !SaveWindow(settings, out + "\\settings-additional-large.bmp")) return 1;
+    TakeForeground();  // presses are the settings window's while it is in front
+    PressButton(28);
+    PressButton(33);
+    if (!WaitForVisible(menu, true, kWait) || !SaveWindow(menu, out + "\\" + name + ".bmp")) return 1;
+    PressButton(28);
+    WaitForVisible(menu, false, kWait);
+  }
+  // Back to the look of the other pictures: Classic, navy (item 5), sky
+  // blue (18) and cream (19).
+  PickComboItem(sizes, 0);
+  PickComboItem(ControlById(settings, settings_ids::kActiveBox), 5);
+  PickComboItem(ControlById(settings, settings_ids::kPassiveBox), 18);
+  PickComboItem(ControlById(settings, settings_ids::kBackgroundBox), 19);
+  SelectTab(tabs, 0);
+
   HWND languages = ControlById(settings, settings_ids::kLanguageList);
   const std::vector<std::wstring> names = ComboItems(languages);
-  const auto russian = std::find(names.begin(), names.end(), L"Russian");
+  const auto russian = std::find(names.begin(), names.end(), L"\u0420\u0443\u0441\u0441\u043a\u0438\u0439");
   if (russian == names.end()) return 1;
   PickComboItem(languages, static_cast<int>(russian - names.begin()));
   for (int i : {0, 1, 2}) {

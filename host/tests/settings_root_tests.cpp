@@ -82,9 +82,9 @@ TEST_F(SettingsRootTest, AnInstalledCopyWritesEverythingUnderTheUsersFolderAndNo
   EXPECT_EQ(Lines(), Wide({"Radio HD"}));
 
   SelectTab(Control(kPageControl), kAdditionalTab);
-  PickComboItem(Control(kActiveBox), IndexOf(Control(kActiveBox), L"clRed"));
+  PickComboItem(Control(kActiveBox), IndexOf(Control(kActiveBox), L"Red"));
   SelectTab(Control(kPageControl), kLocalizationTab);
-  PickComboItem(Control(kLanguageList), IndexOf(Control(kLanguageList), L"Russian"));
+  PickComboItem(Control(kLanguageList), IndexOf(Control(kLanguageList), L"\u0420\u0443\u0441\u0441\u043a\u0438\u0439"));
   Settle();
   PickComboItem(Control(kReceiverList), ReceiverIndex(L"Thirty"));
   Settle();
@@ -96,6 +96,7 @@ TEST_F(SettingsRootTest, AnInstalledCopyWritesEverythingUnderTheUsersFolderAndNo
   EXPECT_NE(preferences.find("Current Driver=Thirty\r\n"), std::string::npos) << preferences;
   EXPECT_NE(preferences.find("ActiveMenuItem=255\r\n"), std::string::npos) << preferences;
   EXPECT_NE(preferences.find("Language=Russian\r\n"), std::string::npos) << preferences;
+  EXPECT_EQ(preferences.find("MenuSize"), std::string::npos) << "a root from before keeps the Classic menu";
   EXPECT_EQ(user.Read(kMenu), "[Radio HD]\r\nExeFileName=C:\\Programs\\radio.exe\r\nVisible=0\r\n");
   EXPECT_NE(user.Read("Drivers\\Thirty\\Preferences.ini").find("[MenuControlButtons]"), std::string::npos)
       << "the new receiver's buttons are stored in its folder under the user's root";
@@ -154,3 +155,33 @@ TEST_F(SettingsRootTest, AnEarlierVersionsSettingsAreCopiedOnceAndThenLeftAlone)
   SetFileAttributesA(folder.Path("Preferences.ini").c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 }  // namespace
+
+// A user's first start: the menu is Large, in the strong colours, and the
+// settings say so; the colours stay the user's to change.
+TEST_F(SettingsRootTest, ANewSettingsRootStartsWithTheLargeMenuInStrongColours) {
+  fs::remove(folder.Path("Preferences.ini"));
+  folder.AddPlugin("plugin_thirtysix");
+  user.Write(kMenu, kPlayerMenu);
+  user.Write("Drivers\\ThirtySix\\Preferences.ini",
+             "[MenuControlButtons]\r\nUp=35\r\nDown=33\r\nSelected=34\r\nHideShow=28\r\n");
+  ASSERT_NO_FATAL_FAILURE(Launch("ThirtySix"));
+  const std::string preferences = user.Read("Preferences.ini");
+  for (const char* line : {"MenuSize=1\r\n", "ActiveMenuItem=65535\r\n", "PassiveMenuItem=16777215\r\n",
+                           "Background=0\r\n"}) {
+    EXPECT_NE(preferences.find(line), std::string::npos) << line << preferences;
+  }
+  TakeForeground();
+  PressButton(kHideShowCode);
+  ASSERT_TRUE(WaitForVisible(menu, true, kWait));
+  RECT shown{};
+  GetWindowRect(menu, &shown);
+  const int displayWidth = GetSystemMetrics(SM_CXSCREEN);
+  EXPECT_GE((shown.right - shown.left) * 100, displayWidth * 40);
+  EXPECT_LE((shown.right - shown.left) * 100, displayWidth * 60);
+  // The highlighted row: a yellow bar.
+  EXPECT_EQ(Eventually([&] { return RowShowingColour(kestrum->MenuRows(), RGB(0xFF, 0xFF, 0)); }, 0), 0);
+
+  ASSERT_NO_FATAL_FAILURE(OpenSettings(kAdditionalTab));
+  EXPECT_EQ(SendMessageW(Control(kMenuSizeList), CB_GETCURSEL, 0, 0), 1) << "Large";
+  ASSERT_NO_FATAL_FAILURE(Stop());
+}

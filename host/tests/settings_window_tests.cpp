@@ -500,6 +500,45 @@ TEST_F(SettingsWindowTest, TheWindowsScaleWithTheDpi) {
   }
 }
 
+// The Large menu at 96 and at 144 DPI on the same display: its size is the
+// display's, its type follows the DPI, so fewer rows fit at 144.
+TEST_F(SettingsWindowTest, TheLargeMenusSizeFollowsTheDisplayAndItsTypeTheDpi) {
+  std::string entries;
+  for (int i = 1; i <= 12; ++i) entries += "[Entry " + std::to_string(i) + "]\r\nExeFileName=x.exe\r\n";
+  folder.Write("Drivers\\ThirtySix\\DuMenu.ini", entries);
+  struct Shown {
+    LONG width = 0, rowHeight = 0;
+    size_t rows = 0;
+  };
+  const auto measureAt = [&](DWORD dpi, Shown& shown) {
+    SystemDpi system(dpi);
+    if (!kestrum) {
+      ASSERT_NO_FATAL_FAILURE(Start({"plugin_thirtysix"}, "ThirtySix", "[Others]\r\nMenuSize=1\r\n"));
+    } else {
+      kestrum.reset();
+      kestrum = std::make_unique<KestrumProcess>(folder);
+      menu = kestrum->WaitForMenuWindow();
+      ASSERT_NE(menu, nullptr);
+      ASSERT_TRUE(WaitUntil([&] { return Polled("ThirtySix"); }, kWait)) << "start-up is over";
+    }
+    TakeForeground();
+    PressButton(kHideShowCode);
+    ASSERT_TRUE(WaitForVisible(menu, true, kWait));
+    RECT window{};
+    GetWindowRect(menu, &window);
+    const std::vector<MenuRowView> rows = kestrum->MenuRows();
+    ASSERT_FALSE(rows.empty());
+    shown = {window.right - window.left, rows[0].Bounds.bottom - rows[0].Bounds.top, rows.size()};
+  };
+  Shown at96, at144;
+  ASSERT_NO_FATAL_FAILURE(measureAt(96, at96));
+  ASSERT_NO_FATAL_FAILURE(measureAt(144, at144));
+  EXPECT_EQ(at144.width, at96.width) << "half the display at any DPI";
+  EXPECT_GE(at144.rowHeight * 2, at96.rowHeight * 3 - 4) << at96.rowHeight << " at 96, " << at144.rowHeight;
+  EXPECT_LT(at144.rows, at96.rows);
+  EXPECT_GE(at144.rows, 2u);
+}
+
 // An edit that cannot be stored (a name that is no section name, a menu file
 // that cannot be written) changes nothing: the entry keeps its place, its
 // program and its hot keys in the file byte for byte, and the list and the

@@ -16,7 +16,7 @@
 //   installed_kestrum_probe <installation folder> use-settings <receiver>
 //       changes its settings as a user would, through the settings window:
 //       adds the entry "Notepad" and renames it "Notepad HD", picks the
-//       active row colour clRed, the language Russian, and the receiver
+//       active row colour Red, the language Russian (listed by its Russian name), and the receiver
 // Every wait is bounded; each failed check prints one line.
 #include <windows.h>
 #include <tlhelp32.h>
@@ -165,9 +165,9 @@ int UseSettings(const Search& kestrum, const std::wstring& receiver) {
     return 1;
   }
   SelectTab(pages, 1);
-  PickComboItem(ControlById(settings, kActiveBox), IndexOf(ControlById(settings, kActiveBox), L"clRed"));
+  PickComboItem(ControlById(settings, kActiveBox), IndexOf(ControlById(settings, kActiveBox), L"Red"));
   SelectTab(pages, 2);
-  PickComboItem(ControlById(settings, kLanguageList), IndexOf(ControlById(settings, kLanguageList), L"Russian"));
+  PickComboItem(ControlById(settings, kLanguageList), IndexOf(ControlById(settings, kLanguageList), L"\u0420\u0443\u0441\u0441\u043a\u0438\u0439"));
   Settle(settings);
   const int index = IndexOf(ControlById(settings, kReceiverList), receiver);
   if (index < 0) {
