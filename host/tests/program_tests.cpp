@@ -189,16 +189,35 @@ std::string WithTrailingBackslash(std::string folder) {
 
 }  // namespace
 
-TEST_F(ProgramTest, ASecondCopyEndsSilentlyWhileTheFirstKeepsRunning) {
+// A second start brings the first copy's settings window to the front,
+// and ends; a window of another program with the menu window's class name
+// is left alone.
+TEST_F(ProgramTest, ASecondStartBringsTheSettingsWindowToTheFrontAndEnds) {
   SetUpAlphaMenu();
   KestrumProcess first(folder);
-  ASSERT_TRUE(first.WaitForMenuWindow());
+  const HWND firstMenu = first.WaitForMenuWindow();
+  ASSERT_NE(firstMenu, nullptr);
+  HWND settings = first.FindWindowOfClass("TFormx");
+  ASSERT_NE(settings, nullptr);
+  EXPECT_FALSE(IsWindowVisible(settings));
+  WNDCLASSA impostorClass{};
+  impostorClass.lpfnWndProc = DefWindowProcA;
+  impostorClass.hInstance = GetModuleHandleA(nullptr);
+  impostorClass.lpszClassName = "TForm1";
+  RegisterClassA(&impostorClass);
+  const HWND impostor = CreateWindowExA(0, "TForm1", "another program", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                        impostorClass.hInstance, nullptr);
+  ASSERT_NE(impostor, nullptr);
+  TakeForeground();
 
   KestrumProcess second(folder);
   ASSERT_TRUE(second.WaitForExit(kWait));
   EXPECT_EQ(second.ExitCode(), 0u);
   EXPECT_TRUE(first.Running());
-  EXPECT_NE(first.FindWindowOfClass("TForm1"), nullptr);
+  EXPECT_TRUE(WaitForVisible(settings, true, kWait));
+  EXPECT_TRUE(WaitUntil([&] { return GetForegroundWindow() == settings; }, kWait));
+  EXPECT_FALSE(IsWindowVisible(firstMenu)) << "the settings, not the on-screen menu";
+  DestroyWindow(impostor);
 }
 
 TEST_F(ProgramTest, NoUsablePluginIsRefusedAndTheProgramEndsAfterOk) {
