@@ -5,6 +5,7 @@
 #include "host/app/settings_folder.h"
 #include "host/base/application.h"
 #include "host/base/builtin_texts.h"
+#include "host/base/foreground.h"
 #include "plugin_api/kestrum_plugin.h"
 #include "win32/code_page.h"
 #include "win32/module_path.h"
@@ -54,8 +55,11 @@ bool Program::Start() {
   settings_->CreateInfoLabels();
   // Made before the menu, so that it hears the receiver's state from the
   // first report on.
-  guide_ = std::make_unique<GuideWindow>(GuideWindow::Parts{settingsRoot_, receiver_, *plugins_, *settings_,
-                                                            [this] { menu_->ShowMenuFromTray(); }});
+  guide_ = std::make_unique<GuideWindow>(GuideWindow::Parts{
+      settingsRoot_, receiver_, *plugins_, *settings_, [this] { menu_->ShowMenuFromTray(); },
+      [this] {
+        if (IsWindowVisible(menu_->Handle())) TakeForeground(menu_->Handle());
+      }});
   activation_->SelectConfiguredDriver();
 
   menu_ = std::make_unique<MenuWindow>(*plugins_, settingsRoot_, receiver_, MenuWindow::SettingsAccess{

@@ -276,6 +276,7 @@ void GuideWindow::NextClick() {
       break;
     case kTryIt:
       ShowWindow(Handle(), SW_HIDE);
+      if (parts_.finished) parts_.finished();
       break;
   }
 }

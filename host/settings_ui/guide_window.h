@@ -31,6 +31,8 @@ class GuideWindow : public Window {
     const PluginHost& plugins;
     SettingsWindow& settings;
     std::function<void()> showMenu;  // the on-screen menu, with the remote
+    // The guide has gone: a menu it left on screen takes the keyboard back.
+    std::function<void()> finished;
   };
   explicit GuideWindow(Parts parts);
   ~GuideWindow() override;

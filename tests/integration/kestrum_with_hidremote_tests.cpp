@@ -228,7 +228,10 @@ TEST_F(KestrumWithHidRemote, TheFirstStartGuidesToAMenuThatWorksFromTheRemote) {
   Click(ControlById(guide, kGuideNext));  // Finish
   EXPECT_TRUE(WaitForVisible(guide, false, kWait));
   ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == menu; }, kWait));
+  ASSERT_TRUE(kestrum.Settle());
+  DuMessageCollector posted;
   Tap(VK_RETURN, test_seam::kTypedOnRemote);
+  EXPECT_EQ(CodesPostedUntil(posted, kOk), std::vector<int32_t>{kOk});
   EXPECT_TRUE(LoggerLogged("ready")) << "the remote's OK did not start the program";
 }
 

@@ -154,12 +154,14 @@ TEST_F(ReceiverStatusTest, ADescriptionFileChosenInTheSettingsIsReadAtOnce) {
   SelectTab(ControlById(settings, settings_ids::kPageControl), 2);
   const HWND field = ControlById(settings, settings_ids::kDescriptionFileField);
   ASSERT_NE(field, nullptr);
-  EXPECT_TRUE(IsWindowVisible(field));
+  EXPECT_TRUE(WaitUntil([&] { return IsWindowVisible(field) != FALSE; }, kWait)) << "shown for this receiver";
   EXPECT_EQ(WindowText(field), L"");
   EXPECT_TRUE(ListBoxLines(ControlById(settings, settings_ids::kHotKeyGrid)).empty());
 
+  FocusControl(field);
   Retype(field, std::wstring(kDemoConf.begin(), kDemoConf.end()));
-  FocusControl(ControlById(settings, settings_ids::kReceiverList));  // leaving the field stores it
+  ASSERT_TRUE(kestrum->Settle());  // every character typed
+  PressKey(field, VK_TAB);  // leaving the field stores it
   ASSERT_TRUE(WaitForStatus([](const std::wstring& line) { return line == kReady; }, kWait)) << StatusShown();
   const std::string preferences = folder.Read("Drivers\\WinLirc\\Preferences.ini");
   EXPECT_NE(preferences.find("[LircLink]\r\nDescriptionFile=" + kDemoConf + "\r\n"), std::string::npos) << preferences;
@@ -167,7 +169,11 @@ TEST_F(ReceiverStatusTest, ADescriptionFileChosenInTheSettingsIsReadAtOnce) {
       << "the buttons of the file";
 
   // The remote steers the menu: the file's buttons are the plug-in's.
-  TakeForeground();  // while the settings window is in front, presses are its own
+  PostMessageW(settings, WM_CLOSE, 0, 0);  // while it is in front, presses are its own
+  ASSERT_TRUE(WaitForVisible(settings, false, kWait));
+  DuMessageCollector posted;
   ASSERT_TRUE(presser.Press({DemoRemoteLine("KEY_MENU", "00")}));
-  EXPECT_TRUE(WaitUntil([&] { return IsWindowVisible(menu) != FALSE; }, kWait));
+  EXPECT_EQ(CodesPostedUntil(posted, 28), std::vector<int32_t>{28});
+  EXPECT_TRUE(WaitUntil([&] { return IsWindowVisible(menu) != FALSE; }, kWait))
+      << "the stored menu buttons steer the menu";
 }
