@@ -3,6 +3,7 @@
 #include <commdlg.h>
 
 #include "common/text.h"
+#include "common/user_error.h"
 #include "host/forms/system_controls.h"
 #include "host/settings_ui/settings_ids.h"
 #include "win32/code_page.h"
@@ -38,8 +39,10 @@ void DescriptionFileChoice::Load() {
 
 void DescriptionFileChoice::Apply() {
   std::string path;
-  // A path this system's code page cannot hold could not reach the plug-in.
-  if (!NarrowExactly(field_->Caption(), path)) path = Narrow(field_->Caption());
+  // The plug-in reads the file's name in this system's code page.
+  if (!NarrowExactly(field_->Caption(), path)) {
+    throw UserError("'" + Narrow(field_->Caption()) + "' holds characters that this system's code page cannot store");
+  }
   path = std::string(TrimControls(path));
   if (path == Stored()) return;
   if (path.empty()) {

@@ -275,7 +275,10 @@ void SettingsWindow::FillEntryList(const std::string& shown) {
   int show = 0;
   for (size_t i = 0; i < entryNames_.size(); ++i) {
     if (settingsRoot_.ReadBool(receiver_.MenuFile(), entryNames_[i], "Visible")) entryList_->SetChecked(static_cast<int>(i), true);
-    if (!shown.empty() && entryNames_[i] == shown) show = static_cast<int>(i);
+    // The file drops the blanks around a name: " Radio " is "Radio".
+    if (!shown.empty() && EqualsIgnoreCase(TrimControls(entryNames_[i]), TrimControls(shown))) {
+      show = static_cast<int>(i);
+    }
   }
   // The receiver may have changed already: nothing is saved here.
   ForgetEntry();

@@ -191,7 +191,7 @@ std::string WithTrailingBackslash(std::string folder) {
 
 // A second start brings the first copy's settings window to the front,
 // and ends; a window of another program with the menu window's class name
-// is left alone.
+// is left alone. The tray's "Show menu" then shows the on-screen menu.
 TEST_F(ProgramTest, ASecondStartBringsTheSettingsWindowToTheFrontAndEnds) {
   SetUpAlphaMenu();
   KestrumProcess first(folder);
@@ -218,6 +218,15 @@ TEST_F(ProgramTest, ASecondStartBringsTheSettingsWindowToTheFrontAndEnds) {
   EXPECT_TRUE(WaitUntil([&] { return GetForegroundWindow() == settings; }, kWait));
   EXPECT_FALSE(IsWindowVisible(firstMenu)) << "the settings, not the on-screen menu";
   DestroyWindow(impostor);
+
+  // The tray's "Show menu", its second item, brings up the on-screen menu.
+  PostMessageA(firstMenu, UM_TRAYNOTIFY, 0, WM_RBUTTONDOWN);
+  HWND popup = nullptr;
+  ASSERT_TRUE(WaitUntil([&] { return (popup = first.FindWindowOfClass("#32768")) != nullptr && IsWindowVisible(popup); },
+                        kWait));
+  for (int i = 0; i < 2; ++i) PostMessageA(popup, WM_KEYDOWN, VK_DOWN, 0);
+  PostMessageA(popup, WM_KEYDOWN, VK_RETURN, 0);
+  EXPECT_TRUE(WaitForVisible(firstMenu, true, kWait)) << "Show menu";
 }
 
 TEST_F(ProgramTest, NoUsablePluginIsRefusedAndTheProgramEndsAfterOk) {
