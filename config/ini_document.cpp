@@ -245,3 +245,42 @@ bool IniDocument::EraseSection(std::string_view section) {
                lines_.begin() + static_cast<std::ptrdiff_t>(range->end));
   return true;
 }
+
+bool IniDocument::RenameSection(std::string_view section, std::string_view newName) {
+  if (!IsStorableSection(newName)) return false;
+  const auto range = FindSection(TrimIniBlanks(section));
+  if (!range) return false;
+  Line& header = lines_[range->header];
+  std::string text = "[" + std::string(TrimIniBlanks(newName)) + "]";
+  if (header.text == text) return false;
+  std::string ending = std::move(header.ending);
+  header = ParseLine(std::move(text), std::move(ending));
+  return true;
+}
+
+bool IniDocument::MoveSection(std::string_view section, bool down) {
+  const auto range = FindSection(TrimIniBlanks(section));
+  if (!range) return false;
+  Range upper{}, lower{};
+  if (down) {
+    // A section ends at the next header, or at the end of the file.
+    if (range->end >= lines_.size()) return false;
+    size_t end = range->end + 1;
+    while (end < lines_.size() && lines_[end].kind != Kind::kSection) ++end;
+    upper = *range;
+    lower = Range{range->end, end};
+  } else {
+    size_t header = range->header;
+    while (header > 0 && lines_[header - 1].kind != Kind::kSection) --header;
+    if (header == 0) return false;  // lines above the first header belong to no section
+    upper = Range{header - 1, range->header};
+    lower = *range;
+  }
+  // The file's last line may lack its line end: moved up, it would run into
+  // the header below it.
+  if (lower.end == lines_.size() && lines_.back().ending.empty()) lines_.back().ending = kNewLine;
+  std::rotate(lines_.begin() + static_cast<std::ptrdiff_t>(upper.header),
+              lines_.begin() + static_cast<std::ptrdiff_t>(lower.header),
+              lines_.begin() + static_cast<std::ptrdiff_t>(lower.end));
+  return true;
+}

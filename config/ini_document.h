@@ -63,6 +63,15 @@ class IniDocument {
   // Removes the first section of that name: its header and every line up
   // to the next header. Returns whether the document changed.
   bool EraseSection(std::string_view section);
+  // Gives the first section of that name a new name where it stands: only
+  // its header line changes. Requires IsStorableSection(newName). Returns
+  // whether the document changed.
+  bool RenameSection(std::string_view section, std::string_view newName);
+  // Swaps the first section of that name, with every line up to the next
+  // header, with the section before it (or after it, down): its keys, its
+  // comments and the blank lines below it go along. False when there is no
+  // such section or none to swap with.
+  bool MoveSection(std::string_view section, bool down);
 
   // What can be written so that it reads back as written: no line break or
   // NUL anywhere, a name that is not blank; a section name without ']'; a

@@ -60,6 +60,10 @@ bool IniFile::Set(std::string_view section, std::string_view key, std::string_vi
 bool IniFile::DeleteKey(std::string_view section, std::string_view key) { return doc_.DeleteKey(In(section), In(key)); }
 
 bool IniFile::EraseSection(std::string_view section) { return doc_.EraseSection(In(section)); }
+bool IniFile::RenameSection(std::string_view section, std::string_view newName) {
+  return doc_.RenameSection(In(section), In(newName));
+}
+bool IniFile::MoveSection(std::string_view section, bool down) { return doc_.MoveSection(In(section), down); }
 
 std::string IniFile::Serialize() const { return EncodeFile(encoding_, doc_.Serialize()); }
 

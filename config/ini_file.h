@@ -28,6 +28,8 @@ class IniFile {
   bool Set(std::string_view section, std::string_view key, std::string_view value);
   bool DeleteKey(std::string_view section, std::string_view key);
   bool EraseSection(std::string_view section);
+  bool RenameSection(std::string_view section, std::string_view newName);
+  bool MoveSection(std::string_view section, bool down);
 
   FileEncoding Encoding() const { return encoding_; }
   // The file's bytes, in its own encoding.

@@ -15,6 +15,7 @@ const std::vector<LanguageKey>& LanguageKeys() {
       // Below the rows of the Large and Full screen menu: %1 is the
       // highlighted entry's number, %2 the number of entries.
       {kMenuSection, "MenuPosition", L"%1 of %2", kKeep},
+      {kMenuSection, "PopupMenu1.N3", L"Show menu", kKeep},
 
       {kSettingsSection, "Caption", L"Kestrum", kKeep},
       {kSettingsSection, "TabSheet1.Caption", L"&General", kCaption},
@@ -51,10 +52,18 @@ const std::vector<LanguageKey>& LanguageKeys() {
       {kSettingsSection, "Label24.Caption", L"Show keys:", kCaption},
       {kSettingsSection, "Label18.Caption", L"Select language:", kCaption},
       {kSettingsSection, "Label19.Caption", L"Select type of device:", kCaption},
+      // The WinLIRC receiver's remote description, chosen per user.
+      {kSettingsSection, "DescriptionFileLabel.Caption", L"Remote description file:", kCaption},
+      {kSettingsSection, "DescriptionFileBrowseButton.Caption", L"&Browse...", kCaption},
       {kSettingsSection, "CloseButton.Caption", L"Cl&ose", kCaption},
       {kSettingsSection, "HelpButton.Caption", L"&Help", kCaption},
+      // Opens the first-start guide again.
+      {kSettingsSection, "SetUpRemoteButton.Caption", L"Set up a &remote...", kCaption},
       // The "General" page's way to take programs from the Start menu.
       {kSettingsSection, "AddFromStartMenuButton.Caption", L"Add from Start menu...", kCaption},
+      // Reordering the menu entries.
+      {kSettingsSection, "MoveUpButton.Caption", L"Move &up", kCaption},
+      {kSettingsSection, "MoveDownButton.Caption", L"Move do&wn", kCaption},
 
       {kEntryDialogSection, "Label1.Caption", L"Menu item:", kCaption},
       {kEntryDialogSection, "Label2.Caption", L"Application:", kCaption},
@@ -111,6 +120,31 @@ const std::vector<LanguageKey>& LanguageKeys() {
       {kDialogsSection, "MenuSizeClassic", L"Classic", kKeep},
       {kDialogsSection, "MenuSizeLarge", L"Large", kKeep},
       {kDialogsSection, "MenuSizeFullScreen", L"Full screen", kKeep},
+      // Offered when another receiver is chosen and it has no menu; %s is the receiver left.
+      {kDialogsSection, "mesCopyMenu", L"This receiver has no menu yet. Copy the menu of ' %s ' to it? Keys go along to the buttons of the same names.", kKeep},
+      // The first-start guide: its title, its steps and its buttons.
+      {kDialogsSection, "GuideCaption", L"Set up your remote", kKeep},
+      {kDialogsSection, "GuideStep1", L"Step 1 of 4: choose your remote", kKeep},
+      {kDialogsSection, "GuideStep1Text", L"Pick the receiver of your remote. Kestrum uses it at once, and the line below says whether it works. Receivers that need nothing else come first.", kKeep},
+      {kDialogsSection, "GuideStep2", L"Step 2 of 4: the buttons that steer the menu", kKeep},
+      {kDialogsSection, "GuideStep2Known", L"Kestrum knows these buttons of your remote by their names. Next keeps them; they can be changed on the Additional page later.", kKeep},
+      // %s is one of the four menu buttons below.
+      {kDialogsSection, "GuidePress", L"Press %s on your remote, or Skip.", kKeep},
+      {kDialogsSection, "GuideLearned", L"Every menu button is set. Next keeps them.", kKeep},
+      {kDialogsSection, "GuideRoleUp", L"Up", kKeep},
+      {kDialogsSection, "GuideRoleDown", L"Down", kKeep},
+      {kDialogsSection, "GuideRoleSelect", L"OK (starts the program)", kKeep},
+      {kDialogsSection, "GuideRoleHideShow", L"Show and hide the menu", kKeep},
+      {kDialogsSection, "GuideRoleKeyHelp", L"Show keys", kKeep},
+      {kDialogsSection, "GuideNoButton", L"(none)", kKeep},
+      {kDialogsSection, "GuideStep3", L"Step 3 of 4: programs", kKeep},
+      {kDialogsSection, "GuideStep3Text", L"Tick the programs the menu should offer. Each gets keys for the buttons whose names say what they do: the arrows, OK, Back, the media buttons and the digits.", kKeep},
+      {kDialogsSection, "GuideStep4", L"Step 4 of 4: try it", kKeep},
+      {kDialogsSection, "GuideStep4Text", L"The menu is on the screen. Try it with your remote:", kKeep},
+      {kDialogsSection, "GuideBack", L"< &Back", kKeep},
+      {kDialogsSection, "GuideNext", L"&Next >", kKeep},
+      {kDialogsSection, "GuideFinish", L"&Finish", kKeep},
+      {kDialogsSection, "GuideSkip", L"S&kip", kKeep},
   };
   return keys;
 }

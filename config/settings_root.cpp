@@ -51,6 +51,36 @@ void AppendEntry(IniFile& doc, const std::string& name, const std::string& exePa
   doc.Set(name, kExeFileNameKey, exePath);
   doc.Set(name, kVisibleKey, visible ? "1" : "0");
 }
+
+void CheckStorableKeys(const std::string& path, const std::vector<std::string>& hotKeys) {
+  if (!std::all_of(hotKeys.begin(), hotKeys.end(), IniDocument::IsStorableValue)) {
+    throw UserError(UnableToWriteMessage(path));
+  }
+}
+
+// table is indexed by button index: every non-empty slot is written, every
+// empty one's key deleted. Returns whether the document changed.
+bool WriteHotKeyTable(IniFile& doc, const std::string& name, const std::vector<std::string>& table) {
+  bool changed = false;
+  // Every other spelling that loads as a slot ("05", "+5") goes, or it
+  // would bring back a cleared hot key, or override the one saved.
+  for (const std::string& key : doc.KeyNames(name)) {
+    const auto slot = HotKeySlotOfKey(key);
+    if (!slot || *slot < 0 || *slot >= static_cast<int64_t>(table.size())) continue;
+    if (key == std::to_string(*slot)) continue;
+    while (doc.DeleteKey(name, key)) changed = true;
+  }
+  for (size_t i = 0; i < table.size(); ++i) {
+    const std::string key = std::to_string(i);
+    if (!table[i].empty()) {
+      changed |= doc.Set(name, key, table[i]);
+      continue;
+    }
+    // A duplicate line of the key would otherwise surface in its place.
+    while (doc.DeleteKey(name, key)) changed = true;
+  }
+  return changed;
+}
 }  // namespace
 
 std::string SettingsRoot::FullPath(const std::string& relative) const {
@@ -125,28 +155,42 @@ bool SettingsRoot::ReplaceMenuEntry(const std::string& menuFile, const std::stri
                                     const std::vector<std::string>& hotKeys) const {
   const std::string path = FullPath(menuFile);
   CheckStorableEntry(path, newName, exePath);
-  if (!std::all_of(hotKeys.begin(), hotKeys.end(), IniDocument::IsStorableValue)) {
-    throw UserError(UnableToWriteMessage(path));
-  }
+  CheckStorableKeys(path, hotKeys);
   bool replaced = false;
   EditIniFile(path, [&](IniFile& doc) {
     // The file drops the blanks around a section name: " Radio " is "Radio".
     const bool ownName = EqualsIgnoreCase(TrimControls(oldName), TrimControls(newName));
     if (!ownName && doc.HasSection(newName)) return false;
-    doc.EraseSection(oldName);
-    AppendEntry(doc, newName, exePath);
-    for (size_t i = 0; i < hotKeys.size(); ++i) {
-      if (!hotKeys[i].empty()) doc.Set(newName, std::to_string(i), hotKeys[i]);
+    if (!doc.HasSection(oldName)) {
+      // Gone from the file meanwhile (a hand edit): the edit makes it anew.
+      AppendEntry(doc, newName, exePath);
+    } else if (!ownName) {
+      // Headers of the new name left without keys would take the entry's
+      // part once renamed (the first header of a name is the one read).
+      while (doc.EraseSection(newName)) {
+      }
     }
+    doc.RenameSection(oldName, newName);
+    doc.Set(newName, kExeFileNameKey, exePath);
+    WriteHotKeyTable(doc, newName, hotKeys);
     replaced = true;
     return true;
   });
   return replaced;
 }
 
+bool SettingsRoot::MoveMenuEntry(const std::string& menuFile, const std::string& name, bool down) const {
+  bool moved = false;
+  EditIniFile(FullPath(menuFile), [&](IniFile& doc) { return moved = doc.MoveSection(name, down); });
+  return moved;
+}
+
 bool SettingsRoot::AddVisibleMenuEntries(const std::string& menuFile, const std::vector<NewEntry>& entries) const {
   const std::string path = FullPath(menuFile);
-  for (const NewEntry& entry : entries) CheckStorableEntry(path, entry.Name, entry.ExePath);
+  for (const NewEntry& entry : entries) {
+    CheckStorableEntry(path, entry.Name, entry.ExePath);
+    CheckStorableKeys(path, entry.HotKeys);
+  }
   for (size_t i = 0; i < entries.size(); ++i) {
     for (size_t k = 0; k < i; ++k) {
       // The file drops the blanks around a section name: " Radio " is "Radio".
@@ -158,7 +202,10 @@ bool SettingsRoot::AddVisibleMenuEntries(const std::string& menuFile, const std:
     for (const NewEntry& entry : entries) {
       if (doc.HasSection(entry.Name)) return false;
     }
-    for (const NewEntry& entry : entries) AppendEntry(doc, entry.Name, entry.ExePath, true);
+    for (const NewEntry& entry : entries) {
+      AppendEntry(doc, entry.Name, entry.ExePath, entry.Visible);
+      WriteHotKeyTable(doc, entry.Name, entry.HotKeys);
+    }
     added = !entries.empty();
     return added;
   });
@@ -193,25 +240,5 @@ void SettingsRoot::SaveHotKeys(const std::string& menuFile, const std::string& n
       !std::all_of(table.begin(), table.end(), IniDocument::IsStorableValue)) {
     throw UserError(UnableToWriteMessage(path));
   }
-  EditIniFile(path, [&](IniFile& doc) {
-    bool changed = false;
-    // Every other spelling that loads as a slot ("05", "+5") goes, or it
-    // would bring back a cleared hot key, or override the one saved.
-    for (const std::string& key : doc.KeyNames(name)) {
-      const auto slot = HotKeySlotOfKey(key);
-      if (!slot || *slot < 0 || *slot >= static_cast<int64_t>(table.size())) continue;
-      if (key == std::to_string(*slot)) continue;
-      while (doc.DeleteKey(name, key)) changed = true;
-    }
-    for (size_t i = 0; i < table.size(); ++i) {
-      const std::string key = std::to_string(i);
-      if (!table[i].empty()) {
-        changed |= doc.Set(name, key, table[i]);
-        continue;
-      }
-      // A duplicate line of the key would otherwise surface in its place.
-      while (doc.DeleteKey(name, key)) changed = true;
-    }
-    return changed;
-  });
+  EditIniFile(path, [&](IniFile& doc) { return WriteHotKeyTable(doc, name, table); });
 }

@@ -56,23 +56,31 @@ class SettingsRoot {
   // Visible=0. Throws UserError for a name that cannot be a section name
   // (empty or blank, a ']' or a line break), before touching the file.
   bool CreateMenuEntry(const std::string& menuFile, const std::string& name, const std::string& exePath) const;
-  // An edited entry: oldName's section goes, and newName is appended with
-  // ExeFileName, Visible=0 and the non-empty slots of hotKeys (indexed by
-  // button index), all in one replacement of the file. False, writing
-  // nothing, when newName is another entry's name (in any case; oldName's
-  // own name does not count). Every rule CreateMenuEntry applies to a name
-  // is checked before the file is touched, so a refused edit or a failed
-  // write leaves the entry and its hot keys as they were.
+  // An edited entry, where it stands: oldName's section takes newName,
+  // ExeFileName and the hot keys (by button index: a non-empty slot is
+  // written, an empty one's key deleted, as SaveHotKeys does); its Visible
+  // and its place in the file stay. All in one replacement of the file.
+  // False, writing nothing, when newName is another entry's name (in any
+  // case; oldName's own name does not count). Every rule CreateMenuEntry
+  // applies to a name is checked before the file is touched, so a refused
+  // edit or a failed write leaves the entry and its hot keys as they were.
   bool ReplaceMenuEntry(const std::string& menuFile, const std::string& oldName, const std::string& newName,
                         const std::string& exePath, const std::vector<std::string>& hotKeys) const;
+  // Swaps the entry with the one above it (or below it, down), in one
+  // replacement of the file. False, writing nothing, at the top (bottom)
+  // or for an entry the file lacks.
+  bool MoveMenuEntry(const std::string& menuFile, const std::string& name, bool down) const;
   void EraseMenuEntry(const std::string& menuFile, const std::string& name) const;
   struct NewEntry {
     std::string Name;
     std::string ExePath;
+    // The keys it starts with, by button index; empty slots write nothing.
+    std::vector<std::string> HotKeys = {};
+    bool Visible = true;
   };
   // Several new entries at the end of the menu file, in order, each with
-  // ExeFileName and Visible=1 (shown at once), all in one replacement of the
-  // file. False, writing nothing, when a name is an entry's already or comes
+  // ExeFileName, Visible (1, shown at once, unless told otherwise) and its
+  // hot keys, all in one replacement of the file. False, writing nothing, when a name is an entry's already or comes
   // twice (in any case). Every name and path passes CreateMenuEntry's rules
   // before the file is touched: one that cannot be stored refuses the batch.
   bool AddVisibleMenuEntries(const std::string& menuFile, const std::vector<NewEntry>& entries) const;

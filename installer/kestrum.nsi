@@ -67,6 +67,14 @@ VIAddVersionKey "LegalCopyright" "${PUBLISHER}"
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_COMPONENTS
 !insertmacro MUI_PAGE_INSTFILES
+; The last page offers to start Kestrum, ticked. The installer runs as
+; administrator: Kestrum is started through Explorer, so that it runs as
+; the user who is logged on, without elevation, and keeps that user's
+; settings.
+!define MUI_FINISHPAGE_RUN
+!define MUI_FINISHPAGE_RUN_TEXT "Start Kestrum now"
+!define MUI_FINISHPAGE_RUN_FUNCTION StartKestrumAsTheUser
+!insertmacro MUI_PAGE_FINISH
 !insertmacro MUI_UNPAGE_CONFIRM
 !insertmacro MUI_UNPAGE_INSTFILES
 !insertmacro MUI_LANGUAGE "English"
@@ -230,6 +238,10 @@ Section "Uninstall"
   RMDir "$INSTDIR\Drivers"
   RMDir "$INSTDIR"
 SectionEnd
+
+Function StartKestrumAsTheUser
+  Exec '"$WINDIR\explorer.exe" "$INSTDIR\Kestrum.exe"'
+FunctionEnd
 
 ; An update keeps the earlier choice of starting with Windows.
 Function .onInit

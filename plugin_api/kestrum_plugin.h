@@ -110,3 +110,9 @@ inline constexpr int32_t kMaxButtonCount = 1024;
 
 // Registered with RegisterWindowMessage: the same number in every process.
 inline constexpr char kDuMessageName[] = "DU_Message";
+
+// Before it loads a plug-in the host names its settings folder (ending in a
+// backslash) in this environment variable of its own process, so that a
+// plug-in can read what the user chose for it there, in
+// Drivers\<driver name>\Preferences.ini. Read-only for plug-ins.
+inline constexpr char kSettingsFolderVariable[] = "KESTRUM_SETTINGS_FOLDER";

@@ -14,6 +14,12 @@
 
 #include "testsupport/message_pump.h"
 
+// A line of the demo remote (plugins/lirclink/kestrum-demo.lircd.conf) as
+// irsend SIMULATE takes it: the button pressed, repeat the count in hex.
+inline std::string DemoRemoteLine(const char* button, const char* repeat) {
+  return std::string("0000000000001234 ") + repeat + " " + button + " kestrum-demo";
+}
+
 // Asks the script that owns lircd to send lines through irsend SIMULATE, or
 // to stop, kill or start lircd; each request in order.
 class LircdRequests {

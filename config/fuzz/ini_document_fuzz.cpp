@@ -67,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (int step = 0; step < 8 && choices.remaining_bytes() > 0; ++step) {
     const std::string section = Pick(choices, sections);
     const std::string key = Pick(choices, doc.KeyNames(section));
-    switch (choices.ConsumeIntegralInRange(0, 2)) {
+    switch (choices.ConsumeIntegralInRange(0, 4)) {
       case 0: {
         const std::string value = choices.ConsumeRandomLengthString(3000);
         const bool storable = IniDocument::IsStorableSection(section) &&
@@ -88,10 +88,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (doc.DeleteKey(section, key)) Check(doc.KeyNames(section).size() <= keysBefore);
         break;
       }
-      default: {
+      case 2: {
         const size_t before = doc.SectionNames().size();
         const bool erased = doc.EraseSection(section);
         Check(doc.SectionNames().size() == (erased ? before - 1 : before));
+        break;
+      }
+      case 3: {
+        // A move keeps every section and every line: at most a line end is
+        // added, to a last line that had none.
+        const size_t sectionsBefore = doc.SectionNames().size();
+        const size_t bytesBefore = doc.Serialize().size();
+        const bool moved = doc.MoveSection(section, choices.ConsumeBool());
+        Check(doc.SectionNames().size() == sectionsBefore);
+        const size_t bytesAfter = doc.Serialize().size();
+        Check(moved ? bytesAfter == bytesBefore || bytesAfter == bytesBefore + 2 : bytesAfter == bytesBefore);
+        break;
+      }
+      default: {
+        const std::string newName = choices.ConsumeRandomLengthString(40);
+        const size_t before = doc.SectionNames().size();
+        const bool renamed = doc.RenameSection(section, newName);
+        Check(!renamed || IniDocument::IsStorableSection(newName));
+        Check(doc.SectionNames().size() == before);
         break;
       }
     }

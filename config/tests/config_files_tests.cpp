@@ -162,22 +162,55 @@ TEST_F(ConfigFiles, EntryNamesThatCannotBeSectionNamesAreRefused) {
   EXPECT_EQ(Menu(), kMediaPlayer);
 }
 
-TEST_F(ConfigFiles, EditingAnEntryMovesItLastAndHidesIt) {
-  WriteMenu(std::string(kMediaPlayer) + "[Viewer]\r\nExeFileName=v.exe\r\nVisible=1\r\n");
+TEST_F(ConfigFiles, EditingAnEntryKeepsItsPlaceAndItsTick) {
+  WriteMenu(std::string(kMediaPlayer) + "[Viewer]\r\nExeFileName=v.exe\r\nVisible=0\r\n");
   std::vector<std::string> table(36);
   root_.LoadHotKeys(kMenu, "Media player", table, false, std::vector<int32_t>(36, 0));
   ASSERT_TRUE(root_.ReplaceMenuEntry(kMenu, "MEDIA player", "Player", "p.exe", table));
   EXPECT_EQ(Menu(),
-            "[Viewer]\r\nExeFileName=v.exe\r\nVisible=1\r\n"
-            "[Player]\r\nExeFileName=p.exe\r\nVisible=0\r\n0=32\r\n5=17,70\r\n");
+            "[Player]\r\nExeFileName=p.exe\r\nVisible=1\r\n0=32\r\n5=17,70\r\n"
+            "[Viewer]\r\nExeFileName=v.exe\r\nVisible=0\r\n");
 
-  // Its own name in another case, and the hot keys shown (not those stored).
+  // Its own name in another case, and the hot keys shown (not those
+  // stored): a cleared one goes, a new one comes.
   table.assign(36, "");
   table[2] = "65";
   ASSERT_TRUE(root_.ReplaceMenuEntry(kMenu, "Player", "PLAYER", "q.exe", table));
   EXPECT_EQ(Menu(),
-            "[Viewer]\r\nExeFileName=v.exe\r\nVisible=1\r\n"
-            "[PLAYER]\r\nExeFileName=q.exe\r\nVisible=0\r\n2=65\r\n");
+            "[PLAYER]\r\nExeFileName=q.exe\r\nVisible=1\r\n2=65\r\n"
+            "[Viewer]\r\nExeFileName=v.exe\r\nVisible=0\r\n");
+
+  // A hidden entry stays hidden; an empty header of the new name goes, so
+  // that the renamed entry is the one read under it.
+  WriteMenu("[Radio]\r\n[Player]\r\nExeFileName=p.exe\r\nVisible=0\r\n[Viewer]\r\nExeFileName=v.exe\r\n");
+  ASSERT_TRUE(root_.ReplaceMenuEntry(kMenu, "Player", "Radio", "r.exe", {"", "13"}));
+  EXPECT_EQ(Menu(), "[Radio]\r\nExeFileName=r.exe\r\nVisible=0\r\n1=13\r\n[Viewer]\r\nExeFileName=v.exe\r\n");
+
+  // An entry a hand edit took away meanwhile is made anew, last.
+  ASSERT_TRUE(root_.ReplaceMenuEntry(kMenu, "Gone", "Back", "b.exe", {"8"}));
+  EXPECT_EQ(root_.ReadMenuEntries(kMenu, true), (Names{"Radio", "Viewer", "Back"}));
+  EXPECT_EQ(root_.ReadString(kMenu, "Back", "0", ""), "8");
+}
+
+// Move up and Move down swap an entry with its neighbour, keys, comments and
+// all, in one write; at either end nothing is written.
+TEST_F(ConfigFiles, EntriesMoveUpAndDownWithEverythingTheyHold) {
+  const std::string player = "[Player]\r\nExeFileName=p.exe\r\n; mine\r\n3=17,67\r\n\r\n";
+  const std::string viewer = "[Viewer]\r\nExeFileName=v.exe\r\nVisible=0\r\n";
+  const std::string radio = "[Radio]\r\nExeFileName=r.exe";  // the last line without its line end
+  WriteMenu(player + viewer + radio);
+  EXPECT_FALSE(root_.MoveMenuEntry(kMenu, "Player", false));
+  EXPECT_FALSE(root_.MoveMenuEntry(kMenu, "Radio", true));
+  EXPECT_FALSE(root_.MoveMenuEntry(kMenu, "Nothing", true));
+  EXPECT_EQ(Menu(), player + viewer + radio);
+  ASSERT_TRUE(root_.MoveMenuEntry(kMenu, "player", true));
+  EXPECT_EQ(Menu(), viewer + player + radio);
+  ASSERT_TRUE(root_.MoveMenuEntry(kMenu, "Radio", false));
+  EXPECT_EQ(Menu(), viewer + radio + "\r\n" + player);
+  ASSERT_TRUE(root_.MoveMenuEntry(kMenu, "Radio", false));
+  EXPECT_EQ(root_.ReadMenuEntries(kMenu, true), (Names{"Radio", "Viewer", "Player"}));
+  EXPECT_EQ(root_.ReadString(kMenu, "Player", "3", ""), "17,67");
+  EXPECT_FALSE(root_.ReadBool(kMenu, "Viewer", "Visible"));
 }
 
 // An edit is refused only for the name of another entry: names compare
@@ -258,6 +291,9 @@ TEST_F(ConfigFiles, ABatchOfEntriesIsAddedShownInOneWriteOrNotAtAll) {
   EXPECT_EQ(Menu(), std::string(kMediaPlayer) + "[Viewer]\r\nExeFileName=C:\\v.exe\r\nVisible=1\r\n" +
                         "[Radio]\r\nExeFileName=C:\\r.exe\r\nVisible=1\r\n");
   EXPECT_EQ(root_.ReadMenuEntries(kMenu, false), (Names{"Media player", "Viewer", "Radio"}));
+  // New entries with the keys they start with; empty slots write nothing.
+  ASSERT_TRUE(root_.AddVisibleMenuEntries(kMenu, {{"Games", "g.exe", {"", "38", "", "13"}}}));
+  EXPECT_EQ(Menu().substr(Menu().find("[Games]")), "[Games]\r\nExeFileName=g.exe\r\nVisible=1\r\n1=38\r\n3=13\r\n");
 
   struct Case {
     Batch batch;
@@ -269,6 +305,7 @@ TEST_F(ConfigFiles, ABatchOfEntriesIsAddedShownInOneWriteOrNotAtAll) {
       {{{"New", "n.exe"}, {"Player [HD]", "m.exe"}}, false},
       {{{"New", "n.exe"}, {"   ", "m.exe"}}, false},
       {{{"New", "two\nlines"}, {"Other", "m.exe"}}, false},
+      {{{"New", "n.exe"}, {"Other", "m.exe", {"17\r\n65"}}}, false},
   };
   const std::string before = Menu();
   for (const Case& c : cases) {

@@ -1,4 +1,5 @@
-// Kestrum's entry: one copy at a time, the start-up, and the message loop
+// Kestrum's entry: one copy at a time (a second start shows the first's
+// settings window), the start-up, and the message loop
 // until the on-screen menu closes.
 #include <windows.h>
 
@@ -6,6 +7,7 @@
 
 #include "host/app/dll_search.h"
 #include "host/app/program.h"
+#include "host/app/running_copy.h"
 #include "host/base/application.h"
 #include "win32/com_apartment.h"
 #include "win32/handles.h"
@@ -18,11 +20,18 @@ constexpr wchar_t kInstanceMutexName[] = L"It`s a special string";
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int) {
   RestrictDllSearch();
 
+  // Another copy runs: it shows its settings window, and this one ends.
   KernelHandle running(OpenMutexW(MUTEX_ALL_ACCESS, FALSE, kInstanceMutexName));
-  if (running) return 0;  // another copy runs: end silently
+  if (running) {
+    AskRunningCopyToShowSettings();
+    return 0;
+  }
   KernelHandle instance(CreateMutexW(nullptr, FALSE, kInstanceMutexName));
   // Two copies started at the same moment may both miss the open above.
-  if (!instance || GetLastError() == ERROR_ALREADY_EXISTS) return 0;
+  if (!instance || GetLastError() == ERROR_ALREADY_EXISTS) {
+    AskRunningCopyToShowSettings();
+    return 0;
+  }
 
   // The shell's calls (starting a program through "open", the help viewer)
   // and plug-ins that use COM expect a single-threaded apartment on this

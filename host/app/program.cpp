@@ -1,10 +1,13 @@
 #include "host/app/program.h"
 
 #include "common/text.h"
+#include "host/app/running_copy.h"
 #include "host/app/settings_folder.h"
 #include "host/base/application.h"
 #include "host/base/builtin_texts.h"
+#include "host/base/foreground.h"
 #include "host/settings_ui/menu_size_choice.h"
+#include "plugin_api/kestrum_plugin.h"
 #include "win32/code_page.h"
 #include "win32/module_path.h"
 
@@ -14,6 +17,8 @@ Program::~Program() {
   // Reverse order of creation: the dialog, the menu (its poll timer and tray
   // icon go with it), the settings window, and last the plug-in host, which
   // unloads the plug-in.
+  showSettingsHook_.Reset();
+  guide_.reset();
   localization_.reset();
   entryDialog_.reset();
   menu_.reset();
@@ -29,10 +34,16 @@ bool Program::Start() {
   settings_ = std::make_unique<SettingsWindow>(settingsRoot_, receiver_, programFolder_ + L"Help\\Kestrum.chm", SettingsWindow::Events{
       [this](size_t) { activation_->ChangeDriver(); },
       [this] { Quit(); },
-      [this](const std::wstring& text, bool picked) { localization_->LanguageBoxChanged(text, picked); }});
+      [this](const std::wstring& text, bool picked) { localization_->LanguageBoxChanged(text, picked); },
+      [this] {
+        if (guide_) guide_->Start();
+      }});
   localization_ = std::make_unique<Localization>(*settings_, settingsRoot_, programFolder_ + L"localization\\");
   localization_->FillLanguageList();
 
+  // What the user chose for a plug-in is stored under the settings root:
+  // the plug-ins learn where it is before any of them loads.
+  SetEnvironmentVariableA(kSettingsFolderVariable, settingsRoot_.Folder().c_str());
   // Plug-ins come from the program's own folder only, never from the
   // settings root, which the user can write.
   plugins_ = std::make_unique<PluginHost>(Narrow(programFolder_) + "Drivers\\");
@@ -45,13 +56,23 @@ bool Program::Start() {
   // A new user's menu is made for the TV; an earlier user's keeps its look.
   if (opened.FirstStart) RunGuarded([&] { WriteNewSettingsAppearance(settingsRoot_); });
   settings_->CreateInfoLabels();
+  // Made before the menu, so that it hears the receiver's state from the
+  // first report on.
+  guide_ = std::make_unique<GuideWindow>(GuideWindow::Parts{
+      settingsRoot_, receiver_, *plugins_, *settings_, [this] { menu_->ShowMenuFromTray(); },
+      [this] {
+        if (IsWindowVisible(menu_->Handle())) TakeForeground(menu_->Handle());
+      }});
   activation_->SelectConfiguredDriver();
 
   menu_ = std::make_unique<MenuWindow>(*plugins_, settingsRoot_, receiver_, MenuWindow::SettingsAccess{
                                                       [this] { settings_->ShowSettings(); },
                                                       [this] { return settings_->Enabled(); }});
   settings_->SetMenuWindow(menu_->Handle());
-  menu_->StatusIndicator().OnLineChanged = [this](const std::wstring& line) { settings_->ShowReceiverStatus(line); };
+  menu_->StatusIndicator().OnLineChanged = [this](const std::wstring& line) {
+    settings_->ShowReceiverStatus(line);
+    if (guide_) guide_->ShowReceiverStatus(line);
+  };
   activation_->AttachMenu(*menu_);
   activation_->ChangeDriver();
   // The stored appearance once more, now that everything is in place.
@@ -59,16 +80,24 @@ bool Program::Start() {
   // Only a settings window on screen can be in front; asking Windows which
   // window is costs a call into the window manager on every press.
   menu_->RemoteMessages().Claim = [this](uint32_t code) {
-    return IsWindowVisible(settings_->Handle()) && settings_->TakeRemotePress(code);
+    return (IsWindowVisible(settings_->Handle()) && settings_->TakeRemotePress(code)) ||
+           (guide_ && guide_->TakeRemotePress(code));
   };
 
   entryDialog_ = std::make_unique<EntryDialog>();
   settings_->SetEntryDialog(entryDialog_.get());
   RunGuarded([&] { localization_->ApplyStartLanguage(*entryDialog_, *menu_); });
+  // Only now can a second start's request be answered.
+  AcceptShowSettingsMessage(menu_->Handle());
+  showSettingsHook_ = Application::Instance().AddMessageHook([this](MSG& msg, bool& handled) {
+    if (msg.message != ShowSettingsMessage() || msg.hwnd != menu_->Handle()) return;
+    handled = true;
+    BringSettingsForward();
+  });
   started_ = true;
-  // A new user sees where to begin: the menu entries. Once only, since this
-  // start has written Preferences.ini.
-  if (opened.FirstStart) settings_->ShowOnGeneralPage();
+  // A new user is guided from the receiver to a menu that works. Once only,
+  // since this start has written Preferences.ini.
+  if (opened.FirstStart) guide_->Start();
   // A session's end that came while a call into the tray or a plug-in's box
   // let sent messages through: the end comes now that start-up is done.
   if (endRequested_) PostMessageW(menu_->Handle(), WM_CLOSE, 0, 0);
@@ -76,6 +105,21 @@ bool Program::Start() {
 }
 
 int Program::RunMessageLoop() { return Application::Instance().Run(); }
+
+void Program::BringSettingsForward() {
+  // A new user still in the guide gets the guide back.
+  if (guide_ && IsWindowVisible(guide_->Handle())) {
+    SetForegroundWindow(guide_->Handle());
+    return;
+  }
+  if (settings_->Enabled()) {
+    settings_->ShowSettings();
+    return;
+  }
+  // A dialog or box of the settings window is open: it is what the user
+  // needs to see.
+  SetForegroundWindow(GetLastActivePopup(settings_->Handle()));
+}
 
 void Program::Quit() {
   endRequested_ = true;

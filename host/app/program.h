@@ -10,12 +10,14 @@
 #include <string>
 
 #include "config/settings_root.h"
+#include "host/base/application.h"
 #include "host/app/receiver_activation.h"
 #include "host/localization/localization.h"
 #include "host/menu/menu_window.h"
 #include "host/remote/active_receiver.h"
 #include "host/remote/plugin_host.h"
 #include "host/settings_ui/entry_dialog.h"
+#include "host/settings_ui/guide_window.h"
 #include "host/settings_ui/settings_window.h"
 
 class Program {
@@ -33,6 +35,9 @@ class Program {
 
  private:
   void Quit();
+  // A second start asked for the settings: the settings window, or the
+  // dialog that has it disabled, comes to the front.
+  void BringSettingsForward();
 
   // Declared before the parts that hold references to them.
   std::wstring programFolder_;
@@ -44,6 +49,8 @@ class Program {
   std::unique_ptr<MenuWindow> menu_;
   std::unique_ptr<ReceiverActivation> activation_;
   std::unique_ptr<EntryDialog> entryDialog_;
+  std::unique_ptr<GuideWindow> guide_;
+  MessageHookToken showSettingsHook_;
   bool started_ = false;
   bool endRequested_ = false;
 };

@@ -40,6 +40,28 @@ struct MessageTexts {
   std::wstring menuSizeClassic = BuiltIn("MenuSizeClassic");
   std::wstring menuSizeLarge = BuiltIn("MenuSizeLarge");
   std::wstring menuSizeFullScreen = BuiltIn("MenuSizeFullScreen");
+  std::wstring copyMenuQuestion = BuiltIn("mesCopyMenu");
+  std::wstring guideCaption = BuiltIn("GuideCaption");
+  std::wstring guideStep1 = BuiltIn("GuideStep1");
+  std::wstring guideStep1Text = BuiltIn("GuideStep1Text");
+  std::wstring guideStep2 = BuiltIn("GuideStep2");
+  std::wstring guideStep2Known = BuiltIn("GuideStep2Known");
+  std::wstring guidePress = BuiltIn("GuidePress");
+  std::wstring guideLearned = BuiltIn("GuideLearned");
+  std::wstring guideRoleUp = BuiltIn("GuideRoleUp");
+  std::wstring guideRoleDown = BuiltIn("GuideRoleDown");
+  std::wstring guideRoleSelect = BuiltIn("GuideRoleSelect");
+  std::wstring guideRoleHideShow = BuiltIn("GuideRoleHideShow");
+  std::wstring guideRoleKeyHelp = BuiltIn("GuideRoleKeyHelp");
+  std::wstring guideNoButton = BuiltIn("GuideNoButton");
+  std::wstring guideStep3 = BuiltIn("GuideStep3");
+  std::wstring guideStep3Text = BuiltIn("GuideStep3Text");
+  std::wstring guideStep4 = BuiltIn("GuideStep4");
+  std::wstring guideStep4Text = BuiltIn("GuideStep4Text");
+  std::wstring guideBack = BuiltIn("GuideBack");
+  std::wstring guideNext = BuiltIn("GuideNext");
+  std::wstring guideFinish = BuiltIn("GuideFinish");
+  std::wstring guideSkip = BuiltIn("GuideSkip");
 
   // Each text with its key, for loading them from a language file.
   static const std::vector<std::pair<const char*, std::wstring MessageTexts::*>>& Keys();

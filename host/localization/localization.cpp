@@ -97,7 +97,8 @@ void Localization::ApplyLanguage(const std::wstring& language) {
   const LanguageFile file = ReadLanguageFile(languageFolder_ + language + L".ini");
   if (menu_) {
     menu_->SetTrayMenuTexts(TextOrBuiltIn(file, kMenuSection, "PopupMenu1.N1"),
-                            TextOrBuiltIn(file, kMenuSection, "PopupMenu1.N2"));
+                            TextOrBuiltIn(file, kMenuSection, "PopupMenu1.N2"),
+                            TextOrBuiltIn(file, kMenuSection, "PopupMenu1.N3"));
   }
   MenuPositionText() = TextOrBuiltIn(file, kMenuSection, "MenuPosition");
   std::map<std::string, std::wstring> colourNames;

@@ -30,6 +30,7 @@ constexpr UINT_PTR kStatusTimer = 3;
 constexpr UINT kTrayRetryMs = 2000;
 constexpr UINT kExitCommand = 1001;         // "Exit"
 constexpr UINT kPreferencesCommand = 1002;  // "Preferences..."
+constexpr UINT kShowMenuCommand = 1003;     // "Show menu"
 
 // The record of 32-bit integers a control message points to.
 const int32_t* Record(LPARAM lParam) { return reinterpret_cast<const int32_t*>(lParam); }
@@ -50,6 +51,7 @@ MenuWindow::MenuWindow(PluginHost& plugins, const SettingsRoot& settingsRoot, co
   trayMenu_.reset(CreatePopupMenu());
   AppendMenuW(trayMenu_.get(), MF_STRING, kPreferencesCommand,
               BuiltInText(kMenuSection, "PopupMenu1.N2").c_str());
+  AppendMenuW(trayMenu_.get(), MF_STRING, kShowMenuCommand, BuiltInText(kMenuSection, "PopupMenu1.N3").c_str());
   AppendMenuW(trayMenu_.get(), MF_STRING, kExitCommand, BuiltInText(kMenuSection, "PopupMenu1.N1").c_str());
   remoteMessages_.OnDuMessage = [this](DuMessager&, uint32_t duCode) { OnMenuButton(duCode); };
   remoteMessages_.OnBoxPress = [this](HWND box, uint32_t duCode) { OnBoxButton(box, duCode); };
@@ -86,8 +88,10 @@ void MenuWindow::AddTrayIcon() {
   }
 }
 
-void MenuWindow::SetTrayMenuTexts(const std::wstring& exit, const std::wstring& preferences) {
+void MenuWindow::SetTrayMenuTexts(const std::wstring& exit, const std::wstring& preferences,
+                                  const std::wstring& showMenu) {
   ModifyMenuW(trayMenu_.get(), kExitCommand, MF_BYCOMMAND | MF_STRING, kExitCommand, exit.c_str());
+  ModifyMenuW(trayMenu_.get(), kShowMenuCommand, MF_BYCOMMAND | MF_STRING, kShowMenuCommand, showMenu.c_str());
   ModifyMenuW(trayMenu_.get(), kPreferencesCommand, MF_BYCOMMAND | MF_STRING, kPreferencesCommand,
               preferences.c_str());
 }
@@ -189,6 +193,13 @@ void MenuWindow::ShowMenu() {
 }
 
 void MenuWindow::HideMenu() { ShowWindow(Handle(), SW_HIDE); }
+
+void MenuWindow::ShowMenuFromTray() {
+  // The menu takes the remote back from a started program, as when the
+  // program ends.
+  AbandonReplay();
+  if (model_.MenuItemCount() != 0) ShowMenu();
+}
 
 void MenuWindow::OnMenuButton(uint32_t duCode) {
   if (model_.MenuItemCount() == 0) return;
@@ -400,6 +411,7 @@ LRESULT MenuWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_COMMAND:
       if (LOWORD(wParam) == kExitCommand) SendMessageW(Handle(), WM_CLOSE, 0, 0);
+      if (LOWORD(wParam) == kShowMenuCommand) ShowMenuFromTray();
       if (LOWORD(wParam) == kPreferencesCommand && settings_.Show && settings_.Enabled && settings_.Enabled()) {
         settings_.Show();
       }

@@ -52,7 +52,9 @@ class MenuWindow : public Window {
   void SetAppActivator(std::shared_ptr<AppActivator> activator) { launcher_.SetAppActivator(std::move(activator)); }
   // The language changed: the tray pop-up menu's two items, and the tray
   // tip from the message texts in force.
-  void SetTrayMenuTexts(const std::wstring& exit, const std::wstring& preferences);
+  void SetTrayMenuTexts(const std::wstring& exit, const std::wstring& preferences, const std::wstring& showMenu);
+  // The tray's "Show menu": the menu on screen, with the remote.
+  void ShowMenuFromTray();
   void RefreshTrayHint();
   // What shows the receiver's state; Program wires its line to the settings
   // window, receiver activation tells it of a new receiver.

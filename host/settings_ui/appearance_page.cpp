@@ -225,9 +225,12 @@ void AppearancePage::ApplyColours() {
 
 void AppearancePage::ApplyMenuControls() {
   std::vector<int32_t> codes;
+  // A receiver that lists no buttons (its plug-in failed to start) offers
+  // nothing to choose: what is stored for it stays for when it works.
+  const bool choosable = !buttonCodes_.empty();
   for (int i = 0; i < kControlListCount; ++i) {
     const int index = Selected(*controlLists_[i]);
-    settingsRoot_.WriteInt(receiver_.PreferencesFile(), kControlSection, kControlLists[i].key, index);
+    if (choosable) settingsRoot_.WriteInt(receiver_.PreferencesFile(), kControlSection, kControlLists[i].key, index);
     codes.push_back(CodeOf(index));
   }
   if (menu_) SendControlRecord(menu_, UM_SETCONTROLBUTTONS, codes);

@@ -108,7 +108,10 @@ void HotKeyEditor::SetHeadings(const std::wstring& buttons, const std::wstring& 
   static_cast<GridHeading*>(heading_.get())->SetTexts(buttons, keys);
 }
 
-void HotKeyEditor::SetSaveEnabled(bool enabled) { saveButton_->SetEnabled(enabled); }
+void HotKeyEditor::SetSaveEnabled(bool enabled) {
+  unsaved_ = enabled;
+  saveButton_->SetEnabled(enabled);
+}
 
 void HotKeyEditor::SetEnabled(bool enabled) {
   for (Control* control : {grid_.get(), clearCellButton_.get(), clearAllButton_.get(), defaultButton_.get()}) {

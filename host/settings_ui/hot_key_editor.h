@@ -3,7 +3,7 @@
 // buttons and the keys each sends, edited by pressing the keys. A selected
 // cell arms key capture: every key-down the message loop takes then becomes
 // that button's assignment and reaches no control. Changes stay here until
-// "Save".
+// "Save", or until the settings window leaves the entry (SaveIfChanged).
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -30,6 +30,12 @@ class HotKeyEditor {
   void ClearHotKeys();
   // Saves the table under entry; Save disabled.
   void SaveEditedHotKeys(const std::string& entry);
+  // Whether the table shown holds changes that are not saved.
+  bool HasUnsavedChanges() const { return unsaved_; }
+  // Saves the table under entry when it holds unsaved changes.
+  void SaveIfChanged(const std::string& entry) {
+    if (unsaved_ && !entry.empty()) SaveEditedHotKeys(entry);
+  }
   // The table as shown, unsaved changes included, by button index.
   const std::vector<std::string>& EditedKeyLists() const { return editedKeyLists_; }
   // The table shown was stored by someone else (an edited entry takes it
@@ -71,5 +77,6 @@ class HotKeyEditor {
   std::vector<std::string> editedKeyLists_;  // by button index
   size_t captureRow_ = 0;                    // the button index that takes captured keys
   bool armed_ = false;
+  bool unsaved_ = false;  // what the Save button shows
   UINT dpi_ = 96;
 };

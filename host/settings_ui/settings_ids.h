@@ -6,12 +6,16 @@
 namespace settings_ids {
 inline constexpr int kCloseButton = IDCANCEL;  // Escape closes the window too
 inline constexpr int kReceiverList = 107;      // "ComboBox7"
+inline constexpr int kDescriptionFileField = 108;   // "DescriptionFileField"
+inline constexpr int kDescriptionFileBrowse = 109;  // "DescriptionFileBrowseButton"
 inline constexpr int kPageControl = 200;       // "PageControl1"
 inline constexpr int kEntryList = 201;         // "CheckListBox1"
 inline constexpr int kAddButton = 202;
 inline constexpr int kEditButton = 203;
 inline constexpr int kDeleteButton = 204;
 inline constexpr int kPathLabel = 205;         // "Label3"
+inline constexpr int kMoveUpButton = 207;      // "MoveUpButton"
+inline constexpr int kMoveDownButton = 208;    // "MoveDownButton"
 inline constexpr int kLanguageList = 210;      // "ComboBox6"
 inline constexpr int kHelpButton = 301;
 
@@ -47,4 +51,18 @@ inline constexpr int kBrowseProgramFile = 111;
 inline constexpr int kBrowseStoreApp = 112;
 inline constexpr int kStoreAppList = 113;      // "ListBox1"
 inline constexpr int kNoStoreAppsLabel = 114;  // "Label1"
+
+// The first-start guide ("KestrumGuide"): Enter is Next, Escape closes it.
+inline constexpr int kGuideNext = IDOK;
+inline constexpr int kGuideClose = IDCANCEL;
+inline constexpr int kGuideReceiverList = 601;
+inline constexpr int kGuideLines = 602;        // the menu buttons, and what they do
+inline constexpr int kGuidePrograms = 603;
+inline constexpr int kGuideBack = 604;
+inline constexpr int kGuideSkip = 605;
+inline constexpr int kGuideStatus = 606;
+inline constexpr int kGuideTitle = 607;
+inline constexpr int kGuideText = 608;
+// "Set up a remote..." of the settings window.
+inline constexpr int kSetUpRemoteButton = 302;
 }  // namespace settings_ids

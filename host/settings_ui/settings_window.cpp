@@ -14,9 +14,11 @@
 #include "host/forms/dpi.h"
 #include "host/forms/fonts.h"
 #include "host/forms/system_controls.h"
+#include "host/launch/default_keys.h"
 #include "host/menu/menu_messages.h"
 #include "host/remote/active_receiver.h"
 #include "host/remote/button_codes.h"
+#include "host/settings_ui/menu_copy.h"
 #include "host/settings_ui/settings_ids.h"
 #include "host/settings_ui/start_menu_dialog.h"
 #include "host/settings_ui/start_menu_shortcuts.h"
@@ -70,6 +72,8 @@ SettingsWindow::SettingsWindow(const SettingsRoot& settingsRoot, const ActiveRec
   }
   PlacePages();
   helpButton_ = MakeButton("HelpButton", this, {6, 358, 88, 25}, kHelpButton, L"&Help");
+  setUpRemoteButton_ = MakeButton("SetUpRemoteButton", this, {100, 358, 150, 25}, kSetUpRemoteButton,
+                                  L"Set up a &remote...");
   closeButton_ = MakeButton("CloseButton", this, {502, 358, 88, 25}, kCloseButton, L"Cl&ose");
 
   CreateGeneralPage();
@@ -107,6 +111,8 @@ void SettingsWindow::CreateGeneralPage() {
   addButton_ = MakeButton("AddMenuItemButton", page, {178, 36, 80, 25}, kAddButton, L"&Add...");
   editButton_ = MakeButton("EditMenuItemButton", page, {178, 66, 80, 25}, kEditButton, L"&Edit...");
   deleteButton_ = MakeButton("DeleteMenuItemButton", page, {178, 96, 80, 25}, kDeleteButton, L"&Delete");
+  moveUpButton_ = MakeButton("MoveUpButton", page, {178, 136, 80, 25}, kMoveUpButton, L"Move &up");
+  moveDownButton_ = MakeButton("MoveDownButton", page, {178, 166, 80, 25}, kMoveDownButton, L"Move do&wn");
   startMenuButton_ = MakeButton("AddFromStartMenuButton", page, {12, 279, 246, 25}, kStartMenuButton,
                                 L"Add from Start menu...");
   applicationLabel_ = MakeLabel("Label2", page, {12, 240, 150, 16}, L"Application:");
@@ -135,7 +141,7 @@ void SettingsWindow::CreateLocalizationPage() {
                               WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL, {16, 42, 260, 200},
                               kLanguageList);
   languageList_->SetEnabled(false);  // no language files yet
-  receiverGroup_ = MakeGroup("GroupBox6", page, {4, 110, 564, 100});
+  receiverGroup_ = MakeGroup("GroupBox6", page, {4, 110, 564, 164});
   receiverLabel_ = MakeLabel("Label19", page, {16, 130, 250, 16}, L"Select type of device:");
   receiverList_ = MakeControl("ComboBox7", ControlKind::ComboBox, page, WC_COMBOBOXW,
                               WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, {16, 150, 260, 200}, kReceiverList);
@@ -143,6 +149,10 @@ void SettingsWindow::CreateLocalizationPage() {
   // menu window, which asks the plug-in.
   receiverStatus_ = MakeControl("ReceiverStatusLabel", ControlKind::Label, page, L"STATIC",
                                 SS_LEFT | SS_NOPREFIX | SS_ENDELLIPSIS, {16, 180, 540, 16}, 0, L"");
+  // A new file is read at once: the receiver is activated again, as if
+  // chosen anew.
+  descriptionFile_ = std::make_unique<DescriptionFileChoice>(*page, settingsRoot_, receiver_,
+                                                             [this] { ReceiverListChange(); });
 }
 
 void SettingsWindow::ShowReceiverStatus(const std::wstring& line) {
@@ -223,6 +233,18 @@ int SettingsWindow::SelectedReceiver() const {
   return static_cast<int>(SendMessageW(receiverList_->Handle(), CB_GETCURSEL, 0, 0));
 }
 
+void SettingsWindow::ChooseReceiver(size_t index) {
+  SelectReceiver(index);
+  ReceiverListChange();
+}
+
+void SettingsWindow::ReloadEntries() {
+  const std::string shown = currentEntry_;
+  LeaveEntry();
+  FillEntryList(shown);
+  RebuildMenu();
+}
+
 void SettingsWindow::SetReceiverListEnabled(bool enabled) { receiverList_->SetEnabled(enabled); }
 
 void SettingsWindow::ShowSettings() {
@@ -230,18 +252,17 @@ void SettingsWindow::ShowSettings() {
   SetForegroundWindow(Handle());
 }
 
-void SettingsWindow::ShowOnGeneralPage() {
-  SendMessageW(pageControl_->Handle(), TCM_SETCURSEL, kGeneralPage, 0);
-  ShowPage(kGeneralPage);
-  ShowSettings();
-}
-
 void SettingsWindow::ReloadReceiverSettings(const PluginHost& plugins) {
   buttonCodes_ = plugins.CachedCodes();
   std::vector<std::wstring> buttonNames;
-  for (int32_t i = 0; i < plugins.ButtonCount(); ++i) buttonNames.push_back(Widen(CountedNameText(plugins.ButtonName(i))));
+  buttonNames_.clear();
+  for (int32_t i = 0; i < plugins.ButtonCount(); ++i) {
+    buttonNames_.push_back(CountedNameText(plugins.ButtonName(i)));
+    buttonNames.push_back(Widen(buttonNames_.back()));
+  }
   hotKeys_->SetReceiver(buttonNames, buttonCodes_.size());
   FillEntryList();
+  descriptionFile_->Load();
   appearance_->FillControlLists(buttonNames, buttonCodes_);
 }
 
@@ -254,10 +275,13 @@ void SettingsWindow::FillEntryList(const std::string& shown) {
   int show = 0;
   for (size_t i = 0; i < entryNames_.size(); ++i) {
     if (settingsRoot_.ReadBool(receiver_.MenuFile(), entryNames_[i], "Visible")) entryList_->SetChecked(static_cast<int>(i), true);
-    if (!shown.empty() && entryNames_[i] == shown) show = static_cast<int>(i);
+    // The file drops the blanks around a name: " Radio " is "Radio".
+    if (!shown.empty() && EqualsIgnoreCase(TrimControls(entryNames_[i]), TrimControls(shown))) {
+      show = static_cast<int>(i);
+    }
   }
-  currentEntry_.clear();
-  shownIndex_ = -1;
+  // The receiver may have changed already: nothing is saved here.
+  ForgetEntry();
   if (!entryNames_.empty()) {
     entryList_->Select(show);
     ShowEntry(show);
@@ -267,24 +291,44 @@ void SettingsWindow::FillEntryList(const std::string& shown) {
 void SettingsWindow::ShowEntry(int index) {
   if (entryNames_.empty() || index < 0 || index >= static_cast<int>(entryNames_.size())) return;
   const std::string& name = entryNames_[static_cast<size_t>(index)];
+  // The changes of the entry left are saved; a failed write stops here, with
+  // them still shown.
+  LeaveEntry();
   SetPathLabel(Widen(settingsRoot_.ReadString(receiver_.MenuFile(), name, "ExeFileName", "")));
-  // Unsaved hot-key changes are dropped without asking.
-  if (!currentEntry_.empty()) ForgetEntry();
   currentEntry_ = name;
   shownIndex_ = index;
   hotKeys_->ClearHotKeys();
   hotKeys_->ShowHotKeys(currentEntry_);
 }
 
+void SettingsWindow::LeaveEntry() {
+  if (currentEntry_.empty()) return;
+  hotKeys_->SaveIfChanged(currentEntry_);
+  ForgetEntry();
+}
+
 void SettingsWindow::ForgetEntry() {
   hotKeys_->ClearHotKeys();
+  hotKeys_->MarkSaved();
   currentEntry_.clear();
+  shownIndex_ = -1;
+}
+
+void SettingsWindow::HideSettings() {
+  hotKeys_->Disarm();
+  LeaveEntry();
+  // Shown again, the window shows the entry as the file holds it.
+  const int selected = entryList_->Selected();
+  if (selected >= 0) ShowEntry(selected);
+  ShowWindow(Handle(), SW_HIDE);
 }
 
 void SettingsWindow::EnableEntryControls(bool on) {
   hotKeys_->SetEnabled(on);
   editButton_->SetEnabled(on);
   deleteButton_->SetEnabled(on);
+  moveUpButton_->SetEnabled(on);
+  moveDownButton_->SetEnabled(on);
 }
 
 void SettingsWindow::SetPathLabel(const std::wstring& path) {
@@ -324,17 +368,16 @@ void SettingsWindow::AddMenuItemButtonClick() {
   if (!entryDialog_ || !RunEntryDialog(CurrentTexts().addEntryTitle)) return;
   const std::wstring name = entryDialog_->EntryName();
   const std::string fileName = FileText(name);
-  if (!settingsRoot_.CreateMenuEntry(receiver_.MenuFile(), fileName, FileText(entryDialog_->ProgramPath()))) {
+  // Shown at once, like the Start menu's programs, with the keys the
+  // receiver's buttons say.
+  if (!settingsRoot_.AddVisibleMenuEntries(
+          receiver_.MenuFile(), {{fileName, FileText(entryDialog_->ProgramPath()), DefaultKeyLists(buttonNames_)}})) {
     Application::ShowMessage(FormatTranslated(CurrentTexts().duplicateEntry, name), CurrentTexts().errorCaption, MB_OK);
     return;
   }
-  ForgetEntry();
-  entryNames_.push_back(fileName);
-  const int index = entryList_->Add(name, false);  // a new entry is hidden
-  entryList_->Select(index);
-  ShowEntry(index);
+  LeaveEntry();
+  FillEntryList(fileName);
   RebuildMenu();
-  EnableEntryControls(true);
 }
 
 void SettingsWindow::AddFromStartMenuButtonClick() {
@@ -358,7 +401,8 @@ void SettingsWindow::AddFromStartMenuButtonClick() {
   }
   if (!chosen || chosen->empty()) return;
   std::vector<SettingsRoot::NewEntry> entries;
-  for (const StartMenuProgram& program : *chosen) entries.push_back({program.Name, program.Target});
+  const std::vector<std::string> keys = DefaultKeyLists(buttonNames_);
+  for (const StartMenuProgram& program : *chosen) entries.push_back({program.Name, program.Target, keys});
   if (!settingsRoot_.AddVisibleMenuEntries(receiver_.MenuFile(), entries)) {
     // The file gained one of the names while the list was open: nothing was
     // added, and the box names the first that is taken.
@@ -374,9 +418,8 @@ void SettingsWindow::AddFromStartMenuButtonClick() {
                              MB_OK);
     return;
   }
-  // Unsaved hot-key changes go, as with any new entry; the first new entry
-  // is shown.
-  ForgetEntry();
+  // The first new entry is shown.
+  LeaveEntry();
   FillEntryList(entries.front().Name);
   RebuildMenu();
 }
@@ -392,10 +435,10 @@ void SettingsWindow::EditMenuItemButtonClick() {
   const std::wstring path = entryDialog_->ProgramPath();
   const std::string newName = FileText(name);
   const std::string newPath = FileText(path);
-  // The old section goes and the new one comes, with the hot keys shown
-  // (unsaved changes included), in one replacement of the menu file: a
-  // refused name or a failed write leaves the file, the list and the
-  // dialog's entry as they were.
+  // The entry takes its new name and program where it stands, with the hot
+  // keys shown (unsaved changes included) and its tick, in one replacement
+  // of the menu file: a refused name or a failed write leaves the file, the
+  // list and the dialog's entry as they were.
   if (!settingsRoot_.ReplaceMenuEntry(receiver_.MenuFile(), oldName, newName, newPath, hotKeys_->EditedKeyLists())) {
     Application::ShowMessage(FormatTranslated(CurrentTexts().duplicateEntry, name), CurrentTexts().errorCaption, MB_OK);
     return;
@@ -405,7 +448,6 @@ void SettingsWindow::EditMenuItemButtonClick() {
   entryList_->SetText(index, name);
   SetPathLabel(path);
   currentEntry_ = newName;
-  entryList_->SetChecked(index, false);  // the entry is hidden again
   RebuildMenu();
 }
 
@@ -426,9 +468,7 @@ void SettingsWindow::DeleteMenuItemButtonClick() {
   RebuildMenu();
   entryList_->Remove(index);
   entryNames_.erase(entryNames_.begin() + index);
-  hotKeys_->ClearHotKeys();
-  currentEntry_.clear();
-  shownIndex_ = -1;
+  ForgetEntry();
   if (!entryNames_.empty()) {
     entryList_->Select(0);
     ShowEntry(0);
@@ -436,6 +476,17 @@ void SettingsWindow::DeleteMenuItemButtonClick() {
     SetPathLabel(L"");
     EnableEntryControls(false);
   }
+}
+
+void SettingsWindow::MoveEntryButtonClick(bool down) {
+  hotKeys_->Disarm();
+  const int index = entryList_->Selected();
+  if (index < 0 || index >= static_cast<int>(entryNames_.size())) return;
+  const std::string name = entryNames_[static_cast<size_t>(index)];
+  LeaveEntry();
+  settingsRoot_.MoveMenuEntry(receiver_.MenuFile(), name, down);
+  FillEntryList(name);
+  RebuildMenu();
 }
 
 void SettingsWindow::OnEntrySelected() {
@@ -486,8 +537,27 @@ void SettingsWindow::LanguageListChange(WORD notification) {
 }
 
 void SettingsWindow::ReceiverListChange() {
+  LeaveEntry();  // the entry belongs to the receiver left
   const int index = SelectedReceiver();
-  if (index >= 0 && events_.ReceiverPicked) events_.ReceiverPicked(static_cast<size_t>(index));
+  if (index < 0 || !events_.ReceiverPicked) return;
+  const std::string left = receiver_.Name();
+  const std::vector<std::string> leftButtons = buttonNames_;
+  events_.ReceiverPicked(static_cast<size_t>(index));
+  if (receiver_.Name() != left) OfferMenuCopy(left, leftButtons);
+}
+
+void SettingsWindow::OfferMenuCopy(const std::string& from, const std::vector<std::string>& fromButtons) {
+  // Only into an empty menu of a receiver that works: nothing of the new
+  // receiver's is replaced.
+  if (!entryNames_.empty() || buttonNames_.empty()) return;
+  const std::vector<SettingsRoot::NewEntry> entries =
+      EntriesToCopy(settingsRoot_, ActiveReceiver::MenuFileOf(from), fromButtons, buttonNames_);
+  if (entries.empty()) return;
+  const std::wstring question = FormatTranslated(CurrentTexts().copyMenuQuestion, Widen(from));
+  if (MessageBoxW(Handle(), question.c_str(), L"Kestrum", MB_YESNO | MB_ICONQUESTION) != IDYES) return;
+  settingsRoot_.AddVisibleMenuEntries(receiver_.MenuFile(), entries);
+  FillEntryList();
+  RebuildMenu();
 }
 
 void SettingsWindow::HelpButtonClick() {
@@ -510,6 +580,12 @@ LRESULT SettingsWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam
         case kDeleteButton:
           DeleteMenuItemButtonClick();
           break;
+        case kMoveUpButton:
+          MoveEntryButtonClick(false);
+          break;
+        case kMoveDownButton:
+          MoveEntryButtonClick(true);
+          break;
         case kEntryList:
           if (HIWORD(wParam) == LBN_SELCHANGE) OnEntrySelected();
           break;
@@ -522,11 +598,15 @@ LRESULT SettingsWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam
         case kHelpButton:
           HelpButtonClick();
           break;
+        case kSetUpRemoteButton:
+          if (events_.SetUpRemote) events_.SetUpRemote();
+          break;
         case kCloseButton:
-          ShowWindow(Handle(), SW_HIDE);
+          HideSettings();
           break;
         default:
-          if (!hotKeys_->HandleCommand(LOWORD(wParam), HIWORD(wParam))) {
+          if (!hotKeys_->HandleCommand(LOWORD(wParam), HIWORD(wParam)) &&
+              !descriptionFile_->HandleCommand(Handle(), LOWORD(wParam), HIWORD(wParam))) {
             appearance_->HandleCommand(LOWORD(wParam), HIWORD(wParam));
           }
           break;
@@ -577,7 +657,7 @@ LRESULT SettingsWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam
       return 0;
     }
     case WM_CLOSE:
-      ShowWindow(Handle(), SW_HIDE);  // the program goes on in the tray
+      HideSettings();  // the program goes on in the tray
       return 0;
     case WM_QUERYENDSESSION:
       // Log-off or shutdown is only asked about: agree without asking
@@ -586,7 +666,10 @@ LRESULT SettingsWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam
     case WM_ENDSESSION:
       // TRUE: the session ends, and so does Kestrum. FALSE: the shutdown
       // was cancelled, and the remote keeps working.
-      if (wParam && events_.SessionEnds) events_.SessionEnds();
+      if (wParam) {
+        LeaveEntry();
+        if (events_.SessionEnds) events_.SessionEnds();
+      }
       return 0;
     default:
       return DefaultHandling(message, wParam, lParam);

@@ -16,6 +16,7 @@
 #include "host/forms/window.h"
 #include "host/remote/plugin_host.h"
 #include "host/settings_ui/appearance_page.h"
+#include "host/settings_ui/description_file_choice.h"
 #include "host/settings_ui/entry_dialog.h"
 #include "host/settings_ui/help_viewer.h"
 #include "host/settings_ui/hot_key_editor.h"
@@ -30,6 +31,7 @@ class SettingsWindow : public Window {
     // The language box's text changed: an item was picked (picked true) or
     // the user typed in the box.
     std::function<void(const std::wstring& text, bool picked)> LanguageChanged;
+    std::function<void()> SetUpRemote;  // "Set up a remote...": the guide
   };
 
   // Settings are read and written under settingsRoot; helpFile is the help
@@ -53,6 +55,11 @@ class SettingsWindow : public Window {
   void ShowReceiverStatus(const std::wstring& line);
   // Selects a receiver from code: no ReceiverPicked.
   void SelectReceiver(size_t index);
+  // Chooses a receiver as the user does in the list (for the guide): it is
+  // activated, and its empty menu offered the current one.
+  void ChooseReceiver(size_t index);
+  // The menu file changed behind the entry list (the guide added entries).
+  void ReloadEntries();
   int SelectedReceiver() const;
   void SetReceiverListEnabled(bool enabled);
   void SetMenuWindow(HWND menu);
@@ -70,8 +77,6 @@ class SettingsWindow : public Window {
   bool TakeRemotePress(uint32_t code);
 
   void ShowSettings();
-  // Shows the window on the "General" page, where a new user begins.
-  void ShowOnGeneralPage();
 
  protected:
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -84,7 +89,12 @@ class SettingsWindow : public Window {
   void ApplyDpi(UINT dpi);
 
   void ShowEntry(int index);
+  // The entry shown is left: its hot-key changes are saved first.
+  void LeaveEntry();
+  // The entry shown is gone: its hot keys go unsaved.
   void ForgetEntry();
+  // Hides the window, the hot-key changes saved.
+  void HideSettings();
   bool ConfirmDelete();
   void EnableEntryControls(bool on);
   void SetPathLabel(const std::wstring& path);
@@ -100,9 +110,13 @@ class SettingsWindow : public Window {
   void AddFromStartMenuButtonClick();
   void EditMenuItemButtonClick();
   void DeleteMenuItemButtonClick();
+  void MoveEntryButtonClick(bool down);
   void OnEntrySelected();
   void OnEntryTicked(int index);
   void ReceiverListChange();
+  // Another receiver was chosen: an empty menu there is offered the menu of
+  // the receiver left, keys carried over by button name.
+  void OfferMenuCopy(const std::string& from, const std::vector<std::string>& fromButtons);
   void LanguageListChange(WORD notification);
   void HelpButtonClick();
   // Runs the entry dialog with the settings window disabled.
@@ -120,6 +134,7 @@ class SettingsWindow : public Window {
   std::unique_ptr<Control> pageControl_;
   std::vector<std::unique_ptr<TabPage>> pages_;
   std::unique_ptr<Control> helpButton_;
+  std::unique_ptr<Control> setUpRemoteButton_;
   HelpViewer helpViewer_;
   std::unique_ptr<Control> closeButton_;
 
@@ -131,6 +146,8 @@ class SettingsWindow : public Window {
   std::unique_ptr<Control> editButton_;
   std::unique_ptr<Control> deleteButton_;
   std::unique_ptr<Control> startMenuButton_;
+  std::unique_ptr<Control> moveUpButton_;
+  std::unique_ptr<Control> moveDownButton_;
   std::unique_ptr<Control> applicationLabel_;
   std::unique_ptr<Control> pathLabel_;
   HWND pathTip_ = nullptr;
@@ -146,6 +163,7 @@ class SettingsWindow : public Window {
   std::unique_ptr<Control> receiverLabel_;
   std::unique_ptr<Control> receiverList_;
   std::unique_ptr<Control> receiverStatus_;
+  std::unique_ptr<DescriptionFileChoice> descriptionFile_;
 
   std::unique_ptr<InformationPage> information_;
   std::unique_ptr<AppearancePage> appearance_;
@@ -157,4 +175,5 @@ class SettingsWindow : public Window {
   std::string currentEntry_;
   int shownIndex_ = -1;
   std::vector<int32_t> buttonCodes_;
+  std::vector<std::string> buttonNames_;  // the receiver's, by button index
 };

@@ -255,3 +255,75 @@ TEST_F(HotKeyTest, ARemotePressPicksItsRowAndTheNextKeysAreItsAssignment) {
   Settle();
   EXPECT_EQ(Cell(28), L"C");
 }
+
+// Keys assigned in the grid and not saved are saved when the user leaves
+// the entry: a click on another entry, Close, the window's close box, or
+// another receiver, which may take a copy of the menu.
+TEST_F(HotKeyTest, UnsavedKeysAreSavedWhenTheEntryIsLeftOrTheWindowCloses) {
+  folder.Write("Drivers\\ThirtySix\\DuMenu.ini",
+               "[Player]\r\nExeFileName=C:\\p.exe\r\n2=65\r\n[Viewer]\r\nExeFileName=C:\\v.exe\r\n"
+               "[Radio]\r\nExeFileName=C:\\r.exe\r\n");
+  ASSERT_NO_FATAL_FAILURE(Start({"plugin_thirtysix", "plugin_thirty"}, "ThirtySix"));
+  ASSERT_NO_FATAL_FAILURE(OpenSettings(kGeneralTab));
+  const auto keyOf = [&](const std::string& entry, int button, const std::string& receiver = "ThirtySix") {
+    char value[64] = {};
+    GetPrivateProfileStringA(entry.c_str(), std::to_string(button).c_str(), "", value, sizeof value,
+                             folder.Path("Drivers\\" + receiver + "\\DuMenu.ini").c_str());
+    return std::string(value);
+  };
+
+  Capture(2, Tap('Z', 0x2C));
+  Capture(5, Tap('B', 0x30));
+  ClickLine(entryList, 1);
+  Settle();
+  EXPECT_EQ(keyOf("Player", 2), "90");
+  EXPECT_EQ(keyOf("Player", 5), "66");
+  EXPECT_FALSE(IsWindowEnabled(Control(kSaveButton)));
+
+  Capture(3, Tap('C', 0x2E));
+  Click(Control(kCloseButton));
+  ASSERT_TRUE(WaitForVisible(settings, false, kSettingsWait));
+  EXPECT_EQ(keyOf("Viewer", 3), "67");
+
+  // Shown again: the entry as the file holds it, nothing left to save.
+  ASSERT_NO_FATAL_FAILURE(OpenSettings(kGeneralTab));
+  EXPECT_EQ(Cell(3), L"C");
+  EXPECT_FALSE(IsWindowEnabled(Control(kSaveButton)));
+  Capture(4, Tap('D', 0x20));
+  PostMessageW(settings, WM_CLOSE, 0, 0);
+  ASSERT_TRUE(WaitForVisible(settings, false, kSettingsWait));
+  EXPECT_EQ(keyOf("Viewer", 4), "68");
+
+  // Choosing another receiver saves the entry's keys in its own receiver's
+  // file first. That receiver has no menu yet: Kestrum offers to copy this
+  // one, and its buttons, named as these are, take the keys along; the
+  // buttons it lacks (30 to 35) take none.
+  ASSERT_NO_FATAL_FAILURE(OpenSettings(kGeneralTab));
+  ClickLine(entryList, 2);
+  Settle();
+  Capture(1, Tap('E', 0x12));
+  SendMessageW(Grid(), LB_SETTOPINDEX, 30, 0);  // the rows of the buttons the other receiver lacks
+  Capture(33, Tap('F', 0x21));
+  ASSERT_NO_FATAL_FAILURE(OpenSettings(kLocalizationTab));
+  PickComboItem(Control(kReceiverList), ReceiverIndex(L"Thirty"));
+  const HWND box = kestrum->WaitForMessageBox("Kestrum", kSettingsWait);
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(KestrumProcess::MessageBoxText(box),
+            "This receiver has no menu yet. Copy the menu of ' ThirtySix ' to it? Keys go along to the buttons of "
+            "the same names.");
+  EXPECT_EQ(keyOf("Radio", 1), "69");
+  EXPECT_EQ(keyOf("Radio", 33), "70");
+  PostMessageA(box, WM_COMMAND, IDYES, 0);
+  ASSERT_TRUE(WaitUntil([&] { return !IsWindow(box); }, kSettingsWait));
+  Settle();
+  EXPECT_EQ(Lines(), Wide({"Player", "Viewer", "Radio"}));
+  EXPECT_EQ(keyOf("Player", 2, "Thirty"), "90");
+  EXPECT_EQ(keyOf("Viewer", 4, "Thirty"), "68");
+  EXPECT_EQ(keyOf("Radio", 1, "Thirty"), "69");
+  EXPECT_EQ(keyOf("Radio", 33, "Thirty"), "");
+
+  // Back to a receiver that has a menu: nothing is offered.
+  PickComboItem(Control(kReceiverList), ReceiverIndex(L"ThirtySix"));
+  Settle();
+  EXPECT_EQ(kestrum->FindWindowOfClass("#32770"), nullptr);
+}

@@ -245,7 +245,7 @@ TEST_F(LocalizationTest, SwitchingToRussianChangesEveryTextAtOnceAndComesBackAtT
   POINT at{};
   const Picture englishTrayMenu = TrayMenuPicture(at);
   ASSERT_GT(englishTrayMenu.Width, 0);
-  EXPECT_TRUE(englishTrayMenu == PopupMenuPicture({L"Preferences...", L"Exit"}, at));
+  EXPECT_TRUE(englishTrayMenu == PopupMenuPicture({L"Preferences...", L"Show menu", L"Exit"}, at));
 
   const ShippedLanguage russian("Russian");
   TraySpy tray;
@@ -259,6 +259,7 @@ TEST_F(LocalizationTest, SwitchingToRussianChangesEveryTextAtOnceAndComesBackAtT
                              russian.Text(kDialogsSection, "ReceiverReady"));
   const Picture russianTrayMenu = TrayMenuPicture(at);
   EXPECT_TRUE(russianTrayMenu == PopupMenuPicture({russian.Text(kMenuSection, "PopupMenu1.N2"),
+                                                   russian.Text(kMenuSection, "PopupMenu1.N3"),
                                                    russian.Text(kMenuSection, "PopupMenu1.N1")}, at));
   EXPECT_FALSE(russianTrayMenu == englishTrayMenu);
   EXPECT_EQ(TextOf("TabSheet1"), L"&\u041e\u0431\u0449\u0438\u0435") << "spot check of the table: \"&Общие\"";

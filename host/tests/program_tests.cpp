@@ -189,16 +189,44 @@ std::string WithTrailingBackslash(std::string folder) {
 
 }  // namespace
 
-TEST_F(ProgramTest, ASecondCopyEndsSilentlyWhileTheFirstKeepsRunning) {
+// A second start brings the first copy's settings window to the front,
+// and ends; a window of another program with the menu window's class name
+// is left alone. The tray's "Show menu" then shows the on-screen menu.
+TEST_F(ProgramTest, ASecondStartBringsTheSettingsWindowToTheFrontAndEnds) {
   SetUpAlphaMenu();
   KestrumProcess first(folder);
-  ASSERT_TRUE(first.WaitForMenuWindow());
+  const HWND firstMenu = first.WaitForMenuWindow();
+  ASSERT_NE(firstMenu, nullptr);
+  HWND settings = first.FindWindowOfClass("TFormx");
+  ASSERT_NE(settings, nullptr);
+  EXPECT_FALSE(IsWindowVisible(settings));
+  WNDCLASSA impostorClass{};
+  impostorClass.lpfnWndProc = DefWindowProcA;
+  impostorClass.hInstance = GetModuleHandleA(nullptr);
+  impostorClass.lpszClassName = "TForm1";
+  RegisterClassA(&impostorClass);
+  const HWND impostor = CreateWindowExA(0, "TForm1", "another program", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                        impostorClass.hInstance, nullptr);
+  ASSERT_NE(impostor, nullptr);
+  TakeForeground();
 
   KestrumProcess second(folder);
   ASSERT_TRUE(second.WaitForExit(kWait));
   EXPECT_EQ(second.ExitCode(), 0u);
   EXPECT_TRUE(first.Running());
-  EXPECT_NE(first.FindWindowOfClass("TForm1"), nullptr);
+  EXPECT_TRUE(WaitForVisible(settings, true, kWait));
+  EXPECT_TRUE(WaitUntil([&] { return GetForegroundWindow() == settings; }, kWait));
+  EXPECT_FALSE(IsWindowVisible(firstMenu)) << "the settings, not the on-screen menu";
+  DestroyWindow(impostor);
+
+  // The tray's "Show menu", its second item, brings up the on-screen menu.
+  PostMessageA(firstMenu, UM_TRAYNOTIFY, 0, WM_RBUTTONDOWN);
+  HWND popup = nullptr;
+  ASSERT_TRUE(WaitUntil([&] { return (popup = first.FindWindowOfClass("#32768")) != nullptr && IsWindowVisible(popup); },
+                        kWait));
+  for (int i = 0; i < 2; ++i) PostMessageA(popup, WM_KEYDOWN, VK_DOWN, 0);
+  PostMessageA(popup, WM_KEYDOWN, VK_RETURN, 0);
+  EXPECT_TRUE(WaitForVisible(firstMenu, true, kWait)) << "Show menu";
 }
 
 TEST_F(ProgramTest, NoUsablePluginIsRefusedAndTheProgramEndsAfterOk) {

@@ -3,7 +3,7 @@
 // list of a started program's keys, taken off the screen under Wine.
 //   screenshots.exe <folder>   writes menu.bmp, menu-large.bmp,
 //                              menu-full-screen.bmp, settings-<page>.bmp,
-//                              settings-additional-large.bmp,
+//                              settings-additional-large.bmp, guide-<step>.bmp,
 //                              start-menu.bmp, key-help.bmp and, in
 //                              Russian, settings-<page>-ru.bmp there
 #include <windows.h>
@@ -28,15 +28,8 @@ namespace {
 
 constexpr unsigned kWait = 15000;
 
-// The window's client area as it stands on the screen, as a 32-bit BMP
-// file. Only the client area: without a window manager on the virtual
-// display the title bar is not drawn.
-bool SaveWindow(HWND window, const std::string& path) {
-  RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-  Sleep(400);  // the X server shows what was painted a moment later
-  RECT r;
-  GetClientRect(window, &r);
-  MapWindowPoints(window, HWND_DESKTOP, reinterpret_cast<POINT*>(&r), 2);
+// What the screen shows in r, as a 32-bit BMP file.
+bool SaveArea(const RECT& r, const std::string& path) {
   const std::vector<uint32_t> pixels = ScreenPixels(r);
   if (pixels.empty()) return false;
   BITMAPINFOHEADER header{};
@@ -55,6 +48,18 @@ bool SaveWindow(HWND window, const std::string& path) {
   out.write(reinterpret_cast<const char*>(&header), sizeof header);
   out.write(reinterpret_cast<const char*>(pixels.data()), imageBytes);
   return out.good();
+}
+
+// The window's client area as it stands on the screen. Only the client
+// area: without a window manager on the virtual display the title bar is
+// not drawn.
+bool SaveWindow(HWND window, const std::string& path) {
+  RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  Sleep(400);  // the X server shows what was painted a moment later
+  RECT r;
+  GetClientRect(window, &r);
+  MapWindowPoints(window, HWND_DESKTOP, reinterpret_cast<POINT*>(&r), 2);
+  return SaveArea(r, path);
 }
 
 // Shortcuts to some of Wine's own programs, for the Start menu's list, in a
@@ -138,6 +143,50 @@ bool SaveKeyHelp(KestrumProcess& kestrum, HWND menu, const std::string& path) {
   const bool saved = list && WaitForVisible(list, true, kWait) && SaveWindow(list, path);
   PressButton(20);
   PostMessageA(program, WM_CLOSE, 0, 0);
+  return saved;
+}
+
+// The guide, opened with "Set up a remote..." over the HID remote: each of
+// its four steps, the last with the menu it shows beside it.
+bool SaveGuide(const std::string& out) {
+  KestrumFolder folder;
+  folder.AddPlugin("HidRemoteTestSeam");
+  KestrumProcess kestrum(folder);
+  HWND menu = kestrum.WaitForMenuWindow();
+  if (!menu) return false;
+  PostMessageW(menu, UM_TRAYNOTIFY, 0, WM_LBUTTONDOWN);
+  HWND settings = kestrum.WaitForWindowOfClass("TFormx", kWait);
+  if (!settings || !WaitForVisible(settings, true, kWait)) return false;
+  Click(ControlById(settings, settings_ids::kSetUpRemoteButton));
+  HWND guide = kestrum.WaitForWindowOfClass("KestrumGuide", kWait);
+  if (!guide || !WaitForVisible(guide, true, kWait)) return false;
+  PostMessageW(settings, WM_CLOSE, 0, 0);
+  // Top left, so that the menu of the last step stands beside it.
+  SetWindowPos(guide, HWND_TOP, 0, 0, 0, 0, SWP_NOSIZE);
+  Sleep(1500);  // the receiver's first state
+  for (int step = 1; step <= 3; ++step) {
+    if (step == 3) {
+      HWND programs = ControlById(guide, settings_ids::kGuidePrograms);
+      const std::vector<std::wstring> lines = ListBoxLines(programs);
+      for (const wchar_t* name : {L"Minesweeper", L"Notepad"}) {
+        const auto found = std::find(lines.begin(), lines.end(), name);
+        if (found != lines.end()) ClickCheckBoxOf(programs, static_cast<int>(found - lines.begin()));
+      }
+    }
+    if (!SaveWindow(guide, out + "\\guide-" + std::to_string(step) + ".bmp")) return false;
+    Click(ControlById(guide, settings_ids::kGuideNext));
+    kestrum.Settle();
+  }
+  if (!WaitForVisible(menu, true, kWait)) return false;
+  RedrawWindow(guide, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  Sleep(600);
+  RECT guideArea, menuArea, both;
+  GetClientRect(guide, &guideArea);
+  MapWindowPoints(guide, HWND_DESKTOP, reinterpret_cast<POINT*>(&guideArea), 2);
+  GetWindowRect(menu, &menuArea);
+  UnionRect(&both, &guideArea, &menuArea);
+  const bool saved = SaveArea(both, out + "\\guide-4.bmp");
+  // The two programs stay out of the next run's menu: the folder goes.
   return saved;
 }
 
@@ -238,5 +287,7 @@ int main(int argc, char** argv) {
     Sleep(500);
     if (!SaveWindow(settings, out + "\\settings-" + pages[i] + "-ru.bmp")) return 1;
   }
-  return 0;
+  PostMessageW(menu, WM_CLOSE, 0, 0);
+  kestrum.WaitForExit(kWait);  // one copy at a time
+  return SaveGuide(out) ? 0 : 1;
 }

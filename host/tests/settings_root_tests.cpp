@@ -87,6 +87,10 @@ TEST_F(SettingsRootTest, AnInstalledCopyWritesEverythingUnderTheUsersFolderAndNo
   PickComboItem(Control(kLanguageList), IndexOf(Control(kLanguageList), L"\u0420\u0443\u0441\u0441\u043a\u0438\u0439"));
   Settle();
   PickComboItem(Control(kReceiverList), ReceiverIndex(L"Thirty"));
+  // Its menu is empty: the offer to copy this one is declined.
+  const HWND offer = kestrum->WaitForMessageBox("Kestrum", kWait);
+  ASSERT_NE(offer, nullptr);
+  PostMessageA(offer, WM_COMMAND, IDNO, 0);
   Settle();
   ASSERT_TRUE(WaitUntil([&] { return Polled("Thirty"); }, kWait)) << "the receiver was switched";
   ASSERT_NO_FATAL_FAILURE(Stop());
@@ -97,7 +101,7 @@ TEST_F(SettingsRootTest, AnInstalledCopyWritesEverythingUnderTheUsersFolderAndNo
   EXPECT_NE(preferences.find("ActiveMenuItem=255\r\n"), std::string::npos) << preferences;
   EXPECT_NE(preferences.find("Language=Russian\r\n"), std::string::npos) << preferences;
   EXPECT_EQ(preferences.find("MenuSize"), std::string::npos) << "a root from before keeps the Classic menu";
-  EXPECT_EQ(user.Read(kMenu), "[Radio HD]\r\nExeFileName=C:\\Programs\\radio.exe\r\nVisible=0\r\n");
+  EXPECT_EQ(user.Read(kMenu), "[Radio HD]\r\nExeFileName=C:\\Programs\\radio.exe\r\nVisible=1\r\n");
   EXPECT_NE(user.Read("Drivers\\Thirty\\Preferences.ini").find("[MenuControlButtons]"), std::string::npos)
       << "the new receiver's buttons are stored in its folder under the user's root";
 }

@@ -34,7 +34,8 @@ struct ItemLook {
 
 // Opens the tray icon's pop-up menu with a right click, as the user does,
 // and looks at its first item, "Preferences...", once the menu has painted
-// both items ("Exit", never greyed, shows text); then closes the menu.
+// the others ("Show menu" and "Exit", never greyed, show text); then closes
+// the menu.
 ItemLook TrayPreferencesLook(KestrumProcess& kestrum, HWND menu) {
   PostMessageW(menu, UM_TRAYNOTIFY, 0, WM_RBUTTONDOWN);
   HWND popup = nullptr;
@@ -44,12 +45,12 @@ ItemLook TrayPreferencesLook(KestrumProcess& kestrum, HWND menu) {
     return {};
   }
   // Inside the menu's frame, which is drawn in a grey of its own: the upper
-  // half holds the first item, the lower half the second.
+  // third holds the first item, the rest the other two.
   RECT inside;
   GetWindowRect(popup, &inside);
   InflateRect(&inside, -2, -2);
   RECT first = inside, second = inside;
-  first.bottom = second.top = inside.top + (inside.bottom - inside.top) / 2;
+  first.bottom = second.top = inside.top + (inside.bottom - inside.top) / 3;
   const uint32_t text = PixelOf(GetSysColor(COLOR_MENUTEXT));
   const uint32_t grey = PixelOf(GetSysColor(COLOR_GRAYTEXT));
   ItemLook look{};
@@ -81,7 +82,7 @@ TEST_F(SettingsWindowTest, MenuEntriesAreAddedTickedEditedAndDeletedThroughTheDi
   EXPECT_EQ(Ticks(), (std::vector<bool>{true, true}));
   EXPECT_EQ(PathLabel(), L"C:\\Programs\\player.exe");
 
-  // A new entry stands last and unticked, and the menu does not show it.
+  // A new entry stands last and ticked, and the menu shows it.
   HWND dialog = OpenDialog(kAddButton);
   ASSERT_NE(dialog, nullptr);
   EXPECT_EQ(WindowText(dialog), L"Add menu item");
@@ -90,17 +91,20 @@ TEST_F(SettingsWindowTest, MenuEntriesAreAddedTickedEditedAndDeletedThroughTheDi
   ASSERT_TRUE(Confirm(dialog));
   Settle();
   EXPECT_EQ(Lines(), Wide({"Player", "Viewer", "Radio"}));
-  EXPECT_EQ(Ticks(), (std::vector<bool>{true, true, false}));
+  EXPECT_EQ(Ticks(), (std::vector<bool>{true, true, true}));
   EXPECT_EQ(PathLabel(), L"C:\\Programs\\radio.exe");
-  EXPECT_NE(folder.Read("Drivers\\ThirtySix\\DuMenu.ini").find("[Radio]\r\nExeFileName=C:\\Programs\\radio.exe\r\nVisible=0"),
+  EXPECT_NE(folder.Read("Drivers\\ThirtySix\\DuMenu.ini").find("[Radio]\r\nExeFileName=C:\\Programs\\radio.exe\r\nVisible=1"),
             std::string::npos);
-  EXPECT_EQ(MenuRowsShown(), (std::vector<std::string>{"Player", "Viewer"}));
+  EXPECT_EQ(MenuRowsShown(), (std::vector<std::string>{"Player", "Viewer", "Radio"}));
 
-  // Ticking shows it.
+  // Unticking hides it, ticking shows it again.
+  ClickCheckBoxOf(entryList, 2);
+  Settle();
+  EXPECT_EQ(Ticks(), (std::vector<bool>{true, true, false}));
+  EXPECT_EQ(MenuRowsShown(), (std::vector<std::string>{"Player", "Viewer"}));
   ClickCheckBoxOf(entryList, 2);
   Settle();
   EXPECT_EQ(Ticks(), (std::vector<bool>{true, true, true}));
-  EXPECT_EQ(MenuRowsShown(), (std::vector<std::string>{"Player", "Viewer", "Radio"}));
 
   // The name of another entry, in any case, is refused and nothing changes.
   ClickLine(entryList, 0);
@@ -119,32 +123,60 @@ TEST_F(SettingsWindowTest, MenuEntriesAreAddedTickedEditedAndDeletedThroughTheDi
   EXPECT_EQ(folder.Read("Drivers\\ThirtySix\\DuMenu.ini"), before);
   EXPECT_EQ(Lines(), Wide({"Player", "Viewer", "Radio"}));
 
-  // Its own name in another case is allowed; the entry moves last, hidden,
-  // and keeps its hot keys.
+  // Its own name in another case is allowed; the entry keeps its place, its
+  // tick and its hot keys, in the file and in the menu.
   dialog = OpenDialog(kEditButton);
   ASSERT_NE(dialog, nullptr);
   Retype(ControlById(dialog, kNameField), L"player");
   ASSERT_TRUE(Confirm(dialog));
   Settle();
   EXPECT_EQ(Lines(), Wide({"player", "Viewer", "Radio"}));
-  EXPECT_EQ(Ticks(), (std::vector<bool>{false, true, true}));
+  EXPECT_EQ(Ticks(), (std::vector<bool>{true, true, true}));
   std::string file = folder.Read("Drivers\\ThirtySix\\DuMenu.ini");
-  EXPECT_NE(file.find("[player]\r\nExeFileName=C:\\Programs\\player.exe\r\nVisible=0\r\n3=17,67"), std::string::npos)
-      << file;
-  EXPECT_GT(file.find("[player]"), file.find("[Radio]"));
-  EXPECT_EQ(MenuRowsShown(), (std::vector<std::string>{"Viewer", "Radio"}));
+  EXPECT_EQ(file.find("[player]\r\nExeFileName=C:\\Programs\\player.exe\r\nVisible=1\r\n3=17,67\r\n"), 0u) << file;
+  EXPECT_EQ(MenuRowsShown(), (std::vector<std::string>{"player", "Viewer", "Radio"}));
 
-  // An edit that changes nothing still moves the entry last and hides it.
+  // A new name, and an edit that changes nothing: the same.
   ClickLine(entryList, 1);
   Settle();
   dialog = OpenDialog(kEditButton);
   ASSERT_NE(dialog, nullptr);
   ASSERT_TRUE(Confirm(dialog));
   Settle();
-  EXPECT_EQ(Lines(), Wide({"player", "Viewer", "Radio"}));
-  EXPECT_EQ(Ticks(), (std::vector<bool>{false, false, true}));
+  EXPECT_EQ(folder.Read("Drivers\\ThirtySix\\DuMenu.ini"), file) << "nothing changed, nothing written";
+  dialog = OpenDialog(kEditButton);
+  ASSERT_NE(dialog, nullptr);
+  Retype(ControlById(dialog, kNameField), L"Photos");
+  ASSERT_TRUE(Confirm(dialog));
+  Settle();
+  EXPECT_EQ(Lines(), Wide({"player", "Photos", "Radio"}));
+  EXPECT_EQ(Ticks(), (std::vector<bool>{true, true, true}));
+  EXPECT_EQ(MenuRowsShown(), (std::vector<std::string>{"player", "Photos", "Radio"}));
+
+  // "Move up" and "Move down" reorder the file and the menu; the moved
+  // entry stays selected, and at the top "Move up" changes nothing.
+  ClickLine(entryList, 2);
+  Settle();
+  Click(Control(kMoveUpButton));
+  Settle();
+  Click(Control(kMoveUpButton));
+  Settle();
+  EXPECT_EQ(Lines(), Wide({"Radio", "player", "Photos"}));
+  EXPECT_EQ(PathLabel(), L"C:\\Programs\\radio.exe");
   file = folder.Read("Drivers\\ThirtySix\\DuMenu.ini");
-  EXPECT_GT(file.find("[Viewer]"), file.find("[player]"));
+  Click(Control(kMoveUpButton));
+  Settle();
+  EXPECT_EQ(folder.Read("Drivers\\ThirtySix\\DuMenu.ini"), file);
+  EXPECT_EQ(MenuRowsShown(), (std::vector<std::string>{"Radio", "player", "Photos"}));
+  EXPECT_LT(file.find("[Radio]"), file.find("[player]"));
+  EXPECT_NE(file.find("[player]\r\nExeFileName=C:\\Programs\\player.exe\r\nVisible=1\r\n3=17,67\r\n"),
+            std::string::npos);
+  for (int i = 0; i < 2; ++i) {
+    Click(Control(kMoveDownButton));
+    Settle();
+  }
+  EXPECT_EQ(Lines(), Wide({"player", "Photos", "Radio"}));
+  EXPECT_EQ(Ticks(), (std::vector<bool>{true, true, true}));
 
   // Delete asks first. The box disables the settings window while it is
   // open, and with it the tray's "Preferences..."; once the box is answered,
@@ -171,7 +203,7 @@ TEST_F(SettingsWindowTest, MenuEntriesAreAddedTickedEditedAndDeletedThroughTheDi
   EXPECT_TRUE(WaitUntil([&] { return GetForegroundWindow() == settings; }, kWait))
       << "the settings window is activated again, not another program's window";
   EXPECT_GT(TrayPreferencesLook(*kestrum, menu).TextPixels, 0u) << "not greyed once the box is gone";
-  EXPECT_EQ(Lines(), Wide({"player", "Viewer"}));
+  EXPECT_EQ(Lines(), Wide({"player", "Photos"}));
   EXPECT_EQ(folder.Read("Drivers\\ThirtySix\\DuMenu.ini").find("[Radio]"), std::string::npos);
   EXPECT_EQ(PathLabel(), L"C:\\Programs\\player.exe") << "the first entry is shown";
 

@@ -11,6 +11,7 @@
 #include <filesystem>
 
 #include "host/tests/settings_fixture.h"
+#include "host/tests/start_menu_folder.h"
 #include "win32/com_apartment.h"
 #include "win32/com_ref.h"
 
@@ -21,24 +22,6 @@ namespace fs = std::filesystem;
 constexpr unsigned kWait = kSettingsWait;
 const std::string kMenu = "Drivers\\ThirtySix\\DuMenu.ini";
 const wchar_t kTestFolder[] = L"Kestrum start menu test";
-
-std::wstring FolderOf(int csidl) {
-  wchar_t path[MAX_PATH] = {};
-  SHGetFolderPathW(nullptr, csidl | CSIDL_FLAG_CREATE, nullptr, SHGFP_TYPE_CURRENT, path);
-  return path;
-}
-
-// Writes a shortcut to target, as an installer does.
-void MakeShortcut(const fs::path& file, const std::string& target) {
-  fs::create_directories(file.parent_path());
-  ComRef<IShellLinkW> link;
-  ASSERT_TRUE(SUCCEEDED(
-      CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW, link.PutVoid())));
-  ASSERT_TRUE(SUCCEEDED(link->SetPath(fs::path(target).wstring().c_str())));
-  ComRef<IPersistFile> persist;
-  ASSERT_TRUE(SUCCEEDED(link->QueryInterface(IID_IPersistFile, persist.PutVoid())));
-  ASSERT_TRUE(SUCCEEDED(persist->Save(file.wstring().c_str(), TRUE)));
-}
 
 // The notices of a folder's changes from now on; Count tells how many
 // named the file until none came for a while. A write of the menu file
@@ -100,15 +83,10 @@ class FileChanges {
 
 class StartMenuTest : public SettingsWindowTest {
  protected:
-  void TearDown() override {
-    kestrum.reset();
-    std::error_code ignored;
-    for (const int csidl : {CSIDL_PROGRAMS, CSIDL_COMMON_PROGRAMS}) {
-      fs::remove_all(fs::path(FolderOf(csidl)) / kTestFolder, ignored);
-    }
-  }
-  static fs::path UserPrograms() { return fs::path(FolderOf(CSIDL_PROGRAMS)) / kTestFolder; }
-  static fs::path AllUsersPrograms() { return fs::path(FolderOf(CSIDL_COMMON_PROGRAMS)) / kTestFolder; }
+  void TearDown() override { kestrum.reset(); }
+  fs::path UserPrograms() const { return shortcuts_.UserPrograms(); }
+  fs::path AllUsersPrograms() const { return shortcuts_.AllUsersPrograms(); }
+  TestStartMenuFolder shortcuts_{kTestFolder};
 
   HWND OpenStartMenuList() {
     Click(Control(kStartMenuButton));
@@ -159,13 +137,13 @@ TEST_F(StartMenuTest, TickedProgramsOfTheStartMenuBecomeShownEntriesInOneWrite) 
   const std::string viewer = folder.AddProgram("key_logger", "apps\\viewer.exe");
   const std::string gone = folder.AddProgram("key_logger", "apps\\gone.exe");
   folder.Write("apps\\notes.txt", "not a program");
-  ASSERT_NO_FATAL_FAILURE(MakeShortcut(UserPrograms() / "Test Player.lnk", player));
-  ASSERT_NO_FATAL_FAILURE(MakeShortcut(UserPrograms() / "Games" / "Test Viewer.lnk", viewer));
-  ASSERT_NO_FATAL_FAILURE(MakeShortcut(UserPrograms() / "Test Gone.lnk", gone));
-  ASSERT_NO_FATAL_FAILURE(MakeShortcut(AllUsersPrograms() / "Test Radio [HD].lnk", radio));
-  ASSERT_NO_FATAL_FAILURE(MakeShortcut(AllUsersPrograms() / "Test Player for everyone.lnk", player));
-  ASSERT_NO_FATAL_FAILURE(MakeShortcut(AllUsersPrograms() / "Test Notes.lnk", folder.Path("apps\\notes.txt")));
-  ASSERT_NO_FATAL_FAILURE(MakeShortcut(AllUsersPrograms() / "Test Kestrum.lnk", folder.Path("Kestrum.exe")));
+  ASSERT_TRUE(MakeShortcut(UserPrograms() / "Test Player.lnk", player));
+  ASSERT_TRUE(MakeShortcut(UserPrograms() / "Games" / "Test Viewer.lnk", viewer));
+  ASSERT_TRUE(MakeShortcut(UserPrograms() / "Test Gone.lnk", gone));
+  ASSERT_TRUE(MakeShortcut(AllUsersPrograms() / "Test Radio [HD].lnk", radio));
+  ASSERT_TRUE(MakeShortcut(AllUsersPrograms() / "Test Player for everyone.lnk", player));
+  ASSERT_TRUE(MakeShortcut(AllUsersPrograms() / "Test Notes.lnk", folder.Path("apps\\notes.txt")));
+  ASSERT_TRUE(MakeShortcut(AllUsersPrograms() / "Test Kestrum.lnk", folder.Path("Kestrum.exe")));
   fs::remove(gone);
   const std::string viewerEntry = "[Test Viewer]\r\nExeFileName=C:\\Programs\\viewer.exe\r\nVisible=1\r\n";
   folder.Write(kMenu, viewerEntry);
@@ -241,22 +219,23 @@ TEST_F(StartMenuTest, TickedProgramsOfTheStartMenuBecomeShownEntriesInOneWrite) 
 }
 
 // An installed copy that finds Preferences.ini neither beside itself nor in
-// the user's folder runs for the first time: the settings window opens by
-// itself on the "General" page. That start writes Preferences.ini, so the
-// next one shows only the tray icon.
-TEST_F(StartMenuTest, TheFirstStartOpensTheSettingsOnTheGeneralPageAndTheNextDoesNot) {
+// the user's folder runs for the first time: the guide opens by itself, and
+// the settings window stays in the tray. That start writes Preferences.ini,
+// so the next one shows only the tray icon.
+TEST_F(StartMenuTest, TheFirstStartOpensTheGuideAndTheNextDoesNot) {
   UserSettings user;
   fs::remove(folder.Path("Preferences.ini"));
   folder.AddPlugin("plugin_thirtysix");
   kestrum = std::make_unique<KestrumProcess>(folder);
   menu = kestrum->WaitForMenuWindow();
   ASSERT_NE(menu, nullptr);
-  settings = kestrum->WaitForWindowOfClass("TFormx", kWait);
-  ASSERT_NE(settings, nullptr);
-  EXPECT_TRUE(WaitForVisible(settings, true, kWait)) << "the first start shows the settings";
-  EXPECT_EQ(SendMessageW(Control(kPageControl), TCM_GETCURSEL, 0, 0), kGeneralTab);
-  EXPECT_TRUE(IsWindowVisible(Control(kStartMenuButton))) << "the General page is the one shown";
+  const HWND guide = kestrum->WaitForWindowOfClass("KestrumGuide", kWait);
+  ASSERT_NE(guide, nullptr);
+  EXPECT_TRUE(WaitForVisible(guide, true, kWait)) << "the first start shows the guide";
   Settle();
+  settings = kestrum->FindWindowOfClass("TFormx");
+  ASSERT_NE(settings, nullptr);
+  EXPECT_FALSE(IsWindowVisible(settings));
   EXPECT_TRUE(user.Exists("Preferences.ini"));
   ASSERT_NO_FATAL_FAILURE(Stop());
 
@@ -267,7 +246,8 @@ TEST_F(StartMenuTest, TheFirstStartOpensTheSettingsOnTheGeneralPageAndTheNextDoe
   Settle();
   settings = kestrum->FindWindowOfClass("TFormx");
   ASSERT_NE(settings, nullptr);
-  EXPECT_FALSE(IsWindowVisible(settings)) << "only the first start shows the settings";
+  EXPECT_FALSE(IsWindowVisible(settings));
+  EXPECT_FALSE(IsWindowVisible(kestrum->FindWindowOfClass("KestrumGuide"))) << "only the first start shows the guide";
   ASSERT_NO_FATAL_FAILURE(Stop());
 }
 

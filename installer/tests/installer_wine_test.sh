@@ -148,7 +148,9 @@ grep -q '^Current Driver=WinLirc' "$user_root/Preferences.ini" || fail "the rece
 grep -q '^ActiveMenuItem=255' "$user_root/Preferences.ini" || fail "the colour is not stored in the user's root"
 grep -q '^Language=Russian' "$user_root/Preferences.ini" || fail "the language is not stored in the user's root"
 grep -q '^\[Notepad HD\]' "$user_root/Drivers/Vexlo TV/DuMenu.ini" || fail "the edited entry is not in the user's menu file"
-check "the new receiver's folder under the user's root" test -f "$user_root/Drivers/WinLirc/Preferences.ini"
+# WinLIRC has no description here and lists no buttons, so nothing of its
+# own is stored: its folder is made under the user's root all the same.
+check "the new receiver's folder under the user's root" test -d "$user_root/Drivers/WinLirc"
 
 echo "== silent update while Kestrum runs"
 sed -i 's/^Current Driver=WinLirc/Current Driver=Vexlo TV/' "$user_root/Preferences.ini"

@@ -1,6 +1,13 @@
 #pragma once
-// Where WinLIRC keeps its remote description: HKLM\Software\Lirc, value
-// "conf". Empty when there is no such value or it is not a text.
+// Where the remote description is: the file the user chose in Kestrum's
+// settings (the receiver's Preferences.ini, [LircLink] DescriptionFile),
+// which needs no administrator; otherwise WinLIRC's own setting,
+// HKLM\Software\Lirc, value "conf". Empty when neither names one.
 #include <string>
 
-std::string FindDescriptionFile();
+struct DescriptionFileSetting {
+  std::string Path;
+  bool FromUserSettings = false;  // else from the registry
+};
+
+DescriptionFileSetting FindDescriptionFile();

@@ -143,8 +143,12 @@ struct LircLinkSession {
       FailureReason = "no window for the server's notifications";
       return;
     }
-    if (!ReadDescription(FindDescriptionFile(), Description)) {
-      FailureReason = "no remote description (HKLM\\Software\\Lirc, conf)";
+    const DescriptionFileSetting file = FindDescriptionFile();
+    if (!ReadDescription(file.Path, Description)) {
+      FailureReason = file.FromUserSettings
+                          ? "no remote description in " + file.Path
+                          : "no remote description (choose its file on the Localization page, or set "
+                            "HKLM\\Software\\Lirc, conf)";
       return;
     }
     DuMessageId = RegisterWindowMessageA(kDuMessageName);

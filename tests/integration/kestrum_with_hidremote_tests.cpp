@@ -7,12 +7,18 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "host/settings_ui/settings_ids.h"
+#include "host/tests/start_menu_folder.h"
+#include "host/tests/window_driver.h"
 #include "plugins/hidremote/hid_buttons.h"
 #include "plugins/hidremote/test_seam.h"
 #include "tests/integration/menu_under_remote.h"
+#include "win32/com_apartment.h"
 
 using namespace menu_under_remote;
 
@@ -145,4 +151,88 @@ TEST_F(KestrumWithHidRemote, TheRemoteShowsTheMenuStartsAnEntryAndIsReplayed) {
   EXPECT_EQ(CountOf(lines, "down 38"), 2);
   EXPECT_TRUE(kestrum.Running());
 }
+
+// A new user's first start, from an empty settings folder: the guide comes
+// up, the HID remote first; its menu buttons are preset by name; a program
+// ticked from the Start menu gets the keys its buttons' names say; the last
+// step shows the menu, and the remote starts the program from it.
+TEST_F(KestrumWithHidRemote, TheFirstStartGuidesToAMenuThatWorksFromTheRemote) {
+  using namespace settings_ids;
+  UserSettings user;
+  std::filesystem::remove(folder.Path("Preferences.ini"));
+  folder.AddPlugin("HidRemoteTestSeam");
+  const std::string logger = folder.AddProgram("key_logger", "apps\\logger.exe");
+  const ComApartment com(COINIT_APARTMENTTHREADED);
+  const TestStartMenuFolder shortcuts(L"Kestrum guide test");
+  ASSERT_TRUE(MakeShortcut(shortcuts.UserPrograms() / "Test Logger.lnk", logger));
+
+  KestrumProcess kestrum(folder);
+  const HWND menu = kestrum.WaitForMenuWindow();
+  ASSERT_NE(menu, nullptr);
+  const HWND guide = kestrum.WaitForWindowOfClass("KestrumGuide", kWait);
+  ASSERT_NE(guide, nullptr);
+  ASSERT_TRUE(WaitForVisible(guide, true, kWait));
+  const auto title = [&] { return WindowText(ControlById(guide, kGuideTitle)); };
+  EXPECT_EQ(title(), L"Step 1 of 4: choose your remote");
+  const HWND receivers = ControlById(guide, kGuideReceiverList);
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        const std::vector<std::wstring> lines = ListBoxLines(receivers);
+        return !lines.empty() && lines[0].rfind(L"HID remote: ", 0) == 0;
+      },
+      kWait))
+      << "the receiver with its status";
+  EXPECT_EQ(SendMessageW(receivers, LB_GETCURSEL, 0, 0), 0);
+
+  Click(ControlById(guide, kGuideNext));
+  ASSERT_TRUE(kestrum.Settle());
+  EXPECT_EQ(title(), L"Step 2 of 4: the buttons that steer the menu");
+  EXPECT_EQ(ListBoxLines(ControlById(guide, kGuideLines)),
+            (std::vector<std::wstring>{L"   Up: Up", L"   Down: Down", L"   OK (starts the program): OK",
+                                       L"   Show and hide the menu: Start", L"   Show keys: More info"}));
+
+  Click(ControlById(guide, kGuideNext));
+  ASSERT_TRUE(kestrum.Settle());
+  EXPECT_EQ(title(), L"Step 3 of 4: programs");
+  const HWND programs = ControlById(guide, kGuidePrograms);
+  const std::vector<std::wstring> offered = ListBoxLines(programs);
+  const auto at = std::find(offered.begin(), offered.end(), L"Test Logger");
+  ASSERT_NE(at, offered.end()) << "the Start menu's program is offered";
+  ClickCheckBoxOf(programs, static_cast<int>(at - offered.begin()));
+  ASSERT_TRUE(kestrum.Settle());
+
+  Click(ControlById(guide, kGuideNext));
+  ASSERT_TRUE(kestrum.Settle());
+  EXPECT_EQ(title(), L"Step 4 of 4: try it");
+  EXPECT_TRUE(WaitForVisible(menu, true, kWait)) << "the last step shows the menu";
+  EXPECT_EQ(kestrum.MenuRowTexts(), Rows{"Test Logger"});
+  EXPECT_EQ(ListBoxLines(ControlById(guide, kGuideLines)),
+            (std::vector<std::wstring>{L"Up \u2014 Up", L"Down \u2014 Down", L"OK \u2014 OK (starts the program)",
+                                       L"Start \u2014 Show and hide the menu", L"More info \u2014 Show keys"}));
+
+  const std::string preferences = user.Read(std::string("Drivers\\") + kDriverName + "\\Preferences.ini");
+  for (const std::string& line : {"Up=" + std::to_string(kUp), "Down=" + std::to_string(kDown),
+                                  "Selected=" + std::to_string(kOk), "HideShow=" + std::to_string(kStart)}) {
+    EXPECT_NE(preferences.find("\r\n" + line + "\r\n"), std::string::npos) << line << "\n" << preferences;
+  }
+  const std::string entries = user.Read(std::string("Drivers\\") + kDriverName + "\\DuMenu.ini");
+  for (const std::string& line : {std::to_string(kUp) + "=38", std::to_string(kDown) + "=40",
+                                  std::to_string(kLeft) + "=37", std::to_string(kRight) + "=39",
+                                  std::to_string(kOk) + "=13", std::to_string(kBack) + "=8",
+                                  std::to_string(kDigit5) + "=53"}) {
+    EXPECT_NE(entries.find("\r\n" + line + "\r\n"), std::string::npos) << line << "\n" << entries;
+  }
+  EXPECT_NE(entries.find("[Test Logger]\r\nExeFileName=" + logger + "\r\nVisible=1\r\n"), std::string::npos)
+      << entries;
+
+  Click(ControlById(guide, kGuideNext));  // Finish
+  EXPECT_TRUE(WaitForVisible(guide, false, kWait));
+  ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == menu; }, kWait));
+  ASSERT_TRUE(kestrum.Settle());
+  DuMessageCollector posted;
+  Tap(VK_RETURN, test_seam::kTypedOnRemote);
+  EXPECT_EQ(CodesPostedUntil(posted, kOk), std::vector<int32_t>{kOk});
+  EXPECT_TRUE(LoggerLogged("ready")) << "the remote's OK did not start the program";
+}
+
 }  // namespace

@@ -25,10 +25,6 @@ const std::string kDemoConf = std::string(KESTRUM_LIRCLINK_DIR_WIN) + "\\kestrum
 constexpr int32_t kCodeOfKey1 = 14;  // a button the menu does not answer
 constexpr int32_t kDownCode = 33;
 
-std::string Line(const char* button, const char* repeat) {
-  return std::string("0000000000001234 ") + repeat + " " + button + " kestrum-demo";
-}
-
 }  // namespace
 
 TEST(KestrumWithLircd, TheDemoRemoteShowsMovesAndHidesTheMenu) {
@@ -51,7 +47,7 @@ TEST(KestrumWithLircd, TheDemoRemoteShowsMovesAndHidesTheMenu) {
   // press a button the menu ignores until one comes through.
   bool connected = false;
   for (int attempt = 0; attempt < 20 && !connected; ++attempt) {
-    ASSERT_TRUE(presser.Press({Line("KEY_1", "00")}));
+    ASSERT_TRUE(presser.Press({DemoRemoteLine("KEY_1", "00")}));
     connected = PumpMessagesUntil(
         [&] {
           for (int32_t code : posted.Take()) connected = connected || code == kCodeOfKey1;
@@ -62,7 +58,7 @@ TEST(KestrumWithLircd, TheDemoRemoteShowsMovesAndHidesTheMenu) {
   ASSERT_TRUE(connected) << "no line from lircd reached Kestrum's LircLink";
   EXPECT_FALSE(IsWindowVisible(menu));
 
-  ASSERT_TRUE(presser.Press({Line("KEY_MENU", "00")}));
+  ASSERT_TRUE(presser.Press({DemoRemoteLine("KEY_MENU", "00")}));
   ASSERT_TRUE(WaitForVisible(menu, true, kWait));
   ASSERT_TRUE(WaitForMenu(kestrum, {"Player", "Viewer", "Games"}, 0)) << Describe(kestrum);
 
@@ -79,18 +75,18 @@ TEST(KestrumWithLircd, TheDemoRemoteShowsMovesAndHidesTheMenu) {
   };
   for (const Step& step : steps) {
     SCOPED_TRACE(step.button);
-    ASSERT_TRUE(presser.Press({Line(step.button, "00")}));
+    ASSERT_TRUE(presser.Press({DemoRemoteLine(step.button, "00")}));
     ASSERT_TRUE(WaitForMenu(kestrum, step.rows, step.highlighted)) << Describe(kestrum);
   }
 
   // A repeat line (the button held) moves nothing: had the up moved, the down
   // behind it would bring the highlight back to the middle row, never lower.
   posted.Take();
-  ASSERT_TRUE(presser.Press({Line("KEY_UP", "01"), Line("KEY_DOWN", "00")}));
+  ASSERT_TRUE(presser.Press({DemoRemoteLine("KEY_UP", "01"), DemoRemoteLine("KEY_DOWN", "00")}));
   EXPECT_EQ(CodesPostedUntil(posted, kDownCode), std::vector<int32_t>{kDownCode});
   EXPECT_TRUE(WaitForMenu(kestrum, {"Viewer", "Games", "Radio"}, 2)) << Describe(kestrum);
 
-  ASSERT_TRUE(presser.Press({Line("KEY_MENU", "00")}));
+  ASSERT_TRUE(presser.Press({DemoRemoteLine("KEY_MENU", "00")}));
   EXPECT_TRUE(WaitForVisible(menu, false, kWait));
   EXPECT_TRUE(kestrum.Running());
 }

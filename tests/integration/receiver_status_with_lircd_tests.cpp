@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <string>
 
+#include "host/menu/menu_messages.h"
+#include "host/settings_ui/settings_ids.h"
 #include "host/tests/window_driver.h"
 #include "tests/integration/menu_under_remote.h"
 #include "testsupport/lircd_requests.h"
@@ -130,4 +132,48 @@ TEST_F(ReceiverStatusTest, TheStatusSpeaksTheLanguageInForce) {
         return line.rfind(L"WinLirc: \u043e\u0436\u0438\u0434\u0430\u043d\u0438\u0435 (127.0.0.1:8765, next try in ", 0) == 0;
       },
       kWait));
+}
+
+// Without the registry value: the status says what is missing; the file
+// typed into "Remote description file:" is stored in the user's settings,
+// and LircLink reads it and connects at once, without the receiver being
+// chosen again.
+TEST_F(ReceiverStatusTest, ADescriptionFileChosenInTheSettingsIsReadAtOnce) {
+  ASSERT_EQ(RegDeleteKeyValueA(HKEY_LOCAL_MACHINE, "Software\\Lirc", "conf"), ERROR_SUCCESS);
+  Start();
+  ASSERT_TRUE(WaitForStatus(
+      [](const std::wstring& line) { return line.rfind(L"WinLirc: failed (no remote description (", 0) == 0; },
+      kWait))
+      << StatusShown();
+
+  const HWND menu = kestrum->FindWindowOfClass("TForm1");
+  PostMessageW(menu, UM_TRAYNOTIFY, 0, WM_LBUTTONDOWN);
+  const HWND settings = kestrum->WaitForWindowOfClass("TFormx", kWait);
+  ASSERT_NE(settings, nullptr);
+  ASSERT_TRUE(WaitForVisible(settings, true, kWait));
+  SelectTab(ControlById(settings, settings_ids::kPageControl), 2);
+  const HWND field = ControlById(settings, settings_ids::kDescriptionFileField);
+  ASSERT_NE(field, nullptr);
+  EXPECT_TRUE(WaitUntil([&] { return IsWindowVisible(field) != FALSE; }, kWait)) << "shown for this receiver";
+  EXPECT_EQ(WindowText(field), L"");
+  EXPECT_TRUE(ListBoxLines(ControlById(settings, settings_ids::kHotKeyGrid)).empty());
+
+  FocusControl(field);
+  Retype(field, std::wstring(kDemoConf.begin(), kDemoConf.end()));
+  ASSERT_TRUE(kestrum->Settle());  // every character typed
+  PressKey(field, VK_TAB);  // leaving the field stores it
+  ASSERT_TRUE(WaitForStatus([](const std::wstring& line) { return line == kReady; }, kWait)) << StatusShown();
+  const std::string preferences = folder.Read("Drivers\\WinLirc\\Preferences.ini");
+  EXPECT_NE(preferences.find("[LircLink]\r\nDescriptionFile=" + kDemoConf + "\r\n"), std::string::npos) << preferences;
+  EXPECT_EQ(ListBoxLines(ControlById(settings, settings_ids::kHotKeyGrid)).size(), 36u)
+      << "the buttons of the file";
+
+  // The remote steers the menu: the file's buttons are the plug-in's.
+  PostMessageW(settings, WM_CLOSE, 0, 0);  // while it is in front, presses are its own
+  ASSERT_TRUE(WaitForVisible(settings, false, kWait));
+  DuMessageCollector posted;
+  ASSERT_TRUE(presser.Press({DemoRemoteLine("KEY_MENU", "00")}));
+  EXPECT_EQ(CodesPostedUntil(posted, 28), std::vector<int32_t>{28});
+  EXPECT_TRUE(WaitUntil([&] { return IsWindowVisible(menu) != FALSE; }, kWait))
+      << "the stored menu buttons steer the menu";
 }
