@@ -14,6 +14,7 @@
 #include "host/forms/dpi.h"
 #include "host/forms/fonts.h"
 #include "host/forms/system_controls.h"
+#include "host/launch/program_keys.h"
 #include "host/menu/menu_messages.h"
 #include "host/remote/active_receiver.h"
 #include "host/remote/button_codes.h"
@@ -193,7 +194,12 @@ void SettingsWindow::SetMenuWindow(HWND menu) {
 
 void SettingsWindow::LoadAppearance() { appearance_->LoadAppearance(); }
 
-void SettingsWindow::RefillTranslatedLists() { appearance_->RefillDisplayList(); }
+void SettingsWindow::RefillTranslatedLists() {
+  appearance_->RefillDisplayList();
+  if (!entryNames_.empty() && IsAllPrograms(entryNames_.front())) entryList_->SetText(0, CurrentTexts().allPrograms);
+}
+
+bool SettingsWindow::IsAllPrograms(const std::string& entry) { return entry == kAllProgramsSection; }
 
 void SettingsWindow::ApplyMenuControls() { appearance_->ApplyMenuControls(); }
 
@@ -248,11 +254,19 @@ void SettingsWindow::ReloadReceiverSettings(const PluginHost& plugins) {
 void SettingsWindow::FillEntryList(const std::string& shown) {
   entryList_->Clear();
   SetPathLabel(L"");
+  // The keys for all programs come first, whether the file has them yet or
+  // not (saving them makes their section).
   entryNames_ = settingsRoot_.ReadMenuEntries(receiver_.MenuFile(), true);
-  for (const std::string& name : entryNames_) entryList_->Add(Widen(name), false);
-  EnableEntryControls(!entryNames_.empty());
-  int show = 0;
-  for (size_t i = 0; i < entryNames_.size(); ++i) {
+  entryNames_.erase(std::remove_if(entryNames_.begin(), entryNames_.end(), IsAllPrograms), entryNames_.end());
+  entryNames_.insert(entryNames_.begin(), kAllProgramsSection);
+  for (const std::string& name : entryNames_) {
+    entryList_->Add(IsAllPrograms(name) ? CurrentTexts().allPrograms : Widen(name), false);
+  }
+  EnableEntryControls(true);
+  // The first entry of the menu, as the list showed before it had the line
+  // for all programs.
+  int show = entryNames_.size() > 1 ? 1 : 0;
+  for (size_t i = 1; i < entryNames_.size(); ++i) {
     if (settingsRoot_.ReadBool(receiver_.MenuFile(), entryNames_[i], "Visible")) entryList_->SetChecked(static_cast<int>(i), true);
     if (!shown.empty() && entryNames_[i] == shown) show = static_cast<int>(i);
   }
@@ -274,6 +288,9 @@ void SettingsWindow::ShowEntry(int index) {
   shownIndex_ = index;
   hotKeys_->ClearHotKeys();
   hotKeys_->ShowHotKeys(currentEntry_);
+  // The keys for all programs are edited here only: never renamed, never deleted.
+  editButton_->SetEnabled(!IsAllPrograms(name));
+  deleteButton_->SetEnabled(!IsAllPrograms(name));
 }
 
 void SettingsWindow::ForgetEntry() {
@@ -386,6 +403,7 @@ void SettingsWindow::EditMenuItemButtonClick() {
   const int index = entryList_->Selected();
   if (!entryDialog_ || index < 0 || index >= static_cast<int>(entryNames_.size())) return;
   const std::string oldName = entryNames_[static_cast<size_t>(index)];
+  if (IsAllPrograms(oldName)) return;
   entryDialog_->SetFields(Widen(oldName), pathLabel_->Caption());
   if (!RunEntryDialog(CurrentTexts().editEntryTitle)) return;
   const std::wstring name = entryDialog_->EntryName();
@@ -421,7 +439,10 @@ bool SettingsWindow::ConfirmDelete() {
 
 void SettingsWindow::DeleteMenuItemButtonClick() {
   const int index = entryList_->Selected();
-  if (index < 0 || index >= static_cast<int>(entryNames_.size()) || !ConfirmDelete()) return;
+  if (index < 0 || index >= static_cast<int>(entryNames_.size()) ||
+      IsAllPrograms(entryNames_[static_cast<size_t>(index)]) || !ConfirmDelete()) {
+    return;
+  }
   settingsRoot_.EraseMenuEntry(receiver_.MenuFile(), entryNames_[static_cast<size_t>(index)]);
   RebuildMenu();
   entryList_->Remove(index);
@@ -429,13 +450,9 @@ void SettingsWindow::DeleteMenuItemButtonClick() {
   hotKeys_->ClearHotKeys();
   currentEntry_.clear();
   shownIndex_ = -1;
-  if (!entryNames_.empty()) {
-    entryList_->Select(0);
-    ShowEntry(0);
-  } else {
-    SetPathLabel(L"");
-    EnableEntryControls(false);
-  }
+  const int next = entryNames_.size() > 1 ? 1 : 0;  // the first entry, else the line for all programs
+  entryList_->Select(next);
+  ShowEntry(next);
 }
 
 void SettingsWindow::OnEntrySelected() {
@@ -445,6 +462,10 @@ void SettingsWindow::OnEntrySelected() {
 
 void SettingsWindow::OnEntryTicked(int index) {
   if (index < 0 || index >= static_cast<int>(entryNames_.size())) return;
+  if (IsAllPrograms(entryNames_[static_cast<size_t>(index)])) {
+    entryList_->SetChecked(index, false);  // never in the on-screen menu
+    return;
+  }
   const bool visible = entryList_->Checked(index);
   try {
     settingsRoot_.WriteBool(receiver_.MenuFile(), entryNames_[static_cast<size_t>(index)], "Visible", visible);

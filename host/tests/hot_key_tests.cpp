@@ -147,7 +147,7 @@ TEST_F(HotKeyTest, SaveClearAllDefaultAndAMalformedList) {
   EXPECT_EQ(file.substr(0, file.find("[Broken]")), "[Player]\r\nExeFileName=C:\\p.exe\r\n");
 
   // A malformed list: the box, and the rows before it.
-  ClickLine(entryList, 1);
+  ClickLine(entryList, EntryLine(1));
   EXPECT_EQ(AnswerBox("Error"), "'x' is not a valid integer value");
   Settle();
   EXPECT_EQ(Cell(1), L"C");
