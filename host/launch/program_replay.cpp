@@ -71,7 +71,11 @@ std::vector<KeyTable> ProgramReplay::TablesInFront() const { return keys_.Tables
 
 std::string ProgramReplay::EntryInFront() const {
   const ProgramKeys* entry = EntryForFront();
-  return entry ? entry->Entry : std::string();
+  // A program without an entry, which only the keys for all programs reach,
+  // is named by its file.
+  if (entry) return entry->Entry;
+  const size_t slash = front_.ProgramFile.find_last_of("\\/");
+  return slash == std::string::npos ? front_.ProgramFile : front_.ProgramFile.substr(slash + 1);
 }
 
 Launcher::Press ProgramReplay::Replay(uint32_t duCode) {

@@ -33,7 +33,8 @@ class ProgramReplay {
   // The keys of the program in front, by button code; throws UserError when
   // one of its key lists is malformed.
   std::vector<KeyTable> TablesInFront() const;
-  // The entry whose keys the program in front gets ("" for none).
+  // The entry whose keys the program in front gets; for a program without
+  // one, its file name.
   std::string EntryInFront() const;
   // Replays the keys of duCode for the program in front.
   Launcher::Press Replay(uint32_t duCode);

@@ -131,8 +131,9 @@ TEST_F(SettingsRootTest, AnEarlierVersionsSettingsAreCopiedOnceAndThenLeftAlone)
   EXPECT_EQ(user.Read("Preferences.ini"), oldPreferences);
   EXPECT_EQ(user.Read(kMenu), kPlayerMenu);
   // The copy is the one the start-up stores the menu buttons in: the four
-  // kept, and "Show keys", which the earlier version lacked, as none.
-  EXPECT_EQ(user.Read("Drivers\\ThirtySix\\Preferences.ini"), oldButtons + "KeyHelp=-1\r\n");
+  // kept, and "Show keys" and "Back to the menu", which the earlier version
+  // lacked, as none.
+  EXPECT_EQ(user.Read("Drivers\\ThirtySix\\Preferences.ini"), oldButtons + "KeyHelp=-1\r\nBackToMenu=-1\r\n");
   EXPECT_EQ(MenuRowsShown(), std::vector<std::string>{"Player"}) << "the copied menu is the one shown";
   ASSERT_NO_FATAL_FAILURE(OpenSettings(kGeneralTab));
   ClickCheckBoxOf(entryList, EntryLine(0));
