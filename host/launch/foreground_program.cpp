@@ -30,12 +30,10 @@ const ProgramInFront& ForegroundLookup::Now() {
   const HWND window = GetForegroundWindow();
   DWORD id = 0;
   if (window) GetWindowThreadProcessId(window, &id);
-  // The usual press finds the same window of the same running process as
-  // the last one: no further call into the system.
-  if (window == front_.Window && id == front_.ProcessId && process_ &&
-      WaitForSingleObject(process_.get(), 0) == WAIT_TIMEOUT) {
-    return front_;
-  }
+  // The usual press finds the same window of the same process as the last
+  // one: no further call into the system. The held handle keeps the id from
+  // going to another process, so the same id is the same process.
+  if (window == front_.Window && id == front_.ProcessId && process_) return front_;
   front_ = ProgramInFront{};
   front_.Window = window;
   front_.ProcessId = id;

@@ -248,7 +248,8 @@ bool Launcher::ProgramRuns(uint32_t processInFront) {
     const auto member = members_.find(id);
     return member != members_.end() && member->second && !ProcessEnded(member->second.get());
   };
-  if (processInFront != 0 && family_.Has(processInFront) && alive(processInFront)) return true;
+  // A process that owns the foreground window runs.
+  if (processInFront != 0 && family_.Has(processInFront)) return true;
   if (alive(family_.StartedId())) return true;
   AdoptNewMembers();
   std::set<uint32_t> withWindows;

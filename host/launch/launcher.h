@@ -92,8 +92,8 @@ class Launcher {
   // Whether a program is followed.
   bool Following() const { return !family_.Empty(); }
   // Whether the followed program still runs. processInFront: the process of
-  // the foreground window; when it is one of the program's, nothing more is
-  // asked of the system.
+  // the foreground window (which runs, as it has a window); when it is one
+  // of the program's, nothing is asked of the system.
   bool ProgramRuns(uint32_t processInFront = 0);
   // Whether the process is one of the followed program's.
   bool IsFollowed(uint32_t processId) const { return family_.Has(processId); }

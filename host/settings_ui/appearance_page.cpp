@@ -141,7 +141,7 @@ AppearancePage::AppearancePage(Control& page, const SettingsRoot& settingsRoot, 
     box->OnChange = [this] { ApplyColours(); };
   }
 
-  controlsGroup_ = MakeGroup("GroupBox4", p, {390, 2, 178, 240}, L"Menu controls:");
+  controlsGroup_ = MakeGroup("GroupBox4", p, {390, 2, 178, 244}, L"Menu controls:");
   for (int i = 0; i < kControlListCount; ++i) {
     const ControlListSpec& spec = kControlLists[i];
     label(spec.labelName, {400, spec.top, 160, 16}, spec.caption);
