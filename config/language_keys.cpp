@@ -50,6 +50,8 @@ const std::vector<LanguageKey>& LanguageKeys() {
       {kSettingsSection, "Label16.Caption", L"Hide\\Show menu:", kCaption},
       // The fifth menu control: the list of a started program's keys.
       {kSettingsSection, "Label24.Caption", L"Show keys:", kCaption},
+      // The sixth: the menu over a running program.
+      {kSettingsSection, "Label25.Caption", L"Back to the menu:", kCaption},
       {kSettingsSection, "Label18.Caption", L"Select language:", kCaption},
       {kSettingsSection, "Label19.Caption", L"Select type of device:", kCaption},
       // The WinLIRC receiver's remote description, chosen per user.
@@ -107,6 +109,10 @@ const std::vector<LanguageKey>& LanguageKeys() {
       {kDialogsSection, "MenuOnGoneDisplay", L"Display %s (not connected)", kKeep},
       // The list of keys that "Show keys" brings up, for a program without any.
       {kDialogsSection, "mesNoKeysToShow", L"No remote button has keys for this program", kKeep},
+      // The first line of the menu entries: the keys for all programs, and
+      // the entry dialog's answer to a name that is kept for them.
+      {kDialogsSection, "AllPrograms", L"All programs", kKeep},
+      {kDialogsSection, "mesReservedName", L"' %s ' is kept for the keys for all programs", kKeep},
       // The list of the Start menu's programs: its title, its two columns
       // and its buttons.
       {kDialogsSection, "StartMenuCaption", L"Add from Start menu", kKeep},

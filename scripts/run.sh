@@ -8,9 +8,10 @@
 #     plugins/lirclink/kestrum-demo.lircd.conf, points HKLM\Software\Lirc
 #     "conf" at it, and selects the WinLirc receiver;
 #   - stores the demo remote's menu buttons (KEY_UP, KEY_DOWN, KEY_OK,
-#     KEY_MENU, and KEY_INFO to show a program's keys) in the receiver's
-#     preferences, and writes a menu of Notepad and WordPad whose hot keys
-#     type what the remote's digit keys say;
+#     KEY_MENU, KEY_INFO to show a program's keys, KEY_EPG back to the
+#     menu) in the receiver's preferences, and writes a menu of Notepad and
+#     WordPad whose hot keys type what the remote's digit keys say, with the
+#     volume keys for all programs;
 #   - starts Kestrum.exe on your DISPLAY, or on a virtual one when there is
 #     none, and prints which buttons to press in which order
 #     (scripts/press.sh presses them). With --show it presses them itself.
@@ -84,10 +85,13 @@ hot_keys() {
 driver=$app/Drivers/WinLirc
 mkdir -p "$driver"
 printf '[Current Driver]\r\nCurrent Driver=WinLirc\r\n' >"$app/Preferences.ini"
-printf '[MenuControlButtons]\r\nUp=%s\r\nDown=%s\r\nSelected=%s\r\nHideShow=%s\r\nKeyHelp=%s\r\n' \
-  "$(button KEY_UP)" "$(button KEY_DOWN)" "$(button KEY_OK)" "$(button KEY_MENU)" "$(button KEY_INFO)" \
+printf '[MenuControlButtons]\r\nUp=%s\r\nDown=%s\r\nSelected=%s\r\nHideShow=%s\r\nKeyHelp=%s\r\nBackToMenu=%s\r\n' \
+  "$(button KEY_UP)" "$(button KEY_DOWN)" "$(button KEY_OK)" "$(button KEY_MENU)" "$(button KEY_INFO)" "$(button KEY_EPG)" \
   >"$driver/Preferences.ini"
 {
+  # The keys for all programs: the volume, in front of any program.
+  printf '[*]\r\nVisible=0\r\n%s=175\r\n%s=174\r\n%s=173\r\n' \
+    "$(button KEY_VOLUMEUP)" "$(button KEY_VOLUMEDOWN)" "$(button KEY_MUTE)"
   printf '[Notepad]\r\nExeFileName=C:\\windows\\notepad.exe\r\nVisible=1\r\n'
   hot_keys
   printf '[WordPad]\r\nExeFileName=C:\\Program Files\\Windows NT\\Accessories\\wordpad.exe\r\nVisible=1\r\n'
@@ -107,6 +111,9 @@ steps=(
   "KEY_OK|is Enter"
   "KEY_4|types 4"
   "KEY_INFO|lists which buttons send which keys to Notepad, until KEY_INFO again or 5 seconds"
+  "KEY_VOLUMEUP|raises the volume: Notepad has no key for it, All programs has"
+  "KEY_EPG|is Back to the menu: the menu over Notepad, which keeps running"
+  "KEY_OK|selects Notepad again: its window comes back, no second copy starts"
   "KEY_BACK|is Backspace"
   "KEY_EXIT|is Alt+F4: Notepad asks whether to save; KEY_RIGHT moves to \"No\", KEY_OK answers"
 )

@@ -77,12 +77,17 @@ bool Program::Start() {
   activation_->ChangeDriver();
   // The stored appearance once more, now that everything is in place.
   RunGuarded([&] { settings_->LoadAppearance(); });
-  // Only a settings window on screen can be in front; asking Windows which
-  // window is costs a call into the window manager on every press.
-  menu_->RemoteMessages().Claim = [this](uint32_t code) {
-    return (IsWindowVisible(settings_->Handle()) && settings_->TakeRemotePress(code)) ||
-           (guide_ && guide_->TakeRemotePress(code));
-  };
+  // While the settings window or the guide is in front, presses teach their
+  // lists or steer the guide. Only a window on screen can be in front: a
+  // hidden one costs no further call.
+  menu_->SetLearner({[this] {
+                       const HWND settings = settings_->Handle();
+                       return (IsWindowVisible(settings) && GetForegroundWindow() == settings) ||
+                              (guide_ && guide_->TakesRemotePresses());
+                     },
+                     [this](uint32_t code) {
+                       if (!(guide_ && guide_->TakeRemotePress(code))) settings_->TakeRemotePress(code);
+                     }});
 
   entryDialog_ = std::make_unique<EntryDialog>();
   settings_->SetEntryDialog(entryDialog_.get());

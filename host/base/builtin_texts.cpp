@@ -35,6 +35,8 @@ const std::vector<std::pair<const char*, std::wstring MessageTexts::*>>& Message
       {"MenuOnFrontDisplay", &MessageTexts::menuOnFrontDisplay},
       {"MenuOnGoneDisplay", &MessageTexts::menuOnGoneDisplay},
       {"mesNoKeysToShow", &MessageTexts::noKeysToShow},
+      {"AllPrograms", &MessageTexts::allPrograms},
+      {"mesReservedName", &MessageTexts::reservedName},
       {"StartMenuCaption", &MessageTexts::startMenuTitle},
       {"StartMenuProgram", &MessageTexts::startMenuProgram},
       {"StartMenuPath", &MessageTexts::startMenuPath},

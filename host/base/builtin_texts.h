@@ -32,6 +32,8 @@ struct MessageTexts {
   std::wstring menuOnFrontDisplay = BuiltIn("MenuOnFrontDisplay");
   std::wstring menuOnGoneDisplay = BuiltIn("MenuOnGoneDisplay");
   std::wstring noKeysToShow = BuiltIn("mesNoKeysToShow");
+  std::wstring allPrograms = BuiltIn("AllPrograms");
+  std::wstring reservedName = BuiltIn("mesReservedName");
   std::wstring startMenuTitle = BuiltIn("StartMenuCaption");
   std::wstring startMenuProgram = BuiltIn("StartMenuProgram");
   std::wstring startMenuPath = BuiltIn("StartMenuPath");

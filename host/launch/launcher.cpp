@@ -3,7 +3,9 @@
 #include <windows.h>
 
 #include <shellapi.h>
+#include <tlhelp32.h>
 
+#include <set>
 #include <vector>
 
 #include "host/base/foreground.h"
@@ -54,22 +56,62 @@ LaunchCommand LaunchCommandFor(const std::wstring& path) {
                            redirected ? FolderFrom(GetSystemWindowsDirectoryW) : std::wstring());
 }
 
-bool StartProcess(const LaunchCommand& command, StartedProcess& started, uint32_t& error) {
+bool StartProcess(const LaunchCommand& command, StartedProcess& started, uint32_t& error, HANDLE job) {
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION info{};
   std::wstring commandLine = command.CommandLine;  // CreateProcessW may write to it
+  // Suspended until it is in the job: a child it started at once would
+  // otherwise escape it.
+  const DWORD flags = CREATE_DEFAULT_ERROR_MODE | (job ? CREATE_SUSPENDED : 0u);
   // The application name is the path as given, so nothing in it is searched
   // for; the command line only tells the program how it was called.
-  if (!CreateProcessW(command.Application.c_str(), commandLine.data(), nullptr, nullptr, FALSE,
-                      CREATE_DEFAULT_ERROR_MODE, nullptr, FolderOrNull(command.StartFolder), &startup, &info)) {
+  if (!CreateProcessW(command.Application.c_str(), commandLine.data(), nullptr, nullptr, FALSE, flags, nullptr,
+                      FolderOrNull(command.StartFolder), &startup, &info)) {
     error = GetLastError();
     return false;
   }
   started.Process.reset(info.hProcess);
   started.Thread.reset(info.hThread);
   started.Id = info.dwProcessId;
+  if (job) {
+    // Refused (a job of Kestrum's own that allows no other), the program is
+    // followed by the parent ids of what it starts instead.
+    AssignProcessToJobObject(job, info.hProcess);
+    ResumeThread(info.hThread);
+  }
   return true;
+}
+
+KernelHandle MakeProgramJob() {
+  KernelHandle job(CreateJobObjectW(nullptr, nullptr));
+  if (!job) return job;
+  // No limit but this: a program that starts a process outside any job
+  // (CREATE_BREAKAWAY_FROM_JOB) may. Closing the job ends nothing, so the
+  // program outlives Kestrum.
+  JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
+  limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_BREAKAWAY_OK;
+  SetInformationJobObject(job.get(), JobObjectExtendedLimitInformation, &limits, sizeof limits);
+  return job;
+}
+
+std::vector<uint32_t> ProcessesInJob(HANDLE job) {
+  std::vector<uint32_t> ids;
+  if (!job) return ids;
+  // Room for a program of many processes; more than that is read as none,
+  // and the parent ids still find them.
+  constexpr DWORD kRoom = 256;
+  std::vector<BYTE> buffer(sizeof(JOBOBJECT_BASIC_PROCESS_ID_LIST) + kRoom * sizeof(ULONG_PTR));
+  auto* list = reinterpret_cast<JOBOBJECT_BASIC_PROCESS_ID_LIST*>(buffer.data());
+  list->NumberOfAssignedProcesses = kRoom;
+  if (!QueryInformationJobObject(job, JobObjectBasicProcessIdList, list, static_cast<DWORD>(buffer.size()),
+                                 nullptr)) {
+    return ids;
+  }
+  for (DWORD i = 0; i < list->NumberOfProcessIdsInList && i < kRoom; ++i) {
+    ids.push_back(static_cast<uint32_t>(list->ProcessIdList[i]));
+  }
+  return ids;
 }
 
 bool StartThroughShell(const LaunchCommand& command, StartedProcess& started) {
@@ -107,26 +149,51 @@ bool ProcessEnded(HANDLE process) { return !process || WaitForSingleObject(proce
 
 namespace {
 
-bool StartProgramFile(const std::wstring& path, StartedProcess& started) {
+bool StartProgramFile(const std::wstring& path, StartedProcessFamily& started) {
   const LaunchCommand command = LaunchCommandFor(path);
+  started.Job = MakeProgramJob();
   uint32_t error = 0;
-  if (StartProcess(command, started, error)) return true;
-  return error == kErrorElevationRequired && StartThroughShell(command, started);
+  if (StartProcess(command, started.Started, error, started.Job.get())) return true;
+  started.Job.reset();
+  return error == kErrorElevationRequired && StartThroughShell(command, started.Started);
 }
+
+// Every process with its parent, from one snapshot of the system's list.
+std::vector<ProcessSighting> SystemProcesses() {
+  std::vector<ProcessSighting> processes;
+  const KernelHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+  if (!snapshot) return processes;
+  PROCESSENTRY32W entry{};
+  entry.dwSize = sizeof entry;
+  for (BOOL more = Process32FirstW(snapshot.get(), &entry); more; more = Process32NextW(snapshot.get(), &entry)) {
+    processes.push_back({entry.th32ProcessID, entry.th32ParentProcessID, true, false});
+  }
+  return processes;
+}
+
+BOOL CALLBACK CollectWindowProcess(HWND window, LPARAM lParam) {
+  if (!IsWindowVisible(window)) return TRUE;
+  DWORD id = 0;
+  GetWindowThreadProcessId(window, &id);
+  reinterpret_cast<std::set<uint32_t>*>(lParam)->insert(id);
+  return TRUE;
+}
+
+uint64_t Now() { return GetTickCount64(); }
 
 }  // namespace
 
 bool Launcher::Launch(const std::string& path, std::vector<KeyTable> tables) {
   const std::wstring widePath = Widen(path);
   const StoreAppTarget app = StoreAppTargetOf(widePath);
-  StartedProcess started;
+  StartedProcessFamily started;
   switch (app.Kind) {
     case StoreAppPath::NotStoreApp:
       if (!StartProgramFile(widePath, started)) return false;
       break;
     case StoreAppPath::StoreApp: {
       ShellAppActivator system;
-      if (!ActivateStoreApp(activator_ ? *activator_ : system, app.AppUserModelId, started)) return false;
+      if (!ActivateStoreApp(activator_ ? *activator_ : system, app.AppUserModelId, started.Started)) return false;
       break;
     }
     case StoreAppPath::Malformed:
@@ -135,38 +202,112 @@ bool Launcher::Launch(const std::string& path, std::vector<KeyTable> tables) {
   // Kestrum has the foreground (its menu was in front when select was
   // pressed) and hands the right on, so the program's first window comes up
   // in front and receives the keys.
-  AllowSetForegroundWindow(started.Id);
-  process_ = std::move(started.Process);
-  thread_ = std::move(started.Thread);
-  processId_ = started.Id;
-  tables_ = std::move(tables);
-  unreachableSaid_ = false;
+  AllowSetForegroundWindow(started.Started.Id);
+  Take(std::move(started), path, std::move(tables));
   return true;
 }
 
-Launcher::Press Launcher::EmulateKeys(uint32_t duCode) {
-  if (!ProcessEnded(process_.get())) {
-    if (duCode >= tables_.size()) return Press::Ignored;
-    const std::vector<KeyEvent> events = KeyEventsFor(tables_[duCode]);
-    if (events.empty()) return Press::Ignored;
-    // SendInput gives no sign when Windows drops the keys on their way up:
-    // the program's level is asked before anything is sent.
-    if (targetAboveUs_ && targetAboveUs_(process_.get())) {
-      if (unreachableSaid_) return Press::StillUnreachable;
-      unreachableSaid_ = true;
-      return Press::Unreachable;
-    }
-    RepairFocusFor(processId_);
-    return SynthesizeKeys(events) ? Press::Replayed : Press::NotSent;
+bool Launcher::Follow(uint32_t processId, const std::string& path, std::vector<KeyTable> tables) {
+  StartedProcessFamily running;
+  running.Started.Process.reset(OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId));
+  if (!running.Started.Process) return false;
+  running.Started.Id = processId;
+  Take(std::move(running), path, std::move(tables));
+  return true;
+}
+
+void Launcher::Take(StartedProcessFamily started, const std::string& path, std::vector<KeyTable> tables) {
+  Abandon();
+  family_ = ProcessFamily(started.Started.Id, path, Now());
+  members_[started.Started.Id] = std::move(started.Started.Process);
+  thread_ = std::move(started.Started.Thread);
+  job_ = std::move(started.Job);
+  tables_ = std::move(tables);
+}
+
+void Launcher::Hold(uint32_t processId) {
+  members_[processId].reset(OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId));
+}
+
+void Launcher::AdoptNewMembers() {
+  for (uint32_t id : family_.AdoptAll(ProcessesInJob(job_.get()))) Hold(id);
+  for (uint32_t id : family_.AdoptChildren(SystemProcesses())) Hold(id);
+}
+
+void Launcher::ConsiderForeground(uint32_t processId, const std::string& path) {
+  if (family_.ConsiderForeground(processId, path, Now())) Hold(processId);
+}
+
+bool Launcher::InHandOffTime() const { return Following() && family_.InHandOffTime(Now()); }
+
+bool Launcher::ProgramRuns(uint32_t processInFront) {
+  if (!Following()) return false;
+  // The usual press, with the fewest calls: the program is in front, or the
+  // process that was started still runs.
+  const auto alive = [&](uint32_t id) {
+    const auto member = members_.find(id);
+    return member != members_.end() && member->second && !ProcessEnded(member->second.get());
+  };
+  // A process that owns the foreground window runs.
+  if (processInFront != 0 && family_.Has(processInFront)) return true;
+  if (alive(family_.StartedId())) return true;
+  AdoptNewMembers();
+  std::set<uint32_t> withWindows;
+  EnumWindows(CollectWindowProcess, reinterpret_cast<LPARAM>(&withWindows));
+  std::vector<ProcessSighting> sightings;
+  for (const auto& [id, handle] : members_) {
+    sightings.push_back({id, 0, alive(id), withWindows.count(id) != 0});
   }
+  return family_.Runs(sightings, Now());
+}
+
+HWND Launcher::MainWindow() const {
+  for (const auto& [id, handle] : members_) {
+    if (!handle || ProcessEnded(handle.get())) continue;
+    if (HWND main = MainWindowOf(id)) return main;
+  }
+  return nullptr;
+}
+
+Launcher::Press Launcher::EmulateKeys(uint32_t duCode) { return EmulateKeys(tables_, duCode, nullptr); }
+
+Launcher::Press Launcher::EmulateKeys(const std::vector<KeyTable>& tables, uint32_t duCode, HANDLE target) {
+  if (ProgramRuns()) return SendKeys(tables, duCode, target);
   Abandon();
   return Press::ProgramEnded;
 }
 
+Launcher::Press Launcher::SendKeys(const std::vector<KeyTable>& tables, uint32_t duCode, HANDLE target) {
+  if (duCode >= tables.size()) return Press::Ignored;
+  const std::vector<KeyEvent> events = KeyEventsFor(tables[duCode]);
+  if (events.empty()) return Press::Ignored;
+  // Keys go to the foreground; with nothing of a program's there, to the
+  // followed program's window.
+  HWND repaired = nullptr;
+  if (!target && Following()) {
+    const HWND foreground = GetForegroundWindow();
+    DWORD id = 0;
+    if (foreground) GetWindowThreadProcessId(foreground, &id);
+    if (!family_.Has(id) && ForegroundIsNobodys(foreground)) repaired = MainWindow();
+    const auto member = members_.find(family_.Has(id) ? id : family_.StartedId());
+    if (member != members_.end()) target = member->second.get();
+  }
+  // SendInput gives no sign when Windows drops the keys on their way up:
+  // the program's level is asked before anything is sent.
+  if (target && targetAboveUs_ && targetAboveUs_(target)) {
+    if (unreachableSaid_) return Press::StillUnreachable;
+    unreachableSaid_ = true;
+    return Press::Unreachable;
+  }
+  if (repaired) TakeForeground(repaired);
+  return SynthesizeKeys(events) ? Press::Replayed : Press::NotSent;
+}
+
 void Launcher::Abandon() {
-  process_.reset();
+  family_ = ProcessFamily();
+  members_.clear();
   thread_.reset();
-  processId_ = 0;
+  job_.reset();
   tables_.clear();
   unreachableSaid_ = false;
 }

@@ -1,15 +1,20 @@
 #pragma once
 // A started program and the keys each remote button replays while it runs.
 // This state lives apart from the menu's selection, so a rebuild of the menu
-// while a program runs cannot invalidate it.
+// while a program runs cannot invalidate it. The program is followed beyond
+// the process that was started (process_family.h): the processes it starts
+// (in a job object where the system allows it, else by their parent), and a
+// copy of its program file that comes to the front soon after the start.
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "host/launch/key_tables.h"
 #include "host/launch/launch_command.h"
+#include "host/launch/process_family.h"
 #include "win32/handles.h"
 
 // Whether keys sent from this process cannot reach process: Windows drops
@@ -22,6 +27,19 @@ bool RunsAboveThisProcess(HANDLE process);
 // as ended. Unlike the exit code, this cannot mistake a program that ended
 // with code 259 (STILL_ACTIVE) for a running one.
 bool ProcessEnded(HANDLE process);
+
+// A started process; thread is empty when the shell started it.
+struct StartedProcess {
+  KernelHandle Process;
+  KernelHandle Thread;
+  uint32_t Id = 0;
+};
+// The same with the job object that holds it and what it starts; empty when
+// the system refused one (the program is then followed by parent ids).
+struct StartedProcessFamily {
+  StartedProcess Started;
+  KernelHandle Job;
+};
 
 class AppActivator;
 
@@ -48,6 +66,10 @@ class Launcher {
   // A Store app's entry ("shell:AppsFolder\<id>") activates the app, and
   // its process is the started program. False when it cannot be started.
   bool Launch(const std::string& path, std::vector<KeyTable> tables);
+  // Follows a program that runs already (the process of processId, of the
+  // program file path) as if it had been started now. False when the
+  // process cannot be opened.
+  bool Follow(uint32_t processId, const std::string& path, std::vector<KeyTable> tables);
   // While the program runs, replays the table of duCode (a code outside the
   // tables is ignored), after giving the program the foreground back when
   // nothing of its own has it. Keys that cannot reach the program are not
@@ -56,36 +78,68 @@ class Launcher {
   // read), closes its handles and drops the tables instead: that press is
   // used up.
   Press EmulateKeys(uint32_t duCode);
+  // The same with the tables chosen for the program in front (held by the
+  // caller); target is that program's process, null to check the followed
+  // one. A press for a followed program that has ended is used up as above.
+  Press EmulateKeys(const std::vector<KeyTable>& tables, uint32_t duCode, HANDLE target);
+  // Replays the table of duCode to the foreground, whatever runs there:
+  // for a program in front that Kestrum does not follow (target its
+  // process). Never answers ProgramEnded.
+  Press SendKeys(const std::vector<KeyTable>& tables, uint32_t duCode, HANDLE target);
   // Lets go of the started program (it keeps running) and its tables: the
   // next press then finds no program and ends the replay.
   void Abandon();
-  // Whether a started program is held and still runs.
-  bool ProgramRuns() const { return process_ && !ProcessEnded(process_.get()); }
+  // Whether a program is followed.
+  bool Following() const { return !family_.Empty(); }
+  // Whether the followed program still runs. processInFront: the process of
+  // the foreground window (which runs, as it has a window); when it is one
+  // of the program's, nothing is asked of the system.
+  bool ProgramRuns(uint32_t processInFront = 0);
+  // Whether the process is one of the followed program's.
+  bool IsFollowed(uint32_t processId) const { return family_.Has(processId); }
+  // The process in front, of program file path: taken in when it is a copy
+  // of the started program that came to the front soon after the start.
+  void ConsiderForeground(uint32_t processId, const std::string& path);
+  bool InHandOffTime() const;
+  // A visible main window of the followed program, null when it has none.
+  HWND MainWindow() const;
+  // The program file of the followed program.
+  const std::string& ProgramFile() const { return family_.ProgramFile(); }
   // The keys of each button code while it runs.
   const std::vector<KeyTable>& Tables() const { return tables_; }
 
  private:
-  KernelHandle process_;
+  void Take(StartedProcessFamily started, const std::string& path, std::vector<KeyTable> tables);
+  // Takes in the processes the program has started since the last look.
+  void AdoptNewMembers();
+  void Hold(uint32_t processId);
+
+
   KernelHandle thread_;
-  uint32_t processId_ = 0;
+  KernelHandle job_;
+  ProcessFamily family_;
+  // Every member open, so that its id stays its own while Kestrum looks for
+  // its children (Windows gives an id anew only once its last handle has
+  // closed); a member that could not be opened has an empty handle.
+  std::map<uint32_t, KernelHandle> members_;
   std::vector<KeyTable> tables_;
   TargetCheck targetAboveUs_;
   std::shared_ptr<AppActivator> activator_;
   bool unreachableSaid_ = false;
 };
 
-// A started process; thread is empty when the shell started it.
-struct StartedProcess {
-  KernelHandle Process;
-  KernelHandle Thread;
-  uint32_t Id = 0;
-};
-
 // The launch command for path on this system: mapped through Sysnative when
 // this is a 32-bit process on 64-bit Windows.
 LaunchCommand LaunchCommandFor(const std::wstring& path);
-// CreateProcess; false with the system's error code in error.
-bool StartProcess(const LaunchCommand& command, StartedProcess& started, uint32_t& error);
+// CreateProcess; false with the system's error code in error. With a job,
+// the process goes into it before it runs, so everything it starts goes
+// there too.
+bool StartProcess(const LaunchCommand& command, StartedProcess& started, uint32_t& error, HANDLE job = nullptr);
+// A job object for a started program that ends nothing when Kestrum ends
+// and lets a process that asks for it break away; empty when refused.
+KernelHandle MakeProgramJob();
+// The ids of the processes in a job now.
+std::vector<uint32_t> ProcessesInJob(HANDLE job);
 // The shell's "open", which asks for consent where the program's manifest
 // requires elevation.
 bool StartThroughShell(const LaunchCommand& command, StartedProcess& started);

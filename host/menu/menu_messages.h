@@ -15,17 +15,18 @@ inline constexpr UINT UM_SETMENUDISPLAY = WM_USER + 5;    // {display choice: 0 
 inline constexpr UINT UM_SETMENUSIZE = WM_USER + 10;      // {0 Classic, 1 Large, 2 Full screen}
 
 // UM_SETCONTROLBUTTONS's record: the button codes of the menu's controls,
-// five consecutive 32-bit signed integers, -1 for no button. A record of
-// only the first four (as the settings sent before "Show keys") is still
-// taken, with no "Show keys" button.
+// six consecutive 32-bit signed integers, -1 for no button. A record of
+// only the first four or five (as the settings sent before "Show keys" and
+// "Back to the menu") is still taken, without the buttons it lacks.
 struct ControlButtonsRecord {
   int32_t Up;
   int32_t Down;
   int32_t Select;
   int32_t HideShow;
-  int32_t KeyHelp;  // "Show keys": the list of a started program's keys
+  int32_t KeyHelp;     // "Show keys": the list of a started program's keys
+  int32_t BackToMenu;  // "Back to the menu": the menu over a running program
 };
-inline constexpr size_t kControlButtonCount = 5;
+inline constexpr size_t kControlButtonCount = 6;
 inline constexpr size_t kControlButtonsWithoutKeyHelp = 4;
 static_assert(sizeof(ControlButtonsRecord) == kControlButtonCount * sizeof(int32_t), "no padding between codes");
 static_assert(offsetof(ControlButtonsRecord, HideShow) == 12 && offsetof(ControlButtonsRecord, KeyHelp) == 16,

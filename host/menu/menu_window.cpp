@@ -27,6 +27,10 @@ constexpr int kHeight96 = kClassicHeight96;
 constexpr UINT_PTR kPollTimer = 1;
 constexpr UINT_PTR kTrayRetryTimer = 2;
 constexpr UINT_PTR kStatusTimer = 3;
+constexpr UINT_PTR kHandOffTimer = 4;
+// How often the front is looked at while a start is recent, for the copy of
+// the program that a new copy hands over to.
+constexpr UINT kHandOffLookMs = 250;
 constexpr UINT kTrayRetryMs = 2000;
 constexpr UINT kExitCommand = 1001;         // "Exit"
 constexpr UINT kPreferencesCommand = 1002;  // "Preferences..."
@@ -43,7 +47,8 @@ MenuWindow::MenuWindow(PluginHost& plugins, const SettingsRoot& settingsRoot, co
       plugins_(plugins),
       settingsRoot_(settingsRoot),
       receiver_(receiver),
-      settings_(std::move(settings)) {
+      settings_(std::move(settings)),
+      replay_(settingsRoot) {
   background_.reset(CreateSolidBrush(ColourToRgb(backgroundColour_)));
   CreateWindowOfClass(L"TForm1", WS_EX_TOPMOST | WS_EX_TOOLWINDOW, WS_POPUP | WS_CLIPCHILDREN, 0, 0, kWidth96,
                       kHeight96);
@@ -53,8 +58,7 @@ MenuWindow::MenuWindow(PluginHost& plugins, const SettingsRoot& settingsRoot, co
               BuiltInText(kMenuSection, "PopupMenu1.N2").c_str());
   AppendMenuW(trayMenu_.get(), MF_STRING, kShowMenuCommand, BuiltInText(kMenuSection, "PopupMenu1.N3").c_str());
   AppendMenuW(trayMenu_.get(), MF_STRING, kExitCommand, BuiltInText(kMenuSection, "PopupMenu1.N1").c_str());
-  remoteMessages_.OnDuMessage = [this](DuMessager&, uint32_t duCode) { OnMenuButton(duCode); };
-  remoteMessages_.OnBoxPress = [this](HWND box, uint32_t duCode) { OnBoxButton(box, duCode); };
+  remoteMessages_.OnPress = [this](uint32_t duCode, HWND openBox) { OnPress(duCode, openBox); };
   tray_ = std::make_unique<TrayIcon>(Handle());
   status_ = std::make_unique<ReceiverStatusIndicator>(plugins_, receiver_, *tray_);
   AddTrayIcon();
@@ -66,6 +70,7 @@ MenuWindow::~MenuWindow() {
   // Polling stops and the icon goes before the window does.
   SetPolling(false);
   KillTimer(Handle(), kStatusTimer);
+  KillTimer(Handle(), kHandOffTimer);
   status_.reset();
   tray_.reset();
   rows_.Clear();
@@ -118,7 +123,10 @@ void MenuWindow::BuildMenu() {
   model_.Clear();
   // Sized for the display it will show on, so the rows fit its height.
   if (rows_.Size() != MenuSize::Classic) PlaceLargeMenu(MenuPlaceOf(menuDisplay_), false);
-  model_.Build(settingsRoot_.ReadMenuEntries(receiver_.MenuFile(), false), rows_.RowsToShow(visibleRows_));
+  std::vector<std::string> entries = settingsRoot_.ReadMenuEntries(receiver_.MenuFile(), false);
+  // The keys for all programs are no program to start.
+  entries.erase(std::remove(entries.begin(), entries.end(), kAllProgramsSection), entries.end());
+  model_.Build(entries, rows_.RowsToShow(visibleRows_));
   CreateRows();
 }
 
@@ -195,25 +203,66 @@ void MenuWindow::ShowMenu() {
 void MenuWindow::HideMenu() { ShowWindow(Handle(), SW_HIDE); }
 
 void MenuWindow::ShowMenuFromTray() {
-  // The menu takes the remote back from a started program, as when the
-  // program ends.
-  AbandonReplay();
+  // As "Back to the menu" does: a started program goes on running, and
+  // choosing its entry brings it forward again.
   if (model_.MenuItemCount() != 0) ShowMenu();
+}
+
+void MenuWindow::OnPress(uint32_t duCode, HWND openBox) {
+  PressSituation situation;
+  situation.Learning = learner_.InFront && learner_.Learn && learner_.InFront();
+  situation.BoxOpen = openBox != nullptr;
+  situation.MenuVisible = MenuVisible();
+  situation.MenuHasEntries = model_.MenuItemCount() != 0;
+  situation.Mode = mode_;
+  if (!situation.Learning && !situation.BoxOpen) {
+    replay_.BeginPress(receiver_.MenuFile(), plugins_.CachedCodes());
+    if (!situation.MenuVisible) {
+      situation.ProgramEnded =
+          mode_ == RemoteMode::Replaying && (!replay_.Programs().Following() || replay_.FollowedProgramEnded());
+      situation.ProgramInFrontHasKeys = replay_.FrontHasKeys();
+    }
+  }
+  switch (RoutePress(situation, codes_, duCode)) {
+    case PressDestination::Learning:
+      learner_.Learn(duCode);
+      break;
+    case PressDestination::Box:
+      OnBoxButton(openBox, duCode);
+      break;
+    case PressDestination::Menu:
+      OnMenuButton(duCode);
+      break;
+    case PressDestination::ShowMenu:
+      // The program goes on; a program that has gone is let go of.
+      if (situation.ProgramEnded) mode_ = RemoteMode::Navigating;
+      ShowMenu();
+      break;
+    case PressDestination::ReturnToMenu:
+      ReturnToMenu();
+      break;
+    case PressDestination::KeyList:
+      ToggleKeyHelp();
+      break;
+    case PressDestination::Replay:
+      OnReplayButton(duCode);
+      break;
+  }
 }
 
 void MenuWindow::OnMenuButton(uint32_t duCode) {
   if (model_.MenuItemCount() == 0) return;
   // Four independent tests: a code shared by two controls triggers both.
-  if (SameCode(duCode, upCode_)) {
+  if (SameCode(duCode, codes_.Up)) {
     model_.CursorUp();
     ShowRows();
   }
-  if (SameCode(duCode, downCode_)) {
+  if (SameCode(duCode, codes_.Down)) {
     model_.CursorDown();
     ShowRows();
   }
-  if (SameCode(duCode, selectCode_) && MenuVisible()) SelectItem();
-  if (SameCode(duCode, hideShowCode_)) {
+  if (SameCode(duCode, codes_.Select) && MenuVisible()) SelectItem();
+  if (SameCode(duCode, codes_.HideShow)) {
     if (MenuVisible()) {
       HideMenu();
     } else {
@@ -231,9 +280,9 @@ void MenuWindow::SelectItem() {
   // A malformed key list throws here, before anything is hidden or started.
   std::vector<KeyTable> tables = PrepareTables(keyLists);
   HideMenu();
-  if (launcher_.Launch(launchPath, std::move(tables))) {
-    launchedEntry_ = entry;
-    remoteMessages_.OnDuMessage = [this](DuMessager&, uint32_t duCode) { OnReplayButton(duCode); };
+  if (replay_.Select(entry, launchPath, std::move(tables)) != ProgramReplay::Selection::Failed) {
+    mode_ = RemoteMode::Replaying;
+    SetTimer(Handle(), kHandOffTimer, kHandOffLookMs, nullptr);
     return;
   }
   const MessageTexts& texts = CurrentTexts();
@@ -241,18 +290,15 @@ void MenuWindow::SelectItem() {
 }
 
 void MenuWindow::OnReplayButton(uint32_t duCode) {
-  // While the program runs, the "Show keys" button shows and hides the list
-  // of its keys and sends nothing; once it has ended, that press brings the
-  // menu back like any other.
-  if (SameCode(duCode, keyHelpCode_) && launcher_.ProgramRuns()) {
-    ToggleKeyHelp();
-    return;
-  }
-  const Launcher::Press press = launcher_.EmulateKeys(duCode);
-  if (press == Launcher::Press::Unreachable) ShowUnreachableNotice();
-  if (press != Launcher::Press::ProgramEnded) return;
+  const Launcher::Press press = replay_.Replay(duCode);
+  if (press == Launcher::Press::Unreachable) ShowUnreachableNotice(replay_.EntryInFront());
+  if (press == Launcher::Press::ProgramEnded) ReturnToMenu();
+}
+
+void MenuWindow::ReturnToMenu() {
   HideKeyHelp();
-  remoteMessages_.OnDuMessage = [this](DuMessager&, uint32_t code) { OnMenuButton(code); };
+  replay_.Abandon();
+  mode_ = RemoteMode::Navigating;
   // A rebuild while the program ran may have left no entries: nothing to show.
   if (model_.MenuItemCount() != 0) ShowMenu();
 }
@@ -261,20 +307,20 @@ void MenuWindow::OnBoxButton(HWND box, uint32_t duCode) {
   // The menu's own buttons answer the box, whether the menu or a started
   // program has the remote. One answer a press: a code shared by two
   // buttons must not press one of the box's buttons and then another.
-  if (SameCode(duCode, selectCode_)) {
+  if (SameCode(duCode, codes_.Select)) {
     AnswerMessageBox(box, BoxAnswer::PressFocused);
-  } else if (SameCode(duCode, hideShowCode_)) {
+  } else if (SameCode(duCode, codes_.HideShow)) {
     AnswerMessageBox(box, BoxAnswer::Dismiss);
-  } else if (SameCode(duCode, upCode_)) {
+  } else if (SameCode(duCode, codes_.Up)) {
     AnswerMessageBox(box, BoxAnswer::FocusPrevious);
-  } else if (SameCode(duCode, downCode_)) {
+  } else if (SameCode(duCode, codes_.Down)) {
     AnswerMessageBox(box, BoxAnswer::FocusNext);
   }
 }
 
-void MenuWindow::ShowUnreachableNotice() {
+void MenuWindow::ShowUnreachableNotice(const std::string& entry) {
   if (!notice_) notice_ = std::make_unique<NoticeWindow>();
-  notice_->Show(FormatTranslated(CurrentTexts().runsAsAdministrator, Widen(launchedEntry_)),
+  notice_->Show(FormatTranslated(CurrentTexts().runsAsAdministrator, Widen(entry)),
                 ColourToRgb(activeColour_), ColourToRgb(backgroundColour_), MenuWorkArea(menuDisplay_));
 }
 
@@ -288,7 +334,7 @@ void MenuWindow::ToggleKeyHelp() {
     buttonNames.push_back(Widen(CountedNameText(plugins_.ButtonName(i))));
   }
   const std::vector<KeyHelpLine> lines =
-      KeyHelpLines(buttonNames, plugins_.CachedCodes(), launcher_.Tables(), keyHelpCode_, SystemKeyName);
+      KeyHelpLines(buttonNames, plugins_.CachedCodes(), replay_.TablesInFront(), codes_.KeyHelp, SystemKeyName);
   if (!keyHelp_) keyHelp_ = std::make_unique<KeyHelpWindow>();
   keyHelp_->Show(lines, CurrentTexts().noKeysToShow,
                  {ColourToRgb(activeColour_), ColourToRgb(passiveColour_), ColourToRgb(backgroundColour_)},
@@ -301,7 +347,9 @@ void MenuWindow::HideKeyHelp() {
 
 void MenuWindow::AbandonReplay() {
   HideKeyHelp();
-  launcher_.Abandon();
+  // The mode stays: the next press finds nothing followed and brings the
+  // menu back.
+  replay_.Abandon();
 }
 
 void MenuWindow::Close() {
@@ -363,16 +411,13 @@ LRESULT MenuWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     }
     case UM_SETCONTROLBUTTONS: {
-      // Four codes, or five with "Show keys": a record of four leaves none.
+      // Four codes, five with "Show keys", six with "Back to the menu": a
+      // shorter record leaves the later ones without a button.
       const size_t size = OwnControlRecordSize(lParam);
       if (size < kControlButtonsWithoutKeyHelp) return 0;
-      ControlButtonsRecord codes{-1, -1, -1, -1, -1};
+      ControlButtonsRecord codes{-1, -1, -1, -1, -1, -1};
       std::memcpy(&codes, Record(lParam), std::min(size, kControlButtonCount) * sizeof(int32_t));
-      upCode_ = codes.Up;
-      downCode_ = codes.Down;
-      selectCode_ = codes.Select;
-      hideShowCode_ = codes.HideShow;
-      keyHelpCode_ = codes.KeyHelp;
+      codes_ = MenuControlCodes{codes.Up, codes.Down, codes.Select, codes.HideShow, codes.KeyHelp, codes.BackToMenu};
       return 0;
     }
     case UM_SETSPEEDANDROWS: {
@@ -408,6 +453,10 @@ LRESULT MenuWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       if (wParam == kPollTimer) PollTimerTick();
       if (wParam == kTrayRetryTimer) AddTrayIcon();
       if (wParam == kStatusTimer) status_->Refresh();
+      if (wParam == kHandOffTimer) {
+        replay_.WatchForHandOff();
+        if (!replay_.Programs().InHandOffTime()) KillTimer(Handle(), kHandOffTimer);
+      }
       return 0;
     case WM_COMMAND:
       if (LOWORD(wParam) == kExitCommand) SendMessageW(Handle(), WM_CLOSE, 0, 0);

@@ -14,12 +14,14 @@
 #include "host/forms/colours.h"
 #include "host/launch/launcher.h"
 #include "host/menu/displays.h"
+#include "host/launch/program_replay.h"
 #include "host/menu/menu_display.h"
 #include "host/menu/menu_model.h"
 #include "host/menu/menu_rows_view.h"
 #include "host/menu/receiver_status_indicator.h"
 #include "host/menu/key_help_window.h"
 #include "host/menu/notice_window.h"
+#include "host/menu/press_route.h"
 #include "host/menu/tray_icon.h"
 #include "host/remote/active_receiver.h"
 #include "host/remote/du_messager.h"
@@ -33,12 +35,18 @@ class MenuWindow : public Window {
     std::function<void()> Show;      // "Preferences..." and a left click on the icon
     std::function<bool()> Enabled;   // false while a settings dialog is open
   };
+  // The settings window learning remote buttons for its lists.
+  struct Learner {
+    std::function<bool()> InFront;          // it is in front and takes presses
+    std::function<void(uint32_t)> Learn;    // takes this press
+  };
 
   MenuWindow(PluginHost& plugins, const SettingsRoot& settingsRoot, const ActiveReceiver& receiver,
              SettingsAccess settings);
   ~MenuWindow() override;
 
   void SetPolling(bool enabled);
+  void SetLearner(Learner learner) { learner_ = std::move(learner); }
   // The receiver changed under a started program: its key tables were made
   // for the old receiver's codes. The replay ends; the next press brings the
   // menu back, as when the program has ended.
@@ -47,9 +55,13 @@ class MenuWindow : public Window {
   const TrayIcon& Tray() const { return *tray_; }
   // How the replay learns that a started program runs above Kestrum, where
   // no key it sends arrives; the system's integrity levels unless replaced.
-  void SetReplayTargetCheck(TargetCheck targetAboveUs) { launcher_.SetTargetCheck(std::move(targetAboveUs)); }
+  void SetReplayTargetCheck(TargetCheck targetAboveUs) {
+    replay_.Programs().SetTargetCheck(std::move(targetAboveUs));
+  }
   // What starts a Store app's entry; the system's activation unless replaced.
-  void SetAppActivator(std::shared_ptr<AppActivator> activator) { launcher_.SetAppActivator(std::move(activator)); }
+  void SetAppActivator(std::shared_ptr<AppActivator> activator) {
+    replay_.Programs().SetAppActivator(std::move(activator));
+  }
   // The language changed: the tray pop-up menu's two items, and the tray
   // tip from the message texts in force.
   void SetTrayMenuTexts(const std::wstring& exit, const std::wstring& preferences, const std::wstring& showMenu);
@@ -78,10 +90,13 @@ class MenuWindow : public Window {
   bool MenuVisible() const;
   void SetDpi(UINT dpi);
 
+  // Every remote press comes here; press_route.h decides where it goes.
+  void OnPress(uint32_t duCode, HWND openBox);
   void OnMenuButton(uint32_t duCode);
   void OnReplayButton(uint32_t duCode);
   void OnBoxButton(HWND box, uint32_t duCode);
-  void ShowUnreachableNotice();
+  void ReturnToMenu();
+  void ShowUnreachableNotice(const std::string& entry);
   void ToggleKeyHelp();
   void HideKeyHelp();
   void SelectItem();
@@ -101,17 +116,14 @@ class MenuWindow : public Window {
   int32_t passiveColour_ = kDefaultPassiveColour;
   int32_t backgroundColour_ = kDefaultBackgroundColour;
   int32_t visibleRows_ = 3;
-  int32_t upCode_ = 35;
-  int32_t downCode_ = 33;
-  int32_t selectCode_ = 34;
-  int32_t hideShowCode_ = 28;
+  MenuControlCodes codes_;  // "Show keys" and "Back to the menu": none until the settings choose them
   int32_t menuDisplay_ = kMenuOnMainDisplay;
-  int32_t keyHelpCode_ = -1;  // "Show keys": none until the settings choose one
+  RemoteMode mode_ = RemoteMode::Navigating;
+  Learner learner_;
 
   MenuModel model_;
   MenuRowsView rows_{*this};
-  Launcher launcher_;
-  std::string launchedEntry_;  // the entry whose program the replay serves
+  ProgramReplay replay_;
   std::unique_ptr<NoticeWindow> notice_;
   std::unique_ptr<KeyHelpWindow> keyHelp_;
 

@@ -27,10 +27,7 @@ void DuMessager::DuMessageHook(MSG& msg, bool& handled) {
   // (a broken key list) is known as one nobody may be there to answer.
   const RemotePress press;
   RunGuarded([&] {
-    if (Claim && Claim(code)) return;
-    // Copy first: the handler may replace OnDuMessage while it runs.
-    DuMessageHandler handler = OnDuMessage;
-    if (handler) handler(*this, code);
+    if (OnPress) OnPress(code, nullptr);
   });
 }
 
@@ -39,5 +36,5 @@ void DuMessager::BoxPress(const MSG& msg, HWND box) {
   // copies of the same press still queued for the other windows would count
   // as a press of their own once it has gone.
   if (messageId_ == 0 || msg.hwnd == box || !Latch(msg.hwnd)) return;
-  if (OnBoxPress) OnBoxPress(box, static_cast<uint32_t>(msg.wParam));
+  if (OnPress) OnPress(static_cast<uint32_t>(msg.wParam), box);
 }

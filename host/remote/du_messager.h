@@ -7,7 +7,7 @@
 // it ever saw a copy for.
 //
 // While one of the thread's message boxes is open, the box's own loop takes
-// the copies; they then go to OnBoxPress alone, latched the same way.
+// the copies; they come out the same way, with the box named.
 #include <windows.h>
 
 #include <cstdint>
@@ -18,7 +18,9 @@
 
 class DuMessager {
  public:
-  using DuMessageHandler = std::function<void(DuMessager& sender, uint32_t duCode)>;
+  // One press: openBox is the thread's message box that waits for an
+  // answer, or null. Where the press goes is the handler's to decide.
+  using PressHandler = std::function<void(uint32_t duCode, HWND openBox)>;
 
   // Registers "DU_Message" and adds the component's hook in front of the
   // application's others; the hook goes with the component.
@@ -26,13 +28,7 @@ class DuMessager {
   DuMessager(const DuMessager&) = delete;
   DuMessager& operator=(const DuMessager&) = delete;
 
-  // The current handler; others swap it at run time (menu navigation, key
-  // emulation). The new handler takes effect with the next message.
-  DuMessageHandler OnDuMessage;
-  // Asked first with every press; a press it claims (true) goes no further.
-  std::function<bool(uint32_t duCode)> Claim;
-  // A press while a message box is open: for the box, and for nothing else.
-  std::function<void(HWND box, uint32_t duCode)> OnBoxPress;
+  PressHandler OnPress;
 
   UINT MessageId() const { return messageId_; }
 

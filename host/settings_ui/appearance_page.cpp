@@ -33,11 +33,12 @@ struct ControlListSpec {
 };
 // In the order of UM_SETCONTROLBUTTONS's record.
 constexpr ControlListSpec kControlLists[] = {
-    {"ComboBox2", "Label13", L"Cursor up:", "Up", 20, false},
-    {"ComboBox3", "Label14", L"Cursor down:", "Down", 64, false},
-    {"ComboBox4", "Label15", L"Select:", "Selected", 108, false},
-    {"ComboBox5", "Label16", L"Hide\\Show menu:", "HideShow", 152, false},
-    {"ComboBox9", "Label24", L"Show keys:", "KeyHelp", 196, true},
+    {"ComboBox2", "Label13", L"Cursor up:", "Up", 18, false},
+    {"ComboBox3", "Label14", L"Cursor down:", "Down", 55, false},
+    {"ComboBox4", "Label15", L"Select:", "Selected", 92, false},
+    {"ComboBox5", "Label16", L"Hide\\Show menu:", "HideShow", 129, false},
+    {"ComboBox9", "Label24", L"Show keys:", "KeyHelp", 166, true},
+    {"ComboBox10", "Label25", L"Back to the menu:", "BackToMenu", 203, true},
 };
 constexpr int kControlListCount = static_cast<int>(std::size(kControlLists));
 static_assert(static_cast<size_t>(kControlListCount) == kControlButtonCount, "one list for each code of the record");
@@ -160,7 +161,7 @@ AppearancePage::AppearancePage(Control& page, const SettingsRoot& settingsRoot, 
     box->OnChange = [this] { ApplyColours(); };
   }
 
-  controlsGroup_ = MakeGroup("GroupBox4", p, {390, 2, 178, 240}, L"Menu controls:");
+  controlsGroup_ = MakeGroup("GroupBox4", p, {390, 2, 178, 244}, L"Menu controls:");
   for (int i = 0; i < kControlListCount; ++i) {
     const ControlListSpec& spec = kControlLists[i];
     label(spec.labelName, {400, spec.top, 160, 16}, spec.caption);

@@ -101,7 +101,7 @@ class AppearancePage {
   std::unique_ptr<ColourBox> active_;
   std::unique_ptr<ColourBox> passive_;
   std::unique_ptr<SamplePanel> sample_;
-  std::unique_ptr<Control> controlLists_[5];  // up, down, select, hide/show, "Show keys"
+  std::unique_ptr<Control> controlLists_[6];  // up, down, select, hide/show, "Show keys", "Back to the menu"
   std::unique_ptr<Control> rowCount_;
   std::unique_ptr<Control> speed_;
   std::unique_ptr<MenuDisplayChoice> menuDisplay_;

@@ -90,6 +90,16 @@ void EntryDialog::OkClick() {
     MessageBoxW(Handle(), texts.emptyField.c_str(), texts.errorCaption.c_str(), MB_OK | MB_ICONERROR);
     return;  // the dialog stays open with its contents
   }
+  // "*" names the keys for all programs in the menu file, blanks around it
+  // or not (a section name is read without them).
+  const std::wstring name = nameField_->Caption();
+  const size_t first = name.find_first_not_of(L" \t");
+  if (first != std::wstring::npos && name.substr(first, name.find_last_not_of(L" \t") - first + 1) == L"*") {
+    const MessageTexts& texts = CurrentTexts();
+    const std::wstring text = FormatTranslated(texts.reservedName, nameField_->Caption());
+    MessageBoxW(Handle(), text.c_str(), texts.errorCaption.c_str(), MB_OK | MB_ICONERROR);
+    return;
+  }
   result_ = Result::Ok;
 }
 

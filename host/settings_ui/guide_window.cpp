@@ -306,8 +306,13 @@ void GuideWindow::MoveSelection(int by) {
   programs_->Select(next);
 }
 
+bool GuideWindow::TakesRemotePresses() const {
+  // On its last step the menu is on screen and takes the presses itself.
+  return IsWindowVisible(Handle()) && GetForegroundWindow() == Handle() && step_ != kTryIt;
+}
+
 bool GuideWindow::TakeRemotePress(uint32_t code) {
-  if (!IsWindowVisible(Handle()) || GetForegroundWindow() != Handle() || step_ == kTryIt) return false;
+  if (!TakesRemotePresses()) return false;
   const int32_t index = ButtonIndexOfCode(parts_.plugins.CachedCodes(), code);
   if (step_ == kMenuButtons && learning_ && !learning_->Done()) {
     if (learning_->Press(index)) {

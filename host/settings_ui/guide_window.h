@@ -41,8 +41,10 @@ class GuideWindow : public Window {
   void Start();
   // The active receiver's state, as the tray tip says it.
   void ShowReceiverStatus(const std::wstring& line);
-  // A remote press: while the guide is in front (and before its last step,
-  // where the menu has the remote) presses are its own.
+  // While the guide is in front (and before its last step, where the menu
+  // has the remote) presses are its own: TakesRemotePresses says so, and
+  // TakeRemotePress acts on one, answering whether it took it.
+  bool TakesRemotePresses() const;
   bool TakeRemotePress(uint32_t code);
 
  protected:

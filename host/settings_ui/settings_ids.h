@@ -36,7 +36,8 @@ inline constexpr int kBackgroundBox = 401;     // "ColorBox1"
 inline constexpr int kActiveBox = 402;         // "ColorBox2"
 inline constexpr int kPassiveBox = 403;        // "ColorBox3"
 inline constexpr int kControlListFirst = 410;  // "ComboBox2" to "ComboBox5": up, down, select, hide/show;
-                                               // then "ComboBox9": "Show keys"
+                                               // then "ComboBox9": "Show keys", and
+                                               // "ComboBox10": "Back to the menu"
 inline constexpr int kRowCountList = 420;      // "ComboBox1"
 inline constexpr int kSpeedSlider = 421;       // "TrackBar1"
 inline constexpr int kMenuDisplayList = 422;   // "MenuDisplayList": the display the menu shows on

@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <iterator>
 
 #include "common/counted_name.h"
 #include "common/text.h"
@@ -15,6 +16,7 @@
 #include "host/forms/fonts.h"
 #include "host/forms/system_controls.h"
 #include "host/launch/default_keys.h"
+#include "host/launch/program_keys.h"
 #include "host/menu/menu_messages.h"
 #include "host/remote/active_receiver.h"
 #include "host/remote/button_codes.h"
@@ -203,7 +205,12 @@ void SettingsWindow::SetMenuWindow(HWND menu) {
 
 void SettingsWindow::LoadAppearance() { appearance_->LoadAppearance(); }
 
-void SettingsWindow::RefillTranslatedLists() { appearance_->RefillDisplayList(); }
+void SettingsWindow::RefillTranslatedLists() {
+  appearance_->RefillDisplayList();
+  if (!entryNames_.empty() && IsAllPrograms(entryNames_.front())) entryList_->SetText(0, CurrentTexts().allPrograms);
+}
+
+bool SettingsWindow::IsAllPrograms(const std::string& entry) { return entry == kAllProgramsSection; }
 
 void SettingsWindow::ApplyMenuControls() { appearance_->ApplyMenuControls(); }
 
@@ -269,11 +276,19 @@ void SettingsWindow::ReloadReceiverSettings(const PluginHost& plugins) {
 void SettingsWindow::FillEntryList(const std::string& shown) {
   entryList_->Clear();
   SetPathLabel(L"");
+  // The keys for all programs come first, whether the file has them yet or
+  // not (saving them makes their section).
   entryNames_ = settingsRoot_.ReadMenuEntries(receiver_.MenuFile(), true);
-  for (const std::string& name : entryNames_) entryList_->Add(Widen(name), false);
-  EnableEntryControls(!entryNames_.empty());
-  int show = 0;
-  for (size_t i = 0; i < entryNames_.size(); ++i) {
+  entryNames_.erase(std::remove_if(entryNames_.begin(), entryNames_.end(), IsAllPrograms), entryNames_.end());
+  entryNames_.insert(entryNames_.begin(), kAllProgramsSection);
+  for (const std::string& name : entryNames_) {
+    entryList_->Add(IsAllPrograms(name) ? CurrentTexts().allPrograms : Widen(name), false);
+  }
+  EnableEntryControls(true);
+  // The first entry of the menu, as the list showed before it had the line
+  // for all programs.
+  int show = entryNames_.size() > 1 ? 1 : 0;
+  for (size_t i = 1; i < entryNames_.size(); ++i) {
     if (settingsRoot_.ReadBool(receiver_.MenuFile(), entryNames_[i], "Visible")) entryList_->SetChecked(static_cast<int>(i), true);
     // The file drops the blanks around a name: " Radio " is "Radio".
     if (!shown.empty() && EqualsIgnoreCase(TrimControls(entryNames_[i]), TrimControls(shown))) {
@@ -299,6 +314,12 @@ void SettingsWindow::ShowEntry(int index) {
   shownIndex_ = index;
   hotKeys_->ClearHotKeys();
   hotKeys_->ShowHotKeys(currentEntry_);
+  // The keys for all programs are edited here only: never renamed, deleted
+  // or moved.
+  editButton_->SetEnabled(!IsAllPrograms(name));
+  deleteButton_->SetEnabled(!IsAllPrograms(name));
+  moveUpButton_->SetEnabled(!IsAllPrograms(name));
+  moveDownButton_->SetEnabled(!IsAllPrograms(name));
 }
 
 void SettingsWindow::LeaveEntry() {
@@ -429,6 +450,7 @@ void SettingsWindow::EditMenuItemButtonClick() {
   const int index = entryList_->Selected();
   if (!entryDialog_ || index < 0 || index >= static_cast<int>(entryNames_.size())) return;
   const std::string oldName = entryNames_[static_cast<size_t>(index)];
+  if (IsAllPrograms(oldName)) return;
   entryDialog_->SetFields(Widen(oldName), pathLabel_->Caption());
   if (!RunEntryDialog(CurrentTexts().editEntryTitle)) return;
   const std::wstring name = entryDialog_->EntryName();
@@ -463,19 +485,18 @@ bool SettingsWindow::ConfirmDelete() {
 
 void SettingsWindow::DeleteMenuItemButtonClick() {
   const int index = entryList_->Selected();
-  if (index < 0 || index >= static_cast<int>(entryNames_.size()) || !ConfirmDelete()) return;
+  if (index < 0 || index >= static_cast<int>(entryNames_.size()) ||
+      IsAllPrograms(entryNames_[static_cast<size_t>(index)]) || !ConfirmDelete()) {
+    return;
+  }
   settingsRoot_.EraseMenuEntry(receiver_.MenuFile(), entryNames_[static_cast<size_t>(index)]);
   RebuildMenu();
   entryList_->Remove(index);
   entryNames_.erase(entryNames_.begin() + index);
   ForgetEntry();
-  if (!entryNames_.empty()) {
-    entryList_->Select(0);
-    ShowEntry(0);
-  } else {
-    SetPathLabel(L"");
-    EnableEntryControls(false);
-  }
+  const int next = entryNames_.size() > 1 ? 1 : 0;  // the first entry, else the line for all programs
+  entryList_->Select(next);
+  ShowEntry(next);
 }
 
 void SettingsWindow::MoveEntryButtonClick(bool down) {
@@ -483,8 +504,18 @@ void SettingsWindow::MoveEntryButtonClick(bool down) {
   const int index = entryList_->Selected();
   if (index < 0 || index >= static_cast<int>(entryNames_.size())) return;
   const std::string name = entryNames_[static_cast<size_t>(index)];
+  if (IsAllPrograms(name)) return;
   LeaveEntry();
+  // The line for all programs stands first wherever the file holds its
+  // section: a move onto that section goes on past it, so that every move
+  // changes the entries' order as the list shows it.
+  const std::vector<std::string> order = settingsRoot_.ReadMenuEntries(receiver_.MenuFile(), true);
+  const auto at = std::find(order.begin(), order.end(), name);
+  const bool ontoAllPrograms =
+      at != order.end() && (down ? std::next(at) != order.end() && IsAllPrograms(*std::next(at))
+                                 : at != order.begin() && IsAllPrograms(*std::prev(at)));
   settingsRoot_.MoveMenuEntry(receiver_.MenuFile(), name, down);
+  if (ontoAllPrograms) settingsRoot_.MoveMenuEntry(receiver_.MenuFile(), name, down);
   FillEntryList(name);
   RebuildMenu();
 }
@@ -496,6 +527,10 @@ void SettingsWindow::OnEntrySelected() {
 
 void SettingsWindow::OnEntryTicked(int index) {
   if (index < 0 || index >= static_cast<int>(entryNames_.size())) return;
+  if (IsAllPrograms(entryNames_[static_cast<size_t>(index)])) {
+    entryList_->SetChecked(index, false);  // never in the on-screen menu
+    return;
+  }
   const bool visible = entryList_->Checked(index);
   try {
     settingsRoot_.WriteBool(receiver_.MenuFile(), entryNames_[static_cast<size_t>(index)], "Visible", visible);
@@ -549,7 +584,9 @@ void SettingsWindow::ReceiverListChange() {
 void SettingsWindow::OfferMenuCopy(const std::string& from, const std::vector<std::string>& fromButtons) {
   // Only into an empty menu of a receiver that works: nothing of the new
   // receiver's is replaced.
-  if (!entryNames_.empty() || buttonNames_.empty()) return;
+  const bool hasEntries = std::any_of(entryNames_.begin(), entryNames_.end(),
+                                      [](const std::string& name) { return !IsAllPrograms(name); });
+  if (hasEntries || buttonNames_.empty()) return;
   const std::vector<SettingsRoot::NewEntry> entries =
       EntriesToCopy(settingsRoot_, ActiveReceiver::MenuFileOf(from), fromButtons, buttonNames_);
   if (entries.empty()) return;

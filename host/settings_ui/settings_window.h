@@ -101,6 +101,8 @@ class SettingsWindow : public Window {
   void RebuildMenu();
   // The menu file's form of an entry name or path typed by the user.
   static std::string FileText(const std::wstring& text);
+  // The first line of the entry list: the keys for all programs.
+  static bool IsAllPrograms(const std::string& entry);
 
   // Fills the entry list from the menu file, and shows its first entry or
   // the one of that name.

@@ -58,7 +58,10 @@ class DuMessagerTest : public testing::Test {
   void SetUp() override { Drain(); }
   std::vector<uint32_t> events;
   void Listen(DuMessager& messager) {
-    messager.OnDuMessage = [this](DuMessager&, uint32_t code) { events.push_back(code); };
+    messager.OnPress = [this](uint32_t code, HWND box) {
+      EXPECT_EQ(box, nullptr) << "no box is open";
+      events.push_back(code);
+    };
   }
 };
 
@@ -183,8 +186,8 @@ void CALLBACK CloseTheBoxLeftOpen(HWND, UINT, UINT_PTR timer, DWORD) {
 
 }  // namespace
 
-// While a message box is open, its loop takes the presses: each press goes
-// to OnBoxPress once and to nothing else. The box's own copy latches
+// While a message box is open, its loop takes the presses: each press comes
+// out once, with the box named, and goes nowhere else. The box's own copy latches
 // nothing: the copies still queued when the box has gone are not a press of
 // their own.
 TEST_F(DuMessagerTest, WhileABoxIsOpenEachPressGoesToTheBoxAloneAndOnlyOnce) {
@@ -192,9 +195,12 @@ TEST_F(DuMessagerTest, WhileABoxIsOpenEachPressGoesToTheBoxAloneAndOnlyOnce) {
   g_pressTarget = window.Handle();
   g_boxLeftOpen = false;
   DuMessager messager;
-  Listen(messager);
   std::vector<uint32_t> boxPresses;
-  messager.OnBoxPress = [&](HWND box, uint32_t code) {
+  messager.OnPress = [&](uint32_t code, HWND box) {
+    if (!box) {
+      events.push_back(code);
+      return;
+    }
     boxPresses.push_back(code);
     if (code == 2) AnswerMessageBox(box, BoxAnswer::Dismiss);
   };
@@ -206,7 +212,7 @@ TEST_F(DuMessagerTest, WhileABoxIsOpenEachPressGoesToTheBoxAloneAndOnlyOnce) {
   EXPECT_FALSE(g_boxLeftOpen);
   Drain();
   EXPECT_EQ(boxPresses, (std::vector<uint32_t>{1, 2}));
-  EXPECT_EQ(events, std::vector<uint32_t>{}) << "no press reached the handler of the menu";
+  EXPECT_EQ(events, std::vector<uint32_t>{}) << "no press came out without the box";
   EXPECT_EQ(window.dispatchedDuMessages, 0) << "the copies taken by the box's loop reach no window";
 
   // With the box gone, presses are the handler's again.

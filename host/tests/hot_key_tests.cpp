@@ -147,7 +147,7 @@ TEST_F(HotKeyTest, SaveClearAllDefaultAndAMalformedList) {
   EXPECT_EQ(file.substr(0, file.find("[Broken]")), "[Player]\r\nExeFileName=C:\\p.exe\r\n");
 
   // A malformed list: the box, and the rows before it.
-  ClickLine(entryList, 1);
+  ClickLine(entryList, EntryLine(1));
   EXPECT_EQ(AnswerBox("Error"), "'x' is not a valid integer value");
   Settle();
   EXPECT_EQ(Cell(1), L"C");
@@ -274,7 +274,7 @@ TEST_F(HotKeyTest, UnsavedKeysAreSavedWhenTheEntryIsLeftOrTheWindowCloses) {
 
   Capture(2, Tap('Z', 0x2C));
   Capture(5, Tap('B', 0x30));
-  ClickLine(entryList, 1);
+  ClickLine(entryList, EntryLine(1));
   Settle();
   EXPECT_EQ(keyOf("Player", 2), "90");
   EXPECT_EQ(keyOf("Player", 5), "66");
@@ -299,7 +299,7 @@ TEST_F(HotKeyTest, UnsavedKeysAreSavedWhenTheEntryIsLeftOrTheWindowCloses) {
   // one, and its buttons, named as these are, take the keys along; the
   // buttons it lacks (30 to 35) take none.
   ASSERT_NO_FATAL_FAILURE(OpenSettings(kGeneralTab));
-  ClickLine(entryList, 2);
+  ClickLine(entryList, EntryLine(2));
   Settle();
   Capture(1, Tap('E', 0x12));
   SendMessageW(Grid(), LB_SETTOPINDEX, 30, 0);  // the rows of the buttons the other receiver lacks

@@ -33,11 +33,12 @@ std::string KestrumFolder::AddProgram(const std::string& program, const std::str
 }
 
 void KestrumFolder::StoreMenuButtons(const std::string& receiver, int up, int down, int select, int hideShow,
-                                    int keyHelp) const {
+                                    int keyHelp, int backToMenu) const {
   Write("Drivers\\" + receiver + "\\Preferences.ini",
         "[MenuControlButtons]\r\nUp=" + std::to_string(up) + "\r\nDown=" + std::to_string(down) +
             "\r\nSelected=" + std::to_string(select) + "\r\nHideShow=" + std::to_string(hideShow) + "\r\n" +
-            (keyHelp == kNotStored ? std::string() : "KeyHelp=" + std::to_string(keyHelp) + "\r\n"));
+            (keyHelp == kNotStored ? std::string() : "KeyHelp=" + std::to_string(keyHelp) + "\r\n") +
+            (backToMenu == kNotStored ? std::string() : "BackToMenu=" + std::to_string(backToMenu) + "\r\n"));
 }
 
 std::string KestrumFolder::Path(const std::string& relative) const { return (dir_.Path() / relative).string(); }

@@ -23,11 +23,11 @@ class KestrumFolder {
   // Stores the buttons (by index) that steer receiver's menu; a receiver
   // without them steers nothing. The defaults are the indices whose codes
   // the test plug-ins post for 35, 33, 34 and 28. keyHelp, the "Show keys"
-  // button, is stored only when given: by default the file is one from
-  // before that button.
+  // button, and backToMenu, "Back to the menu", are stored only when given:
+  // by default the file is one from before those buttons.
   static constexpr int kNotStored = -2;
   void StoreMenuButtons(const std::string& receiver, int up = 35, int down = 33, int select = 34,
-                        int hideShow = 28, int keyHelp = kNotStored) const;
+                        int hideShow = 28, int keyHelp = kNotStored, int backToMenu = kNotStored) const;
   std::string Read(const std::string& relative) const { return dir_.ReadFile(relative); }
   std::string Path(const std::string& relative = "") const;
 

@@ -237,7 +237,7 @@ TEST_F(LocalizationTest, SwitchingToRussianChangesEveryTextAtOnceAndComesBackAtT
   EXPECT_EQ(StoredLanguage(), "English");
   ExpectSettingsCaptions(ExpectedSettingsCaptions(nullptr));
   EXPECT_EQ(GridHeadings(), std::make_pair(std::wstring(L"  RC buttons:"), std::wstring(L"  Keyboard:")));
-  ClickLine(entryList, 0);
+  ClickLine(entryList, EntryLine(0));
   Settle();
   const auto ownTexts = OwnTexts();
   EXPECT_EQ(ownTexts.at("Label3"), L"C:\\Programs\\player.exe");
@@ -316,7 +316,7 @@ TEST_F(LocalizationTest, SwitchingToRussianChangesEveryTextAtOnceAndComesBackAtT
   Settle();
 
   // The delete confirmation.
-  ClickLine(entryList, 1);
+  ClickLine(entryList, EntryLine(1));
   Settle();
   Click(Control(kDeleteButton));
   const std::wstring deleteQuery = russian.Text(kDialogsSection, "strDeleteQuery");

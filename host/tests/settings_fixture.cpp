@@ -110,9 +110,22 @@ std::vector<std::string> SettingsWindowTest::MenuRowsShown() {
   return rows;
 }
 
+std::vector<std::wstring> SettingsWindowTest::Lines() {
+  std::vector<std::wstring> lines = ListBoxLines(entryList);
+  if (lines.empty()) {
+    ADD_FAILURE() << "the line for all programs is missing";
+    return lines;
+  }
+  EXPECT_EQ(ListBoxItemData(entryList, 0), 0) << "the line for all programs is never ticked";
+  lines.erase(lines.begin());
+  return lines;
+}
+
 std::vector<bool> SettingsWindowTest::Ticks() {
   std::vector<bool> ticks;
-  for (size_t i = 0; i < Lines().size(); ++i) ticks.push_back(ListBoxItemData(entryList, static_cast<int>(i)) != 0);
+  for (size_t i = 0; i < Lines().size(); ++i) {
+    ticks.push_back(ListBoxItemData(entryList, EntryLine(static_cast<int>(i))) != 0);
+  }
   return ticks;
 }
 

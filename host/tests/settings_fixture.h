@@ -52,8 +52,12 @@ class SettingsWindowTest : public testing::Test {
   // for it.
   std::vector<std::string> MenuRowsShown();
 
-  std::vector<std::wstring> Lines() { return ListBoxLines(entryList); }
+  // The entry list's lines of the menu's entries, and their ticks: all but
+  // the first line, which is always the one for all programs.
+  std::vector<std::wstring> Lines();
   std::vector<bool> Ticks();
+  // The list's line of the menu's entry i (from 0).
+  static int EntryLine(int i) { return i + 1; }
   std::wstring PathLabel() { return WindowText(Control(settings_ids::kPathLabel)); }
   // Waits until everything posted to Kestrum so far has been handled.
   void Settle();

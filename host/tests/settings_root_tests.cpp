@@ -111,7 +111,7 @@ TEST_F(SettingsRootTest, APortableCopyKeepsWritingBesideItselfAndLeavesTheUsersF
   ASSERT_NO_FATAL_FAILURE(Start({"plugin_thirtysix"}, "ThirtySix"));
   ASSERT_NO_FATAL_FAILURE(OpenSettings(kGeneralTab));
   EXPECT_EQ(Lines(), Wide({"Player"}));
-  ClickCheckBoxOf(entryList, 0);
+  ClickCheckBoxOf(entryList, EntryLine(0));
   Settle();
   EXPECT_NE(folder.Read(kMenu).find("Visible=0"), std::string::npos);
   EXPECT_FALSE(user.Exists()) << "a portable copy leaves nothing on the PC it runs on";
@@ -136,11 +136,12 @@ TEST_F(SettingsRootTest, AnEarlierVersionsSettingsAreCopiedOnceAndThenLeftAlone)
   EXPECT_EQ(user.Read("Preferences.ini"), oldPreferences);
   EXPECT_EQ(user.Read(kMenu), kPlayerMenu);
   // The copy is the one the start-up stores the menu buttons in: the four
-  // kept, and "Show keys", which the earlier version lacked, as none.
-  EXPECT_EQ(user.Read("Drivers\\ThirtySix\\Preferences.ini"), oldButtons + "KeyHelp=-1\r\n");
+  // kept, and "Show keys" and "Back to the menu", which the earlier version
+  // lacked, as none.
+  EXPECT_EQ(user.Read("Drivers\\ThirtySix\\Preferences.ini"), oldButtons + "KeyHelp=-1\r\nBackToMenu=-1\r\n");
   EXPECT_EQ(MenuRowsShown(), std::vector<std::string>{"Player"}) << "the copied menu is the one shown";
   ASSERT_NO_FATAL_FAILURE(OpenSettings(kGeneralTab));
-  ClickCheckBoxOf(entryList, 0);
+  ClickCheckBoxOf(entryList, EntryLine(0));
   Settle();
   EXPECT_NE(user.Read(kMenu).find("Visible=0"), std::string::npos) << "the copy takes the change";
   ASSERT_NO_FATAL_FAILURE(Stop());

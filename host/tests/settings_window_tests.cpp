@@ -98,16 +98,16 @@ TEST_F(SettingsWindowTest, MenuEntriesAreAddedTickedEditedAndDeletedThroughTheDi
   EXPECT_EQ(MenuRowsShown(), (std::vector<std::string>{"Player", "Viewer", "Radio"}));
 
   // Unticking hides it, ticking shows it again.
-  ClickCheckBoxOf(entryList, 2);
+  ClickCheckBoxOf(entryList, EntryLine(2));
   Settle();
   EXPECT_EQ(Ticks(), (std::vector<bool>{true, true, false}));
   EXPECT_EQ(MenuRowsShown(), (std::vector<std::string>{"Player", "Viewer"}));
-  ClickCheckBoxOf(entryList, 2);
+  ClickCheckBoxOf(entryList, EntryLine(2));
   Settle();
   EXPECT_EQ(Ticks(), (std::vector<bool>{true, true, true}));
 
   // The name of another entry, in any case, is refused and nothing changes.
-  ClickLine(entryList, 0);
+  ClickLine(entryList, EntryLine(0));
   Settle();
   EXPECT_EQ(PathLabel(), L"C:\\Programs\\player.exe");
   const std::string before = folder.Read("Drivers\\ThirtySix\\DuMenu.ini");
@@ -137,7 +137,7 @@ TEST_F(SettingsWindowTest, MenuEntriesAreAddedTickedEditedAndDeletedThroughTheDi
   EXPECT_EQ(MenuRowsShown(), (std::vector<std::string>{"player", "Viewer", "Radio"}));
 
   // A new name, and an edit that changes nothing: the same.
-  ClickLine(entryList, 1);
+  ClickLine(entryList, EntryLine(1));
   Settle();
   dialog = OpenDialog(kEditButton);
   ASSERT_NE(dialog, nullptr);
@@ -155,7 +155,7 @@ TEST_F(SettingsWindowTest, MenuEntriesAreAddedTickedEditedAndDeletedThroughTheDi
 
   // "Move up" and "Move down" reorder the file and the menu; the moved
   // entry stays selected, and at the top "Move up" changes nothing.
-  ClickLine(entryList, 2);
+  ClickLine(entryList, EntryLine(2));
   Settle();
   Click(Control(kMoveUpButton));
   Settle();
@@ -181,7 +181,7 @@ TEST_F(SettingsWindowTest, MenuEntriesAreAddedTickedEditedAndDeletedThroughTheDi
   // Delete asks first. The box disables the settings window while it is
   // open, and with it the tray's "Preferences..."; once the box is answered,
   // the settings window is enabled and in front again.
-  ClickLine(entryList, 2);
+  ClickLine(entryList, EntryLine(2));
   Settle();
   EXPECT_GT(TrayPreferencesLook(*kestrum, menu).TextPixels, 0u) << "not greyed without a box";
   FocusControl(entryList);
@@ -207,9 +207,10 @@ TEST_F(SettingsWindowTest, MenuEntriesAreAddedTickedEditedAndDeletedThroughTheDi
   EXPECT_EQ(folder.Read("Drivers\\ThirtySix\\DuMenu.ini").find("[Radio]"), std::string::npos);
   EXPECT_EQ(PathLabel(), L"C:\\Programs\\player.exe") << "the first entry is shown";
 
-  // Deleting the last entry leaves nothing to edit.
+  // Deleting the last entry leaves only the keys for all programs: nothing
+  // to rename or delete.
   for (int i = 0; i < 2; ++i) {
-    ClickLine(entryList, 0);
+    ClickLine(entryList, EntryLine(0));
     Settle();
     Click(Control(kDeleteButton));
     AnswerBox("Confirm");
@@ -313,7 +314,7 @@ TEST_F(SettingsWindowTest, TheDeleteConfirmationDoesNotCloseByItselfAndTheRemote
   folder.Write("Drivers\\ThirtySix\\DuMenu.ini", TwoEntryMenu());
   ASSERT_NO_FATAL_FAILURE(Start({"plugin_thirtysix"}, "ThirtySix"));
   ASSERT_NO_FATAL_FAILURE(OpenSettings(kGeneralTab));
-  ClickLine(entryList, 1);
+  ClickLine(entryList, EntryLine(1));
   Settle();
   Click(Control(kDeleteButton));
   HWND box = kestrum->WaitForMessageBox("Confirm", kWait);
@@ -611,4 +612,44 @@ TEST_F(SettingsWindowTest, ARefusedEditLeavesTheEntryTheListAndTheDialogAsTheFil
     ASSERT_TRUE(WaitForVisible(dialog, false, kSettingsWait));
   }
   EXPECT_EQ(MenuRowsShown(), (std::vector<std::string>{"Player", "Viewer"}));
+}
+
+// The keys for all programs are the entry list's first line: never ticked,
+// never renamed or deleted, never in the on-screen menu; the entry dialog
+// keeps their name "*" for them.
+TEST_F(SettingsWindowTest, TheKeysForAllProgramsAreTheFirstLineAndKeepTheirName) {
+  folder.Write("Drivers\\ThirtySix\\DuMenu.ini", TwoEntryMenu() + "[*]\r\nVisible=0\r\n0=173\r\n");
+  ASSERT_NO_FATAL_FAILURE(Start({"plugin_thirtysix"}, "ThirtySix"));
+  ASSERT_NO_FATAL_FAILURE(OpenSettings(kGeneralTab));
+  EXPECT_EQ(ListBoxLines(entryList), Wide({"All programs", "Player", "Viewer"}));
+  EXPECT_EQ(PathLabel(), L"C:\\Programs\\player.exe") << "the first entry is shown, as before";
+  EXPECT_EQ(MenuRowsShown(), (std::vector<std::string>{"Player", "Viewer"}));
+
+  ClickLine(entryList, 0);
+  Settle();
+  EXPECT_EQ(PathLabel(), L"");
+  EXPECT_FALSE(IsWindowEnabled(Control(kEditButton)));
+  EXPECT_FALSE(IsWindowEnabled(Control(kDeleteButton)));
+  EXPECT_FALSE(IsWindowEnabled(Control(kMoveUpButton)));
+  EXPECT_FALSE(IsWindowEnabled(Control(kMoveDownButton)));
+  ClickCheckBoxOf(entryList, 0);
+  Settle();
+  EXPECT_EQ(ListBoxItemData(entryList, 0), 0) << "ticking it changes nothing";
+  EXPECT_EQ(MenuRowsShown(), (std::vector<std::string>{"Player", "Viewer"}));
+  ClickLine(entryList, EntryLine(1));
+  Settle();
+  EXPECT_TRUE(IsWindowEnabled(Control(kDeleteButton)));
+
+  const std::string before = folder.Read("Drivers\\ThirtySix\\DuMenu.ini");
+  HWND dialog = OpenDialog(kAddButton);
+  ASSERT_NE(dialog, nullptr);
+  Type(ControlById(dialog, kNameField), L" * ");
+  Type(ControlById(dialog, kPathField), L"C:\\Programs\\radio.exe");
+  PressKey(ControlById(dialog, kPathField), VK_RETURN);
+  EXPECT_EQ(AnswerBox("Error"), "'  *  ' is kept for the keys for all programs");
+  EXPECT_TRUE(IsWindowVisible(dialog)) << "the dialog stays open";
+  PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+  EXPECT_TRUE(WaitForVisible(dialog, false, kWait));
+  Settle();
+  EXPECT_EQ(folder.Read("Drivers\\ThirtySix\\DuMenu.ini"), before);
 }

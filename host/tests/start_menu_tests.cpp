@@ -153,7 +153,7 @@ TEST_F(StartMenuTest, TickedProgramsOfTheStartMenuBecomeShownEntriesInOneWrite) 
 
   // One write of the menu file, as a tick makes it, for comparison.
   FileChanges oneWrite(folder.Path("Drivers\\ThirtySix"), L"DuMenu.ini");
-  ClickCheckBoxOf(entryList, 0);
+  ClickCheckBoxOf(entryList, EntryLine(0));
   Settle();
   const int noticesOfOneWrite = oneWrite.Count();
   ASSERT_GT(noticesOfOneWrite, 0);
