@@ -33,6 +33,12 @@ have ip      || need+=(iproute2)
 ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1 \
   || need+=(libclang-rt-dev)
 [ -x /usr/lib/wine/wine64 ] || need+=(wine wine64)
+# The phone remote's server: Boost.Beast and Asio, header-only.
+[ -f /usr/include/boost/beast.hpp ] || need+=(libboost-dev)
+# The phone remote's page is tested in a real browser, driven by Node.js.
+have chromium || need+=(chromium)
+have node    || need+=(nodejs)
+have npm     || need+=(npm)
 
 if [ ${#need[@]} -eq 0 ]; then exit 0; fi
 

@@ -53,9 +53,10 @@ struct PhoneServer::Core {
   tcp::acceptor Acceptor{Io};
   asio::steady_timer AddressTimer{Io};
 
-  mutable std::mutex StateLock;  // Failure and Address, read by the host's thread
+  mutable std::mutex StateLock;  // Failure and the addresses, read by the host's thread
   std::string Failure;
   std::string Address;
+  std::string ReachedAddress;  // where the last phone reached the server
 
   HANDLE Thread = nullptr;
   HANDLE Parked = nullptr;  // set by the thread as it parks for good
@@ -232,7 +233,15 @@ void PhoneServer::Core::Listen() {
 void PhoneServer::Core::Accept() {
   Acceptor.async_accept([this](beast::error_code error, tcp::socket socket) {
     if (error == asio::error::operation_aborted || !Acceptor.is_open()) return;
-    if (!error) std::make_shared<HttpSession>(*this, std::move(socket))->Start();
+    if (!error) {
+      beast::error_code ignored;
+      const tcp::endpoint local = socket.local_endpoint(ignored);
+      if (!ignored) {
+        std::lock_guard<std::mutex> lock(StateLock);
+        ReachedAddress = local.address().to_string();
+      }
+      std::make_shared<HttpSession>(*this, std::move(socket))->Start();
+    }
     Accept();
   });
 }
@@ -265,7 +274,6 @@ void PhoneServer::Core::RefreshAddress() {
 }
 
 void PhoneServer::Core::Run() {
-  Listen();
   RefreshAddress();
   Io.run();
   // Parked in one call that signals and waits, so that no instruction of
@@ -278,6 +286,9 @@ PhoneServer::PhoneServer(uint16_t port, GuardedBook& book, PhoneActions& actions
   core_->Parked = CreateEventA(nullptr, TRUE, FALSE, nullptr);
   core_->Never = CreateEventA(nullptr, TRUE, FALSE, nullptr);
   if (!core_->Parked || !core_->Never) throw std::runtime_error("no events for the server's thread");
+  // Before the thread: the page is served, or the failure known, once the
+  // activation that made the server returns.
+  core_->Listen();
   core_->Thread = CreateThread(
       nullptr, 0,
       [](void* core) -> DWORD {
@@ -317,5 +328,5 @@ std::string PhoneServer::Failure() const {
 
 std::string PhoneServer::LocalAddress() const {
   std::lock_guard<std::mutex> lock(core_->StateLock);
-  return core_->Address;
+  return core_->Address.empty() ? core_->ReachedAddress : core_->Address;
 }

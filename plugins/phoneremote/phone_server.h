@@ -41,7 +41,8 @@ class PhoneServer {
   // The phones whose WebSocket has presented a valid token and is open.
   size_t ConnectedPhones() const { return connected_.load(); }
   // The PC's first IPv4 address outside the loopback, looked up now and
-  // then by the server's thread; empty when it has none.
+  // then by the server's thread; without one, the address the last phone
+  // reached the server at; empty when neither is known.
   std::string LocalAddress() const;
 
   // For DllMain under the loader lock: stops serving and parks the thread
