@@ -51,6 +51,8 @@ const std::vector<LanguageKey>& LanguageKeys() {
       {kSettingsSection, "HelpButton.Caption", L"&Help", kCaption},
       // The "General" page's way to take programs from the Start menu.
       {kSettingsSection, "AddFromStartMenuButton.Caption", L"Add from Start menu...", kCaption},
+      // The receiver page's button for a receiver that pairs phones.
+      {kSettingsSection, "PairPhoneButton.Caption", L"Pair a phone...", kCaption},
 
       {kEntryDialogSection, "Label1.Caption", L"Menu item:", kCaption},
       {kEntryDialogSection, "Label2.Caption", L"Application:", kCaption},

@@ -143,6 +143,10 @@ void SettingsWindow::CreateLocalizationPage() {
   // menu window, which asks the plug-in.
   receiverStatus_ = MakeControl("ReceiverStatusLabel", ControlKind::Label, page, L"STATIC",
                                 SS_LEFT | SS_NOPREFIX | SS_ENDELLIPSIS, {16, 180, 540, 16}, 0, L"");
+  // Only a receiver that pairs phones shows it: its plug-in opens the
+  // pairing window with the address and the code.
+  pairPhoneButton_ = MakeButton("PairPhoneButton", page, {290, 149, 180, 25}, kPairPhoneButton, L"Pair a phone...");
+  pairPhoneButton_->SetVisible(false);
 }
 
 void SettingsWindow::ShowReceiverStatus(const std::wstring& line) {
@@ -243,6 +247,8 @@ void SettingsWindow::ReloadReceiverSettings(const PluginHost& plugins) {
   hotKeys_->SetReceiver(buttonNames, buttonCodes_.size());
   FillEntryList();
   appearance_->FillControlLists(buttonNames, buttonCodes_);
+  plugins_ = &plugins;
+  pairPhoneButton_->SetVisible(plugins.OffersPairing());
 }
 
 void SettingsWindow::FillEntryList(const std::string& shown) {
@@ -521,6 +527,9 @@ LRESULT SettingsWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam
           break;
         case kHelpButton:
           HelpButtonClick();
+          break;
+        case kPairPhoneButton:
+          if (plugins_) plugins_->ShowPairing(Handle());
           break;
         case kCloseButton:
           ShowWindow(Handle(), SW_HIDE);
