@@ -40,9 +40,13 @@ have chromium || need+=(chromium)
 have node    || need+=(nodejs)
 have npm     || need+=(npm)
 
-if [ ${#need[@]} -eq 0 ]; then exit 0; fi
+if [ ${#need[@]} -ne 0 ]; then
 
 SUDO=""
 [ "$(id -u)" -eq 0 ] || SUDO=sudo
 $SUDO apt-get update -qq
 DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${need[@]}"
+fi
+
+# puppeteer-core for the phone remote's browser test, from the npm registry.
+"$(dirname "$0")/install-puppeteer.sh" >/dev/null

@@ -241,14 +241,14 @@ void SettingsWindow::ShowOnGeneralPage() {
 }
 
 void SettingsWindow::ReloadReceiverSettings(const PluginHost& plugins) {
+  plugins_ = &plugins;
+  pairPhoneButton_->SetVisible(plugins.OffersPairing());
   buttonCodes_ = plugins.CachedCodes();
   std::vector<std::wstring> buttonNames;
   for (int32_t i = 0; i < plugins.ButtonCount(); ++i) buttonNames.push_back(Widen(CountedNameText(plugins.ButtonName(i))));
   hotKeys_->SetReceiver(buttonNames, buttonCodes_.size());
   FillEntryList();
   appearance_->FillControlLists(buttonNames, buttonCodes_);
-  plugins_ = &plugins;
-  pairPhoneButton_->SetVisible(plugins.OffersPairing());
 }
 
 void SettingsWindow::FillEntryList(const std::string& shown) {
