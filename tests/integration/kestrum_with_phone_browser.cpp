@@ -89,7 +89,9 @@ TEST(KestrumWithPhoneBrowser, APairedBrowserStartsAnEntryTypesTextAndMovesThePoi
   ASSERT_NE(settings, nullptr);
   const HWND pairButton = ChildWithId(settings, kPairPhoneButton);
   ASSERT_NE(pairButton, nullptr);
-  EXPECT_TRUE(GetWindowLongW(pairButton, GWL_STYLE) & WS_VISIBLE);
+  // Shown once the receiver's activation has reached the settings window,
+  // which may come after the menu's first rows.
+  EXPECT_TRUE(WaitUntil([&] { return (GetWindowLongW(pairButton, GWL_STYLE) & WS_VISIBLE) != 0; }, kWait));
   PostMessageW(settings, WM_COMMAND, MAKEWPARAM(kPairPhoneButton, BN_CLICKED), reinterpret_cast<LPARAM>(pairButton));
   const HWND pairing = kestrum.WaitForWindowOfClass("KestrumPhonePairing", kWait);
   ASSERT_NE(pairing, nullptr);

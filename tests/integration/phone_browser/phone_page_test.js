@@ -57,6 +57,8 @@ const steps = {
     await page.type("#code", code);
     await page.click("#pair");
     await connected();
+    // The README's picture of the page, when asked for.
+    if (process.env.KESTRUM_PHONE_SCREENSHOT) await page.screenshot({ path: process.env.KESTRUM_PHONE_SCREENSHOT });
     return "paired";
   },
   async press(...name) {
