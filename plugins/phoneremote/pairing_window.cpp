@@ -23,14 +23,14 @@ HWND Child(HWND parent, const wchar_t* kind, const wchar_t* text, DWORD style, i
   return child;
 }
 
-std::wstring LastUseText(int64_t seconds) {
-  if (seconds <= 0) return L"never used";
+std::wstring LastUseText(int64_t seconds, const PairingTexts& texts) {
+  if (seconds <= 0) return texts.NeverUsed;
   const std::time_t when = static_cast<std::time_t>(seconds);
   std::tm local{};
   if (localtime_s(&local, &when) != 0) return L"";
   wchar_t text[64] = {};
-  wcsftime(text, std::size(text), L"last used %Y-%m-%d %H:%M", &local);
-  return text;
+  wcsftime(text, std::size(text), L" %Y-%m-%d %H:%M", &local);
+  return texts.LastUsed + text;
 }
 }  // namespace
 
@@ -65,22 +65,23 @@ void PairingWindow::Show(HWND owner) {
 }
 
 void PairingWindow::Create(HWND owner) {
-  hwnd_ = CreateWindowExW(WS_EX_DLGMODALFRAME, kPairingWindowClass, L"Pair a phone",
+  texts_ = ReadPairingTexts(book_.Store.SettingsRoot(), book_.Store.ProgramFolder());
+  hwnd_ = CreateWindowExW(WS_EX_DLGMODALFRAME, kPairingWindowClass, texts_.Caption.c_str(),
                           WS_POPUP | WS_CAPTION | WS_SYSMENU, CW_USEDEFAULT, CW_USEDEFAULT, 520, 520, owner, nullptr,
                           PluginInstance(), this);
   if (!hwnd_) return;
   const HFONT text = textFont_.get();
-  Child(hwnd_, L"STATIC", L"On the phone, open this address on the same network:", SS_LEFT, 20, 14, 470, 20, 0, text);
+  Child(hwnd_, L"STATIC", texts_.OpenAddress.c_str(), SS_LEFT, 20, 14, 470, 20, 0, text);
   Child(hwnd_, L"STATIC", L"", SS_CENTER | SS_NOPREFIX, 10, 36, 490, 40, kPairingAddressId, addressFont_.get());
-  Child(hwnd_, L"STATIC", L"and type this code:", SS_LEFT, 20, 84, 470, 20, 0, text);
+  Child(hwnd_, L"STATIC", texts_.TypeCode.c_str(), SS_LEFT, 20, 84, 470, 20, 0, text);
   Child(hwnd_, L"STATIC", L"", SS_CENTER | SS_NOPREFIX, 10, 106, 490, 90, kPairingCodeId, codeFont_.get());
   Child(hwnd_, L"STATIC", L"", SS_CENTER, 10, 198, 490, 20, kPairingExpiryId, text);
-  Child(hwnd_, L"BUTTON", L"New code", WS_TABSTOP | BS_PUSHBUTTON, 190, 224, 130, 30, kPairingNewCodeId, text);
-  Child(hwnd_, L"STATIC", L"Paired phones:", SS_LEFT, 20, 270, 470, 20, 0, text);
+  Child(hwnd_, L"BUTTON", texts_.NewCode.c_str(), WS_TABSTOP | BS_PUSHBUTTON, 190, 224, 130, 30, kPairingNewCodeId, text);
+  Child(hwnd_, L"STATIC", texts_.PairedPhones.c_str(), SS_LEFT, 20, 270, 470, 20, 0, text);
   Child(hwnd_, L"LISTBOX", L"", WS_BORDER | WS_VSCROLL | WS_TABSTOP | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT, 20, 292,
         470, 130, kPairingPhonesId, text);
-  Child(hwnd_, L"BUTTON", L"Remove", WS_TABSTOP | BS_PUSHBUTTON, 20, 430, 130, 30, kPairingRemoveId, text);
-  Child(hwnd_, L"BUTTON", L"Close", WS_TABSTOP | BS_DEFPUSHBUTTON, 360, 430, 130, 30, IDCANCEL, text);
+  Child(hwnd_, L"BUTTON", texts_.Remove.c_str(), WS_TABSTOP | BS_PUSHBUTTON, 20, 430, 130, 30, kPairingRemoveId, text);
+  Child(hwnd_, L"BUTTON", texts_.Close.c_str(), WS_TABSTOP | BS_DEFPUSHBUTTON, 360, 430, 130, 30, IDCANCEL, text);
   SetTimer(hwnd_, kRefreshTimer, 1000, nullptr);
 }
 
@@ -100,19 +101,19 @@ void PairingWindow::Refresh() {
                   Widen(PageAddress(address.empty() ? "127.0.0.1" : address, server_.Port()), CP_UTF8).c_str());
   if (code.empty()) {
     SetDlgItemTextW(hwnd_, kPairingCodeId, L"------");
-    SetDlgItemTextW(hwnd_, kPairingExpiryId, L"The code has expired: ask for a new code.");
+    SetDlgItemTextW(hwnd_, kPairingExpiryId, texts_.Expired.c_str());
   } else {
     SetDlgItemTextW(hwnd_, kPairingCodeId, Widen(code.substr(0, 3) + " " + code.substr(3), CP_UTF8).c_str());
     const int64_t left = book_.Book.CodeExpiresAt() - now;
-    const std::wstring expiry = L"Valid for one phone, " + std::to_wstring(left / 60) + L":" +
-                                (left % 60 < 10 ? L"0" : L"") + std::to_wstring(left % 60) + L" more.";
+    const std::wstring expiry = texts_.TimeLeft + L" " + std::to_wstring(left / 60) + L":" +
+                                (left % 60 < 10 ? L"0" : L"") + std::to_wstring(left % 60);
     SetDlgItemTextW(hwnd_, kPairingExpiryId, expiry.c_str());
   }
   std::wstring listed;
   std::vector<std::wstring> lines;
   std::vector<uint32_t> ids;
   for (const PairedPhone& phone : book_.Book.Phones()) {
-    lines.push_back(Widen(phone.Name, CP_UTF8) + L"  (" + LastUseText(phone.LastUse) + L")");
+    lines.push_back(Widen(phone.Name, CP_UTF8) + L"  (" + LastUseText(phone.LastUse, texts_) + L")");
     ids.push_back(phone.Id);
     listed += lines.back() + L"\n";
   }

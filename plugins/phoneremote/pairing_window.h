@@ -8,6 +8,7 @@
 
 #include <vector>
 
+#include "plugins/phoneremote/pairing_texts.h"
 #include "plugins/phoneremote/phone_server.h"
 #include "win32/handles.h"
 
@@ -42,6 +43,7 @@ class PairingWindow {
 
   GuardedBook& book_;
   const PhoneServer& server_;
+  PairingTexts texts_;  // read as the window is made, in the language then in force
   HWND hwnd_ = nullptr;
   FontHandle codeFont_;
   FontHandle addressFont_;

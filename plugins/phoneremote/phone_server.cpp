@@ -281,6 +281,13 @@ void PhoneServer::Core::Run() {
   if (Abandoning) SignalObjectAndWait(Parked, Never, INFINITE, FALSE);
 }
 
+namespace {
+DWORD WINAPI RunServerThread(void* core) {
+  static_cast<PhoneServer::Core*>(core)->Run();
+  return 0;
+}
+}  // namespace
+
 PhoneServer::PhoneServer(uint16_t port, GuardedBook& book, PhoneActions& actions)
     : port_(port), core_(std::make_unique<Core>(*this, book, actions)) {
   core_->Parked = CreateEventA(nullptr, TRUE, FALSE, nullptr);
@@ -289,13 +296,7 @@ PhoneServer::PhoneServer(uint16_t port, GuardedBook& book, PhoneActions& actions
   // Before the thread: the page is served, or the failure known, once the
   // activation that made the server returns.
   core_->Listen();
-  core_->Thread = CreateThread(
-      nullptr, 0,
-      [](void* core) -> DWORD {
-        static_cast<Core*>(core)->Run();
-        return 0;
-      },
-      core_.get(), 0, nullptr);
+  core_->Thread = CreateThread(nullptr, 0, RunServerThread, core_.get(), 0, nullptr);
   if (!core_->Thread) throw std::runtime_error("cannot start the server's thread");
 }
 

@@ -21,16 +21,16 @@ bool IsWritableFile(const std::wstring& path) {
   return file != nullptr;
 }
 
-std::wstring SettingsRoot(HMODULE plugin) {
-  // The plug-in lies in the program folder's Drivers folder.
-  std::wstring drivers = ModuleFolder(plugin);
-  if (drivers.size() > 1) {
-    const size_t parent = drivers.find_last_of(L'\\', drivers.size() - 2);
-    if (parent != std::wstring::npos) {
-      const std::wstring program = drivers.substr(0, parent + 1);
-      if (IsWritableFile(program + L"Preferences.ini")) return program;
-    }
-  }
+// The plug-in lies in the program folder's Drivers folder.
+std::wstring ProgramFolderOf(HMODULE plugin) {
+  const std::wstring drivers = ModuleFolder(plugin);
+  if (drivers.size() < 2) return L"";
+  const size_t parent = drivers.find_last_of(L'\\', drivers.size() - 2);
+  return parent == std::wstring::npos ? L"" : drivers.substr(0, parent + 1);
+}
+
+std::wstring SettingsRootOf(const std::wstring& program) {
+  if (!program.empty() && IsWritableFile(program + L"Preferences.ini")) return program;
   wchar_t appData[MAX_PATH] = {};
   if (FAILED(SHGetFolderPathW(nullptr, CSIDL_APPDATA | CSIDL_FLAG_CREATE, nullptr, SHGFP_TYPE_CURRENT, appData)))
     return L"";
@@ -61,9 +61,8 @@ std::wstring ReadText(const std::wstring& file, const std::wstring& section, con
 }
 }  // namespace
 
-PhoneStore::PhoneStore(HMODULE plugin) {
-  const std::wstring root = SettingsRoot(plugin);
-  if (!root.empty()) file_ = root + kFolder + kFileName;
+PhoneStore::PhoneStore(HMODULE plugin) : program_(ProgramFolderOf(plugin)), root_(SettingsRootOf(program_)) {
+  if (!root_.empty()) file_ = root_ + kFolder + kFileName;
 }
 
 uint16_t PhoneStore::Port() const {

@@ -25,7 +25,12 @@ class PhoneStore {
   // Replaces the stored phones with phones.
   void SavePhones(const std::vector<PairedPhone>& phones) const;
   const std::wstring& File() const { return file_; }
+  // Both end in a backslash; empty when they cannot be told.
+  const std::wstring& ProgramFolder() const { return program_; }
+  const std::wstring& SettingsRoot() const { return root_; }
 
  private:
+  std::wstring program_;
+  std::wstring root_;
   std::wstring file_;
 };

@@ -301,6 +301,23 @@ TEST_F(PhoneRemoteTest, RefusalsActOnNothingAndAPairedPhonePresses) {
   EXPECT_EQ(folder_.ReadFile("Drivers\\Phone remote\\PhoneRemote.ini").find(Sha256Hex(token)), std::string::npos);
 }
 
+// The pairing window speaks the language the settings window stored.
+TEST_F(PhoneRemoteTest, PairingWindowTakesTheStoredLanguage) {
+  folder_.WriteFile("Preferences.ini", "[Localization]\r\nLanguage=Russian\r\n");
+  std::filesystem::create_directories(folder_.Path() / "localization");
+  std::filesystem::copy_file(StageDir() + "\\localization\\Russian.ini", folder_.Path() / "localization" / "Russian.ini");
+  Load();
+  ShowCode();
+  const HWND window = FindWindowW(kPairingWindowClass, nullptr);
+  ASSERT_NE(window, nullptr);
+  wchar_t caption[64] = {};
+  GetWindowTextW(window, caption, 64);
+  EXPECT_STREQ(caption, L"\u041f\u043e\u0434\u043a\u043b\u044e\u0447\u0435\u043d\u0438\u0435 \u0442\u0435\u043b\u0435\u0444\u043e\u043d\u0430");
+  wchar_t button[64] = {};
+  GetDlgItemTextW(window, kPairingRemoveId, button, 64);
+  EXPECT_STREQ(button, L"\u0423\u0434\u0430\u043b\u0438\u0442\u044c");
+}
+
 TEST_F(PhoneRemoteTest, FiveWrongCodesLockPairing) {
   Load();
   const std::string code = ShowCode();
