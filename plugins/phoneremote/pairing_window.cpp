@@ -92,7 +92,7 @@ void PairingWindow::NewCode() {
   Refresh();
 }
 
-// Called with the book's lock held, or takes it: the timer's call does.
+// Called with the book's lock held.
 void PairingWindow::Refresh() {
   const int64_t now = SteadySeconds();
   const std::string code = book_.Book.OpenCode(now);
