@@ -238,13 +238,14 @@ HWND ChildWithId(HWND parent, int id) {
 }
 
 // The code the pairing window shows once the settings window's "Pair a
-// phone..." (control 211) has opened it; empty when it did not show.
-std::string PairingCode(KestrumProcess& kestrum) {
+// phone..." (control 211) has opened it, and the window, which withdraws
+// the code when it closes; an empty code when it did not show.
+std::string PairingCode(KestrumProcess& kestrum, HWND& pairing) {
   const HWND settings = kestrum.FindWindowOfClass("TFormx");
   const HWND button = settings ? ChildWithId(settings, 211) : nullptr;
   if (!button) return "";
   PostMessageW(settings, WM_COMMAND, MAKEWPARAM(211, BN_CLICKED), reinterpret_cast<LPARAM>(button));
-  const HWND pairing = kestrum.WaitForWindowOfClass("KestrumPhonePairing", 10000);
+  pairing = kestrum.WaitForWindowOfClass("KestrumPhonePairing", 10000);
   std::string code;
   WaitUntil(
       [&] {
@@ -257,7 +258,6 @@ std::string PairingCode(KestrumProcess& kestrum) {
         return code.size() == 6;
       },
       10000);
-  PostMessageW(pairing, WM_CLOSE, 0, 0);
   return code;
 }
 
@@ -277,9 +277,12 @@ bool MeasurePhoneKestrum(int presses, std::vector<Figures>& figures) {
   KestrumProcess kestrum(folder);
   const HWND menu = kestrum.WaitForMenuWindow();
   if (!menu || !WaitUntil([&] { return !kestrum.MenuRowTexts().empty(); }, 10000)) return false;
-  const std::string code = PairingCode(kestrum);
+  HWND pairing = nullptr;
+  const std::string code = PairingCode(kestrum, pairing);
   PhonePage phone(port);
-  if (code.empty() || !phone.Send("pair " + code + " bench") || phone.Read().rfind("paired ", 0) != 0) return false;
+  const bool paired = !code.empty() && phone.Send("pair " + code + " bench") && phone.Read().rfind("paired ", 0) == 0;
+  if (pairing) PostMessageW(pairing, WM_CLOSE, 0, 0);
+  if (!paired) return false;
   if (!kestrum.Settle() || !phone.Send("press Menu") || !WaitForVisible(menu, true, 10000)) return false;
   if (!kestrum.Settle() || !phone.Send("press OK")) return false;
   const std::string log = logger + ".log";
