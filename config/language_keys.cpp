@@ -66,6 +66,8 @@ const std::vector<LanguageKey>& LanguageKeys() {
       // Reordering the menu entries.
       {kSettingsSection, "MoveUpButton.Caption", L"Move &up", kCaption},
       {kSettingsSection, "MoveDownButton.Caption", L"Move do&wn", kCaption},
+      // The receiver page's button for a receiver that pairs phones.
+      {kSettingsSection, "PairPhoneButton.Caption", L"Pair a phone...", kCaption},
 
       {kEntryDialogSection, "Label1.Caption", L"Menu item:", kCaption},
       {kEntryDialogSection, "Label2.Caption", L"Application:", kCaption},

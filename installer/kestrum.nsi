@@ -120,6 +120,15 @@ FunctionEnd
   File "${STAGE}\${SUBDIR}\${FILE}"
 !macroend
 
+; The phone remote's port (the plug-in's default), let through Windows
+; Firewall for phones on private networks only; an update replaces the rule.
+!define PHONE_RULE "Kestrum phone remote"
+!define PHONE_PORT 8766
+!macro RemovePhoneRule
+  nsExec::ExecToLog '"$SYSDIR\netsh.exe" advfirewall firewall delete rule name="${PHONE_RULE}"'
+  Pop $0
+!macroend
+
 !macro RemoveFile SUBDIR FILE
   Delete "$INSTDIR\${SUBDIR}\${FILE}"
 !macroend
@@ -163,6 +172,13 @@ Section "Kestrum" SecProgram
   ; its x86-64 plug-ins read.
   WriteRegStr HKLM "${REG_KEY}" "Install_Dir" "$INSTDIR"
 
+  !insertmacro RemovePhoneRule
+  nsExec::ExecToLog '"$SYSDIR\netsh.exe" advfirewall firewall add rule name="${PHONE_RULE}" dir=in action=allow protocol=TCP localport=${PHONE_PORT} profile=private'
+  Pop $0
+  ${If} $0 != 0
+    DetailPrint "Could not add the firewall rule for the phone remote's port ${PHONE_PORT} ($0)"
+  ${EndIf}
+
   CreateShortcut "$SMPROGRAMS\Kestrum.lnk" "$INSTDIR\Kestrum.exe" "" "$INSTDIR\Kestrum.exe" 0
   ; The optional section below puts it back when it is chosen.
   Delete "$SMSTARTUP\Kestrum.lnk"
@@ -191,6 +207,7 @@ Section "Uninstall"
   Call un.CloseRunningKestrum
 
   !insertmacro KestrumProgramFiles RemoveFile
+  !insertmacro RemovePhoneRule
   RMDir /r "$INSTDIR\localization"
   RMDir /r "$INSTDIR\Help"
   Delete "$SMPROGRAMS\Kestrum.lnk"

@@ -12,6 +12,6 @@
 set -euo pipefail
 # shellcheck source=demo-lircd-run.sh
 . "$(dirname "$0")/demo-lircd-run.sh"
-demo_build key_latency_bench key_relay_floor Kestrum LircLink hidremote_test_seam host_test_plugins key_logger
+demo_build key_latency_bench key_relay_floor Kestrum LircLink hidremote_test_seam PhoneRemote host_test_plugins key_logger
 lircd_start "$work" "$conf"
 demo_run "$build/testplugins/key_latency_bench.exe" "${1:-200}" "$conf_win"

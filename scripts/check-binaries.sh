@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Every .exe and .dll in the given folders must be a 32-bit (i386) PE image
 # that imports only DLLs every Windows has, so the install folder needs
-# nothing beside it. With --stripped, each must also carry no debug
-# information, only the link to its separate debug file.
+# nothing beside it (bcrypt, since Vista: the system's SHA-256 and random
+# numbers; mswsock: Winsock's AcceptEx, which Asio uses). With --stripped,
+# each must also carry no debug information, only the link to its separate
+# debug file.
 #   check-binaries.sh [--stripped] FOLDER...
 set -uo pipefail
 stripped=""
 if [ "${1:-}" = "--stripped" ]; then stripped=1; shift; fi
-allowed='^(kernel32|user32|gdi32|advapi32|shell32|comctl32|comdlg32|ole32|oleaut32|ws2_32|wsock32|winmm|msvcrt|shlwapi|uuid|version|imm32|hid)\.dll$'
+allowed='^(kernel32|user32|gdi32|advapi32|shell32|comctl32|comdlg32|ole32|oleaut32|ws2_32|wsock32|mswsock|bcrypt|winmm|msvcrt|shlwapi|uuid|version|imm32|hid)\.dll$'
 status=0
 count=0
 while IFS= read -r -d '' binary; do

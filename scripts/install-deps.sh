@@ -33,10 +33,20 @@ have ip      || need+=(iproute2)
 ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1 \
   || need+=(libclang-rt-dev)
 [ -x /usr/lib/wine/wine64 ] || need+=(wine wine64)
+# The phone remote's server: Boost.Beast and Asio, header-only.
+[ -f /usr/include/boost/beast.hpp ] || need+=(libboost-dev)
+# The phone remote's page is tested in a real browser, driven by Node.js.
+have chromium || need+=(chromium)
+have node    || need+=(nodejs)
+have npm     || need+=(npm)
 
-if [ ${#need[@]} -eq 0 ]; then exit 0; fi
+if [ ${#need[@]} -ne 0 ]; then
 
 SUDO=""
 [ "$(id -u)" -eq 0 ] || SUDO=sudo
 $SUDO apt-get update -qq
 DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${need[@]}"
+fi
+
+# puppeteer-core for the phone remote's browser test, from the npm registry.
+"$(dirname "$0")/install-puppeteer.sh" >/dev/null

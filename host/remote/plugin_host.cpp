@@ -95,6 +95,7 @@ bool PluginHost::LoadDriver(size_t index) {
   // Optional: a plug-in without it stops its receiver when it is unloaded.
   Resolve(module.get(), kShutdownDriverExport, entry.shutdownDriver);
   Resolve(module.get(), kDriverStatusExport, entry.driverStatus);
+  Resolve(module.get(), kShowPairingExport, entry.showPairing);
   library_ = std::move(module);
   entry_ = entry;
   return true;
@@ -138,6 +139,12 @@ ReceiverStatus PluginHost::DriverStatus() {
   QuietErrorMode quiet;
   const int32_t answer = entry_.driverStatus(detail, static_cast<int32_t>(sizeof detail));
   return ReadStatusAnswer(answer, detail, sizeof detail);
+}
+
+bool PluginHost::ShowPairing(HWND owner) const {
+  if (!OffersPairing()) return false;
+  QuietErrorMode quiet;
+  return entry_.showPairing(owner) != 0;
 }
 
 int32_t PluginHost::ButtonCode(int32_t index) const {

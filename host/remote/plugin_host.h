@@ -11,6 +11,11 @@
 #include "plugin_api/kestrum_plugin.h"
 #include "win32/handles.h"
 
+// Beyond the contract: a plug-in that pairs phones opens its own pairing
+// window over owner; non-zero when it did.
+using ShowPairingFn = int32_t(KESTRUM_CALL*)(HWND owner);
+inline constexpr char kShowPairingExport[] = "ShowPairing";
+
 // The candidate files of one folder, in the file system's order.
 class PluginFolder {
  public:
@@ -43,6 +48,10 @@ class PluginHost : public PluginFolder {
   // The active plug-in's DriverStatus; ready for a plug-in without the
   // export, failed when none is active (its activation failed).
   ReceiverStatus DriverStatus();
+  // Whether the active plug-in can pair phones (exports ShowPairing, as the
+  // phone remote does), and opening its pairing window over owner.
+  bool OffersPairing() const { return activated_ && entry_.showPairing != nullptr; }
+  bool ShowPairing(HWND owner) const;
 
   int32_t ButtonCode(int32_t index) const;       // -1 outside the table
   CountedName ButtonName(int32_t index) const;   // empty outside the table
@@ -61,6 +70,7 @@ class PluginHost : public PluginFolder {
     DriverNameFn driverName = nullptr;
     ShutdownDriverFn shutdownDriver = nullptr;  // optional
     DriverStatusFn driverStatus = nullptr;      // optional
+    ShowPairingFn showPairing = nullptr;        // beyond the contract: the phone remote's
   };
 
   void UnloadLibrary();

@@ -17,6 +17,7 @@ inline constexpr int kPathLabel = 205;         // "Label3"
 inline constexpr int kMoveUpButton = 207;      // "MoveUpButton"
 inline constexpr int kMoveDownButton = 208;    // "MoveDownButton"
 inline constexpr int kLanguageList = 210;      // "ComboBox6"
+inline constexpr int kPairPhoneButton = 211;   // "PairPhoneButton": shown for a receiver that pairs phones
 inline constexpr int kHelpButton = 301;
 
 // Taking programs from the Start menu: the button on the "General" page, and

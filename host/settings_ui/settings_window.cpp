@@ -155,6 +155,10 @@ void SettingsWindow::CreateLocalizationPage() {
   // chosen anew.
   descriptionFile_ = std::make_unique<DescriptionFileChoice>(*page, settingsRoot_, receiver_,
                                                              [this] { ReceiverListChange(); });
+  // Only a receiver that pairs phones shows it: its plug-in opens the
+  // pairing window with the address and the code.
+  pairPhoneButton_ = MakeButton("PairPhoneButton", page, {290, 149, 180, 25}, kPairPhoneButton, L"Pair a phone...");
+  pairPhoneButton_->SetVisible(false);
 }
 
 void SettingsWindow::ShowReceiverStatus(const std::wstring& line) {
@@ -260,6 +264,8 @@ void SettingsWindow::ShowSettings() {
 }
 
 void SettingsWindow::ReloadReceiverSettings(const PluginHost& plugins) {
+  plugins_ = &plugins;
+  pairPhoneButton_->SetVisible(plugins.OffersPairing());
   buttonCodes_ = plugins.CachedCodes();
   std::vector<std::wstring> buttonNames;
   buttonNames_.clear();
@@ -637,6 +643,9 @@ LRESULT SettingsWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam
           break;
         case kSetUpRemoteButton:
           if (events_.SetUpRemote) events_.SetUpRemote();
+          break;
+        case kPairPhoneButton:
+          if (plugins_) plugins_->ShowPairing(Handle());
           break;
         case kCloseButton:
           HideSettings();

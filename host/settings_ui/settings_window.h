@@ -166,6 +166,8 @@ class SettingsWindow : public Window {
   std::unique_ptr<Control> receiverList_;
   std::unique_ptr<Control> receiverStatus_;
   std::unique_ptr<DescriptionFileChoice> descriptionFile_;
+  std::unique_ptr<Control> pairPhoneButton_;
+  const PluginHost* plugins_ = nullptr;  // set with the active receiver's settings
 
   std::unique_ptr<InformationPage> information_;
   std::unique_ptr<AppearancePage> appearance_;

@@ -19,7 +19,11 @@
 //   hid        a key typed on a remote (SendInput, marked as the HID remote
 //              plug-in's test build counts it; test_seam.h) to the plug-in
 //              inside Kestrum; the floor is a window that takes the key as
-//              raw input and relays it.
+//              raw input and relays it;
+//   phone      a press frame on the phone remote's WebSocket, from a client
+//              that paired with the code of the pairing window as a phone's
+//              page does; the floor is a WebSocket server that turns each
+//              press frame into the key.
 // The started program is the test key logger, which notes on the performance
 // counter (shared by all processes) when each key-down arrived. The presses
 // cycle through ten buttons, each sending a key of its own, so that every
@@ -39,9 +43,11 @@
 #include <vector>
 
 #include "host/tests/bench/bench_rig.h"
+#include "host/tests/bench/phone_socket.h"
 #include "host/tests/kestrum_process.h"
 #include "plugins/hidremote/hid_buttons.h"
 #include "plugins/hidremote/test_seam.h"
+#include "plugins/phoneremote/phone_buttons.h"
 #include "testsupport/build_paths.h"
 #include "testsupport/tuner_plugin_harness.h"
 
@@ -144,7 +150,7 @@ bool MeasureKestrum(int presses, const std::function<void(KestrumFolder&)>& addR
 
 // The floor: the key logger started directly, and the relay in mode.
 bool MeasureFloor(int presses, const char* mode, const Press& press, std::vector<Figures>& figures,
-                  int keyBase = kFirstKey - kFirstCode) {
+                  int keyBase = kFirstKey - kFirstCode, const std::string& moreArguments = "") {
   KestrumFolder folder;
   const std::string logger = folder.AddProgram("key_logger", "apps\\logger.exe");
   Started program("\"" + logger + "\"");
@@ -152,7 +158,7 @@ bool MeasureFloor(int presses, const char* mode, const Press& press, std::vector
   if (!LoggerReady(log)) return false;
   Sleep(500);
   Started relay("\"" + TestPluginDir() + "\\key_relay_floor.exe\" " + mode + " " +
-                std::to_string(keyBase));
+                std::to_string(keyBase) + moreArguments);
   if (!relay.Running() || !WarmUp(log, press)) return false;
   for (int rate : kRates) figures.push_back(RunAtRate(log, presses, rate, press));
   CloseLoggers();
@@ -190,6 +196,101 @@ bool TypeOnRemote(int tag) {
   }
   inputs[1].ki.dwFlags = KEYEVENTF_KEYUP;
   return SendInput(2, inputs, sizeof(INPUT)) == 2;
+}
+
+// The phone remote's ports for the benchmark: Kestrum's, then the floor's.
+uint16_t PhonePort(int which) { return static_cast<uint16_t>(43000 + GetCurrentProcessId() % 1000 * 2 + which); }
+
+// A phone's page: one WebSocket, connected as soon as the server listens.
+class PhonePage {
+ public:
+  explicit PhonePage(uint16_t port) : port_(port) {}
+  bool Connect() {
+    for (int attempt = 0; attempt < 50 && !(socket_ && socket_->Open()); ++attempt) {
+      if (attempt > 0) Sleep(100);
+      socket_ = std::make_unique<PhoneSocket>(port_);
+    }
+    return socket_->Open();
+  }
+  bool Send(const std::string& text) { return (socket_ && socket_->Open()) || Connect() ? socket_->Send(text) : false; }
+  std::string Read() { return socket_ ? socket_->Read() : std::string(); }
+  // The bench button of tag: the phone's buttons 10 to 19 steer no menu.
+  bool Press(int tag) { return Send("press " + std::string(kPhoneButtonNames[kFirstCode + tag])); }
+
+ private:
+  uint16_t port_;
+  std::unique_ptr<PhoneSocket> socket_;
+};
+
+HWND ChildWithId(HWND parent, int id) {
+  HWND found = nullptr;
+  std::pair<int, HWND*> search{id, &found};
+  EnumChildWindows(
+      parent,
+      [](HWND child, LPARAM data) -> BOOL {
+        auto* s = reinterpret_cast<std::pair<int, HWND*>*>(data);
+        if (GetDlgCtrlID(child) != s->first) return TRUE;
+        *s->second = child;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return found;
+}
+
+// The code the pairing window shows once the settings window's "Pair a
+// phone..." (control 211) has opened it, and the window, which withdraws
+// the code when it closes; an empty code when it did not show.
+std::string PairingCode(KestrumProcess& kestrum, HWND& pairing) {
+  const HWND settings = kestrum.FindWindowOfClass("TFormx");
+  const HWND button = settings ? ChildWithId(settings, 211) : nullptr;
+  if (!button) return "";
+  PostMessageW(settings, WM_COMMAND, MAKEWPARAM(211, BN_CLICKED), reinterpret_cast<LPARAM>(button));
+  pairing = kestrum.WaitForWindowOfClass("KestrumPhonePairing", 10000);
+  std::string code;
+  WaitUntil(
+      [&] {
+        wchar_t text[32] = {};
+        GetDlgItemTextW(pairing, 102, text, 32);
+        code.clear();
+        for (const wchar_t* c = text; *c; ++c) {
+          if (*c >= L'0' && *c <= L'9') code += static_cast<char>(*c);
+        }
+        return code.size() == 6;
+      },
+      10000);
+  return code;
+}
+
+// Kestrum with the phone remote; the bench's phone pairs, shows the menu
+// and starts the logger with its own Menu and OK.
+bool MeasurePhoneKestrum(int presses, std::vector<Figures>& figures) {
+  KestrumFolder folder;
+  const std::string logger = folder.AddProgram("key_logger", "apps\\logger.exe");
+  const uint16_t port = PhonePort(0);
+  if (!CopyFileA((StageDir() + "\\Drivers\\PhoneRemote.dll").c_str(), folder.Path("Drivers\\PhoneRemote.dll").c_str(),
+                 TRUE))
+    return false;
+  folder.Write("Drivers\\Phone remote\\PhoneRemote.ini", "[Server]\r\nPort=" + std::to_string(port) + "\r\n");
+  folder.Write("Drivers\\Phone remote\\DuMenu.ini", BenchEntry(folder));
+  folder.StoreMenuButtons("Phone remote", PhoneButtonCode("Up"), PhoneButtonCode("Down"), PhoneButtonCode("OK"),
+                          PhoneButtonCode("Menu"));
+  KestrumProcess kestrum(folder);
+  const HWND menu = kestrum.WaitForMenuWindow();
+  if (!menu || !WaitUntil([&] { return !kestrum.MenuRowTexts().empty(); }, 10000)) return false;
+  HWND pairing = nullptr;
+  const std::string code = PairingCode(kestrum, pairing);
+  PhonePage phone(port);
+  const bool paired = !code.empty() && phone.Send("pair " + code + " bench") && phone.Read().rfind("paired ", 0) == 0;
+  if (pairing) PostMessageW(pairing, WM_CLOSE, 0, 0);
+  if (!paired) return false;
+  if (!kestrum.Settle() || !phone.Send("press Menu") || !WaitForVisible(menu, true, 10000)) return false;
+  if (!kestrum.Settle() || !phone.Send("press OK")) return false;
+  const std::string log = logger + ".log";
+  const Press press = [&](int tag) { return phone.Press(tag); };
+  if (!LoggerReady(log) || !WarmUp(log, press)) return false;
+  for (int rate : kRates) figures.push_back(RunAtRate(log, presses, rate, press));
+  CloseLoggers();
+  return true;
 }
 
 }  // namespace
@@ -236,6 +337,21 @@ int main(int argc, char** argv) {
   } else {
     std::fprintf(stderr, "the HID path could not be measured\n");
     status = 1;
+  }
+  std::fflush(stdout);
+
+  kestrum.clear();
+  floor.clear();
+  {
+    PhonePage relayClient(PhonePort(1));
+    const Press relayPress = [&](int tag) { return relayClient.Press(tag); };
+    if (MeasurePhoneKestrum(presses, kestrum) &&
+        MeasureFloor(presses, "phone", relayPress, floor, kFirstKey - kFirstCode, " " + std::to_string(PhonePort(1)))) {
+      Report("phone", "Kestrum", kestrum, "websocket relay", floor);
+    } else {
+      std::fprintf(stderr, "the phone path could not be measured\n");
+      status = 1;
+    }
   }
   std::fflush(stdout);
 

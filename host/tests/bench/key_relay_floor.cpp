@@ -17,6 +17,11 @@
 //                                          in recv and broadcasts every line
 //                                          as "DU_Message"; the hidden
 //                                          window's own copy is the press
+//   key_relay_floor phone <base> <port>    a WebSocket server on
+//                                          127.0.0.1:<port> that waits in
+//                                          its read; every "press <button>"
+//                                          frame of the phone remote's page
+//                                          is a press of that button
 //   key_relay_floor raw-input <base>       a hidden window that takes raw
 //                                          keyboard input in the background
 //                                          (RIDEV_INPUTSINK); every key-down
@@ -34,7 +39,9 @@
 #include <cstring>
 #include <string>
 
+#include "host/tests/bench/phone_socket.h"
 #include "plugin_api/kestrum_plugin.h"
+#include "plugins/phoneremote/phone_buttons.h"
 #include "plugins/hidremote/test_seam.h"
 
 namespace {
@@ -168,6 +175,17 @@ int RelayBroadcastLircdLines() {
   return RunMessageLoop();
 }
 
+int RelayPhonePresses(uint16_t port) {
+  return ServePhoneFrames(port,
+                          [](const std::string& frame) {
+                            if (frame.rfind("press ", 0) != 0) return;
+                            const int32_t code = PhoneButtonCode(std::string_view(frame).substr(6));
+                            if (code >= 0) SendKey(static_cast<WPARAM>(code));
+                          })
+             ? 0
+             : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -178,5 +196,6 @@ int main(int argc, char** argv) {
   if (std::strcmp(argv[1], "lircd-notified") == 0) return RelayNotifiedLircdLines();
   if (std::strcmp(argv[1], "lircd-broadcast") == 0) return RelayBroadcastLircdLines();
   if (std::strcmp(argv[1], "raw-input") == 0) return RelayRawInput();
+  if (std::strcmp(argv[1], "phone") == 0 && argc > 3) return RelayPhonePresses(static_cast<uint16_t>(std::atoi(argv[3])));
   return 2;
 }
