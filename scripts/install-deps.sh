@@ -26,6 +26,8 @@ have chmcmd  || need+=(fp-utils)
 # pgrep (the installer's test), python3 (scripts/screenshots.sh).
 have pgrep   || need+=(procps)
 have python3 || need+=(python3)
+# The Wine sessions keep their windows' states with python3-xlib (scripts/x-window-states.py).
+/usr/bin/python3 -c "import Xlib" 2>/dev/null || need+=(python3-xlib)
 # ip brings up the loopback of the network namespace the README's lircd
 # commands run in (unshare -n).
 have ip      || need+=(iproute2)

@@ -15,6 +15,8 @@ export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d"
 
 _wine_xvfb_pid=""
+_wine_states_pid=""
+_wine_scripts=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
 _wine_make_template() {
   local template=$1
@@ -44,8 +46,15 @@ wine_session_start() {
     _wine_xvfb_pid=$!
     local display
     read -r -t 30 display <"$fifo" || { echo "Xvfb did not start" >&2; rm -f "$fifo"; return 1; }
-    rm -f "$fifo"
     export DISPLAY=":$display"
+    # The display has no window manager; Wine waits 2 s at every hide of a
+    # window for one to answer, unless someone keeps the windows' states.
+    /usr/bin/python3 "$_wine_scripts/x-window-states.py" >"$fifo" 2>/dev/null &
+    _wine_states_pid=$!
+    local ready=""
+    read -r -t 30 ready <"$fifo"
+    rm -f "$fifo"
+    [ "$ready" = ready ] || { echo "the window states keeper did not start" >&2; return 1; }
   fi
   local template="$build/wine-template"
   wine_session_prepare "$build"
@@ -66,6 +75,11 @@ wine_session_stop() {
   if [ -n "${WINEPREFIX:-}" ]; then
     wineserver -k >/dev/null 2>&1 || true
     wineserver -w >/dev/null 2>&1 || true
+  fi
+  if [ -n "$_wine_states_pid" ]; then
+    kill "$_wine_states_pid" >/dev/null 2>&1 || true
+    wait "$_wine_states_pid" 2>/dev/null || true
+    _wine_states_pid=""
   fi
   if [ -n "$_wine_xvfb_pid" ]; then
     kill "$_wine_xvfb_pid" >/dev/null 2>&1 || true
