@@ -5,9 +5,10 @@
 #      a Wine prefix of its own, in the background while the rest goes on.
 #      Most of their time is spent waiting for windows and processes, so the
 #      builds below share the machine with them at the lowest priority;
-#   2. native (clang): platform-free unit tests under ASan/UBSan; then each
-#      fuzz target of the native tree for a bounded time, also at the lowest
-#      priority (they share nothing with Wine);
+#   2. native (clang): platform-free unit tests under ASan/UBSan; then the
+#      native tree's fuzz targets, as many at a time as there are cores, each
+#      for a bounded time, also at the lowest priority (they share nothing
+#      with Wine);
 #   3. i686 (the shipped build, only what ships, the plug-ins the host's
 #      checks load and the example plug-in): checks every shipped binary,
 #      and those plug-ins, are PE32 images that need no DLL outside Windows,
@@ -38,6 +39,8 @@ failed=0
 # proves nothing.
 ran=0
 fail_step() { echo "FAILED: $1" >&2; failed=$((failed + 1)); }
+# Each step's heading, with the seconds since the command started.
+step() { echo "== [${SECONDS}s] $*"; }
 
 # Adds a ctest run's counts to the totals.
 run_ctest() {
@@ -71,8 +74,8 @@ count_ctest() {
 }
 
 # The Windows tests in two lanes side by side, each in a Wine session of its
-# own: the settings-window tests (CTest label settings_window) in one, the
-# rest in the other. Whatever speaks to lircd on 127.0.0.1:8765, or may (the
+# own: the host's window and process tests (CTest label first_lane) in one,
+# the rest in the other. Whatever speaks to lircd on 127.0.0.1:8765, or may (the
 # installed Kestrum loads LircLink), stays in the second lane, so two lircd
 # never meet.
 # CTest writes its logs (Testing/Temporary/LastTest.log) into the folder it
@@ -102,10 +105,10 @@ start_wine_tests() {
     wine_pids=($!)
     return
   fi
-  wine_logs=("$(mktemp)" "the settings-window tests" "$(mktemp)" "everything else")
-  run_wine_lane windows "${wine_logs[0]}" -L settings_window &
+  wine_logs=("$(mktemp)" "the host's window and process tests" "$(mktemp)" "everything else")
+  run_wine_lane first "${wine_logs[0]}" -L first_lane &
   wine_pids=($!)
-  run_wine_lane others "${wine_logs[2]}" -LE settings_window &
+  run_wine_lane second "${wine_logs[2]}" -LE first_lane &
   wine_pids+=($!)
 }
 # Waits for the lanes, prints their logs and adds their counts.
@@ -129,29 +132,51 @@ run_check() {
 
 configure() { "$root/scripts/configure-tree.sh" "$@"; }
 
-# Each fuzz target in turn, for a bounded time; crash files go to
-# <native tree>/fuzz-artifacts. Prints "passed failed listed" last, listed
-# being the number of targets the tree lists.
+# One fuzz target for its bounded time; crash files go to
+# <native tree>/fuzz-artifacts/<target>, its output to <target>.log and
+# "clean" or "failed" to <target>.result.
+fuzz_one() {
+  local fuzzer=$1 corpus=$2 options=$3 name work artifacts result=failed
+  name=$(basename "$fuzzer")
+  work="$build/native/fuzz-corpus/$name"
+  artifacts="$build/native/fuzz-artifacts/$name"
+  mkdir -p "$work" "$artifacts"
+  [ -d "$corpus" ] && cp -n "$corpus"/* "$work"/ 2>/dev/null
+  # shellcheck disable=SC2086 # options are separate words
+  (cd "$artifacts" && nice -n 19 "$fuzzer" -max_total_time="$fuzz_seconds" -print_final_stats=0 $options \
+     -artifact_prefix="$artifacts/" "$work") >"$build/native/$name.log" 2>&1 && result=clean
+  echo "$result" >"$build/native/$name.result"
+}
+
+# The fuzz targets, as many at a time as the machine has cores, each for its
+# bounded time. Prints "passed failed listed" last, listed being the number
+# of targets the tree lists.
 run_fuzzers() {
-  local ok=0 bad=0 listed=0 fuzzer corpus options name work artifacts
+  local ok=0 bad=0 listed=0 running=0 names=() fuzzer corpus options name
   [ -f "$build/native/fuzzers.txt" ] || { echo "0 0 0"; return; }
   while IFS='|' read -r fuzzer corpus options; do
     [ -n "$fuzzer" ] || continue
     listed=$((listed + 1))
     name=$(basename "$fuzzer")
     [ -n "${KESTRUM_TEST_FILTER:-}" ] && ! grep -qE "$KESTRUM_TEST_FILTER" <<<"$name" && continue
-    work="$build/native/fuzz-corpus/$name"
-    artifacts="$build/native/fuzz-artifacts/$name"
-    mkdir -p "$work" "$artifacts"
-    [ -d "$corpus" ] && cp -n "$corpus"/* "$work"/ 2>/dev/null
-    # shellcheck disable=SC2086 # options are separate words
-    if (cd "$artifacts" && nice -n 19 "$fuzzer" -max_total_time="$fuzz_seconds" -print_final_stats=0 ${options:-} \
-          -artifact_prefix="$artifacts/" "$work") >"$build/native/$name.log" 2>&1; then
+    if [ "$running" -ge "$jobs" ]; then
+      wait -n
+      running=$((running - 1))
+    fi
+    rm -f "$build/native/$name.result"
+    fuzz_one "$fuzzer" "$corpus" "${options:-}" </dev/null &
+    running=$((running + 1))
+    names+=("$name")
+  done <"$build/native/fuzzers.txt"
+  wait
+  for name in "${names[@]}"; do
+    if [ "$(cat "$build/native/$name.result" 2>/dev/null)" = clean ]; then
       echo "fuzz $name: clean"; ok=$((ok + 1))
     else
-      tail -40 "$build/native/$name.log"; echo "FAILED: fuzz target $name (crash files in $artifacts)"; bad=$((bad + 1))
+      tail -40 "$build/native/$name.log"
+      echo "FAILED: fuzz target $name (crash files in $build/native/fuzz-artifacts/$name)"; bad=$((bad + 1))
     fi
-  done <"$build/native/fuzzers.txt"
+  done
   echo "$ok $bad $listed"
 }
 
@@ -163,7 +188,7 @@ stop_background() {
 }
 trap stop_background EXIT
 
-echo "== x86-64 Windows build; its tests under Wine start in the background"
+step "x86-64 Windows build; its tests under Wine start in the background"
 if configure "$build/win64" -DCMAKE_BUILD_TYPE=Release -DKESTRUM_BUILD_TESTS=ON \
      -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw-x86_64.cmake" &&
    cmake --build "$build/win64" -j "$jobs"; then
@@ -175,7 +200,7 @@ else
 fi
 
 # The builds below give way to the Windows tests.
-echo "== native build and tests"
+step "native build and tests"
 fuzz_ready=""
 if configure "$build/native" -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
      -DKESTRUM_BUILD_TESTS=ON -DKESTRUM_FUZZ=ON &&
@@ -192,7 +217,7 @@ if [ -n "$fuzz_ready" ]; then
   fuzz_pid=$!
 fi
 
-echo "== i686 build (shipped binaries, the host's test plug-ins, the example plug-in, the installer)"
+step "i686 build (shipped binaries, the host's test plug-ins, the example plug-in, the installer)"
 # Only what ships and the plug-ins the checks load: the tests themselves run
 # from the x86-64 tree. Built with debug information, which the build moves
 # out of the binaries into win32/debug.
@@ -210,11 +235,11 @@ fi
 # The installer script itself, whether or not it built: it grants no right.
 run_check "installer grants nothing" "$root/scripts/check-installer-rights.sh" "$root/installer/kestrum.nsi"
 
-echo "== the Windows tests under Wine"
+step "the Windows tests under Wine"
 finish_wine_tests
 
 if [ -n "$fuzz_pid" ]; then
-  echo "== fuzzing, ${fuzz_seconds}s per target"
+  step "fuzzing, ${fuzz_seconds}s per target, $jobs at a time"
   wait "$fuzz_pid"
   fuzz_pid=""
   sed '$d' "$fuzz_log"
@@ -233,5 +258,5 @@ if [ ${#filter[@]} -gt 0 ] && [ "$ran" -eq 0 ]; then
   fail_step "KESTRUM_TEST_FILTER '$KESTRUM_TEST_FILTER' matches no test and no fuzz target"
 fi
 
-echo "tests: $passed passed, $failed failed"
+echo "tests: $passed passed, $failed failed (${SECONDS}s)"
 [ "$failed" -eq 0 ]
