@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdio>
 #include <cstddef>
 #include <string>
 #include <thread>
@@ -434,6 +435,8 @@ TEST(HidRemotePlugin, KeysToOtherProgramsDoNotWaitForTheHostsThread) {
   stop = true;
   other.join();
   ASSERT_NE(arrived.load(), 0u);
+  std::printf("a key to another thread's window while this one was busy: SendInput took %llu ms, the key arrived %llu ms after\n",
+              static_cast<unsigned long long>(sendTook.load()), static_cast<unsigned long long>(arrived.load() - sent.load()));
   // With a hook on this thread both would take about the busy spell.
   EXPECT_LT(sendTook.load(), 1000u);
   EXPECT_LT(arrived.load() - sent.load(), 1000u);
