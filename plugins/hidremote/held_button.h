@@ -25,6 +25,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <utility>
 
 struct HoldTimings {
   uint64_t FirstRepeatMs;
