@@ -1,34 +1,38 @@
 #include "plugins/hidremote/devices_file.h"
 
-#include <shlobj.h>
-
 #include <string>
 
-#include "win32/handles.h"
+#include "config/file_store.h"
+#include "plugin_api/kestrum_plugin.h"
 #include "win32/module_path.h"
 
 namespace {
-constexpr wchar_t kRelativePath[] = L"HidRemote\\Devices.ini";
-constexpr wchar_t kUserRelativePath[] = L"Kestrum\\Drivers\\HidRemote\\Devices.ini";
-// A list of devices is a few lines; anything longer is not read past this.
-constexpr DWORD kMaxFileSize = 64 * 1024;
+constexpr char kRelativePath[] = "HidRemote\\Devices.ini";
+constexpr char kSettingsRelativePath[] = "Drivers\\HidRemote\\Devices.ini";
 
-std::string ReadSmallFile(const std::wstring& path) {
-  KernelHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                                FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file) return {};
-  std::string text(kMaxFileSize, '\0');
-  DWORD read = 0;
-  if (!ReadFile(file.get(), text.data(), kMaxFileSize, &read, nullptr)) return {};
-  text.resize(read);
-  return text;
+std::string SettingsFolder() {
+  char folder[MAX_PATH * 2] = {};
+  const DWORD length = GetEnvironmentVariableA(kSettingsFolderVariable, folder, sizeof folder);
+  if (length == 0 || length >= sizeof folder) return {};
+  std::string path(folder, length);
+  if (path.back() != '\\') path += '\\';
+  return path;
+}
+
+void AddFile(RemoteDeviceList& devices, const std::string& path, UserDeviceFiles& files) {
+  const FileContents contents = ReadWholeFile(path);
+  if (contents.State == FileContents::Status::kMissing) return;
+  // A file that is there but cannot be read counts as one that names none.
+  ++files.Files;
+  if (contents.State == FileContents::Status::kRead) files.Devices += devices.AddUserFile(contents.Bytes);
 }
 }  // namespace
 
-void AddUserDevices(RemoteDeviceList& devices, HMODULE plugin) {
-  const std::wstring folder = ModuleFolder(plugin);
-  if (!folder.empty()) devices.AddUserFile(ReadSmallFile(folder + kRelativePath));
-  wchar_t appData[MAX_PATH] = {};
-  if (SUCCEEDED(SHGetFolderPathW(nullptr, CSIDL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, appData)))
-    devices.AddUserFile(ReadSmallFile(std::wstring(appData) + L"\\" + kUserRelativePath));
+UserDeviceFiles AddUserDevices(RemoteDeviceList& devices, HMODULE plugin) {
+  UserDeviceFiles files;
+  const std::string folder = ModuleFolderAnsi(plugin);
+  if (!folder.empty()) AddFile(devices, folder + kRelativePath, files);
+  const std::string settings = SettingsFolder();
+  if (!settings.empty()) AddFile(devices, settings + kSettingsRelativePath, files);
+  return files;
 }

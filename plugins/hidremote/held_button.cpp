@@ -1,20 +1,80 @@
 #include "plugins/hidremote/held_button.h"
 
-bool HeldButtonFilter::Event(uint64_t source, int32_t button, uint64_t nowMs) {
-  if (held_.Active && held_.Source == source && held_.Button == button)
-    return nowMs - held_.SinceMs >= kRepeatDelayMs;
-  const bool echo = lastPress_.Active && lastPress_.Button == button && lastPress_.Source != source &&
-                    nowMs - lastPress_.SinceMs < kEchoMs;
-  held_ = {true, source, button, echo ? lastPress_.SinceMs : nowMs};
-  if (echo) return false;
-  lastPress_ = held_;
-  return true;
+#include <algorithm>
+
+void HeldButton::End(PressPhase phase) {
+  if (held_.Active && !held_.Quiet && emit_) emit_(held_.Button, phase);
 }
 
-void HeldButtonFilter::Release(uint64_t source, int32_t button) {
-  if (held_.Active && held_.Source == source && held_.Button == button) held_.Active = false;
+void HeldButton::Down(ButtonSource source, int32_t button, RepeatSource repeats, uint64_t nowMs) {
+  const bool sameHold = held_.Active && held_.Button == button &&
+                        (held_.Source == source || held_.EchoedSource == source);
+  if (sameHold) {
+    if (!held_.Quiet && nowMs - held_.SinceMs >= kHoldTimings.CapMs) {
+      End(PressPhase::kRelease);
+      held_.Quiet = true;
+      return;
+    }
+    // Only a key's own repeat comes here as a repeat; a report source says
+    // nothing new by repeating its state.
+    if (held_.Quiet || held_.Source != source || held_.Repeats != RepeatSource::kKeyRepeats) return;
+    if (nowMs < held_.NextRepeatMs) return;
+    held_.NextRepeatMs = nowMs + kHoldTimings.RepeatEveryMs;
+    if (emit_) emit_(button, PressPhase::kRepeat);
+    return;
+  }
+  const bool echo = lastPress_.Any && lastPress_.Button == button && lastPress_.Source.Device == source.Device &&
+                    lastPress_.Source != source && nowMs - lastPress_.AtMs < kHoldTimings.EchoMs;
+  if (echo && held_.Active && held_.Button == button) {
+    held_.EchoedSource = held_.Source;
+    held_.Source = source;
+    held_.Repeats = repeats;
+    return;
+  }
+  End(PressPhase::kRelease);
+  held_ = Hold{};
+  held_.Active = true;
+  // An echo of a press that was let go already: the rest of it is quiet.
+  held_.Quiet = echo;
+  held_.Source = source;
+  held_.Button = button;
+  held_.Repeats = repeats;
+  held_.SinceMs = nowMs;
+  held_.NextRepeatMs = nowMs + kHoldTimings.FirstRepeatMs;
+  if (echo) return;
+  lastPress_ = {true, source, button, nowMs};
+  if (emit_) emit_(button, PressPhase::kFirst);
 }
 
-void HeldButtonFilter::ReleaseSource(uint64_t source) {
-  if (held_.Active && held_.Source == source) held_.Active = false;
+void HeldButton::Up(ButtonSource source, int32_t button) {
+  if (!held_.Active || held_.Button != button || held_.Source != source) return;
+  End(PressPhase::kRelease);
+  held_ = Hold{};
+}
+
+void HeldButton::DeviceGone(uint64_t device) {
+  if (!held_.Active || held_.Source.Device != device) return;
+  End(PressPhase::kRelease);
+  held_ = Hold{};
+}
+
+void HeldButton::Tick(uint64_t nowMs) {
+  if (!held_.Active || held_.Quiet) return;
+  if (nowMs - held_.SinceMs >= kHoldTimings.CapMs) {
+    End(PressPhase::kRelease);
+    held_.Quiet = true;  // until the button comes up
+    return;
+  }
+  if (held_.Repeats != RepeatSource::kTimer || nowMs < held_.NextRepeatMs) return;
+  // One repeat however late the timer is: a busy thread must not make a
+  // burst of them.
+  held_.NextRepeatMs = nowMs + kHoldTimings.RepeatEveryMs;
+  if (emit_) emit_(held_.Button, PressPhase::kRepeat);
+}
+
+std::optional<uint64_t> HeldButton::NextTickMs() const {
+  if (!held_.Active || held_.Quiet) return std::nullopt;
+  const uint64_t cap = held_.SinceMs + kHoldTimings.CapMs;
+  if (held_.Repeats != RepeatSource::kTimer) return cap;
+  return std::min(cap, held_.NextRepeatMs);
 }

@@ -12,6 +12,7 @@
 #include "plugins/hidremote/hid_buttons.h"
 #include "plugins/hidremote/raw_input_remote.h"
 #include "plugins/hidremote/receiver_count.h"
+#include "plugins/hidremote/test_seam.h"
 #include "plugins/plugin_common/receiver_lifecycle.h"
 #include "plugins/plugin_common/status_text.h"
 
@@ -63,7 +64,8 @@ KESTRUM_EXPORT uint8_t KESTRUM_CALL InitCatchDu() {
 
 // Ready while a remote receiver is plugged in, with how many there are; no
 // receiver found when none is (a keyboard's media keys still work then);
-// failed when raw input could not be had.
+// failed when raw input could not be had. The detail also says how many
+// devices the Devices.ini files named.
 KESTRUM_EXPORT int32_t KESTRUM_CALL DriverStatus(char* text, int32_t size) {
   return GuardedExport(int32_t{kDriverFailed}, [&] {
     const RawInputRemote* remote = Remote.Get();
@@ -72,19 +74,24 @@ KESTRUM_EXPORT int32_t KESTRUM_CALL DriverStatus(char* text, int32_t size) {
       return int32_t{kDriverFailed};
     }
     const int receivers = remote->ReceiversPresent();
-    if (receivers == 0) {
-      WriteStatusText(text, size, "no remote receiver plugged in");
-      return int32_t{kDriverNoReceiver};
-    }
-    WriteStatusText(text, size, ReceiverCountText(receivers));
-    return int32_t{kDriverReady};
+    WriteStatusText(text, size, ReceiverStatusText(receivers, remote->UserFiles()));
+    return receivers == 0 ? int32_t{kDriverNoReceiver} : int32_t{kDriverReady};
   });
 }
 
 static_assert(std::is_same_v<decltype(&DriverStatus), DriverStatusFn>);
 
-// Raw input, the hook and the window end here, outside the loader lock,
+// Raw input and the window end here, outside the loader lock,
 // when the host is about to unload the plug-in.
 KESTRUM_EXPORT void KESTRUM_CALL ShutdownDriver() {
   GuardedExport([] { Remote.ShutDown(); });
 }
+
+#if defined(KESTRUM_HIDREMOTE_TEST_SEAM)
+KESTRUM_EXPORT void KESTRUM_CALL HidRemoteTestInput(const uint8_t* bytes, uint32_t size, uint16_t page) {
+  GuardedExport([&] {
+    if (RawInputRemote* remote = Remote.Get()) remote->TestInput(bytes, size, page);
+  });
+}
+static_assert(std::is_same_v<decltype(&HidRemoteTestInput), test_seam::TestInputFn>);
+#endif

@@ -2,43 +2,38 @@
 
 #include <windows.h>
 
+#include <cstddef>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "plugin_api/kestrum_plugin.h"
 #include "plugins/hidremote/devices_file.h"
-#include "plugins/hidremote/receiver_count.h"
 #include "plugins/hidremote/hid_buttons.h"
 #include "plugins/hidremote/hid_reports.h"
-#include "plugins/hidremote/injected_key_log.h"
 #include "plugins/hidremote/media_center_report.h"
+#include "plugins/hidremote/raw_input_bytes.h"
 #include "plugins/hidremote/remote_devices.h"
 #include "plugins/hidremote/remote_input.h"
 #include "plugins/hidremote/test_seam.h"
 #include "plugins/plugin_common/broadcast_thread.h"
 #include "win32/code_page.h"
 
+// The byte reader knows this process's layout only by its pointer size.
+static_assert(sizeof(RAWINPUTHEADER) == RawInputHeaderSize(sizeof(void*)));
+static_assert(offsetof(RAWINPUT, data) == RawInputHeaderSize(sizeof(void*)));
+static_assert(sizeof(RAWKEYBOARD) == kRawKeyboardSize);
+static_assert(offsetof(RAWHID, bRawData) == kRawHidDataOffset);
+static_assert(RIM_TYPEKEYBOARD == kRawInputKeyboard && RIM_TYPEHID == kRawInputHid);
+
 namespace {
 constexpr wchar_t kWindowClass[] = L"KestrumHidRemoteWindow";
+constexpr UINT_PTR kRepeatTimer = 1;
 // A raw key with this code is no key: the keyboard's overrun or a key
 // Windows made up for another.
 constexpr USHORT kNoVirtualKey = 0xFF;
 
 HINSTANCE ModuleInstance = nullptr;
-// The session whose hook is installed; one per load, on the host's thread.
-HidRemoteSession* HookedSession = nullptr;
-
-// The hook reports left and right Shift, Ctrl and Alt apart, raw input only
-// the plain key: both are compared in the plain form.
-uint16_t PlainKey(DWORD virtualKey) {
-  switch (virtualKey) {
-    case VK_LSHIFT: case VK_RSHIFT: return VK_SHIFT;
-    case VK_LCONTROL: case VK_RCONTROL: return VK_CONTROL;
-    case VK_LMENU: case VK_RMENU: return VK_MENU;
-    default: return static_cast<uint16_t>(virtualKey);
-  }
-}
 
 struct DeviceInfo {
   bool Remote = false;
@@ -46,7 +41,7 @@ struct DeviceInfo {
   PreparsedData Preparsed;
 };
 
-std::string DeviceName(HANDLE device) {
+std::string SystemDeviceName(HANDLE device) {
   UINT length = 0;
   if (GetRawInputDeviceInfoW(device, RIDI_DEVICENAME, nullptr, &length) != 0 || length == 0) return {};
   std::wstring name(length, L'\0');
@@ -56,20 +51,36 @@ std::string DeviceName(HANDLE device) {
   return Narrow(name);
 }
 
-// A HID collection's top-level usage page; 0 for a keyboard or mouse, or a
-// device the system cannot describe.
-uint16_t HidUsagePage(HANDLE device) {
+// RIM_TYPEKEYBOARD, RIM_TYPEHID, ...; none for a handle the system does not
+// know, and the usage page of a HID collection.
+struct DeviceKind {
+  DWORD Type = static_cast<DWORD>(-1);
+  uint16_t Page = 0;
+};
+
+DeviceKind KindOf(HANDLE device) {
   RID_DEVICE_INFO details = {};
   details.cbSize = sizeof details;
   UINT size = sizeof details;
-  if (GetRawInputDeviceInfoW(device, RIDI_DEVICEINFO, &details, &size) == static_cast<UINT>(-1) ||
-      details.dwType != RIM_TYPEHID)
-    return 0;
-  return details.hid.usUsagePage;
+  if (GetRawInputDeviceInfoW(device, RIDI_DEVICEINFO, &details, &size) == static_cast<UINT>(-1)) return {};
+  DeviceKind kind;
+  kind.Type = details.dwType;
+  if (details.dwType == RIM_TYPEHID) kind.Page = details.hid.usUsagePage;
+  return kind;
+}
+
+std::string DeviceName(HANDLE device, DWORD type) {
+  if constexpr (test_seam::kActive) {
+    const bool second = reinterpret_cast<uintptr_t>(device) == test_seam::kSecondKeyboard;
+    char name[1024] = {};
+    const DWORD length = GetEnvironmentVariableA(
+        second ? test_seam::kSecondKeyboardNameVariable : test_seam::kKeyboardNameVariable, name, sizeof name);
+    if ((second || type == RIM_TYPEKEYBOARD) && length > 0 && length < sizeof name) return std::string(name, length);
+  }
+  return SystemDeviceName(device);
 }
 
 LRESULT CALLBACK RemoteWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-LRESULT CALLBACK KeyboardHookProc(int code, WPARAM wParam, LPARAM lParam);
 
 struct Registration {
   USHORT Page;
@@ -78,18 +89,19 @@ struct Registration {
 };
 }  // namespace
 
-// Members are declared so that destruction ends the raw input and the hook
-// first, then the window, then lets the queued broadcasts go out.
+// Members are declared so that destruction ends the raw input first, then
+// the window, then lets the queued broadcasts go out.
 struct HidRemoteSession {
   UINT DuMessageId = 0;
   std::unique_ptr<BroadcastThread> Broadcaster;
   RemoteDeviceList Devices;
-  RemoteInput Input{[this](int32_t code) { Announce(code); }};
-  InjectedKeyLog HookLog;
+  UserDeviceFiles UserFiles;
+  RemoteInput Input{[this](int32_t code, PressPhase phase) {
+    if (phase != PressPhase::kRelease) Announce(code);
+  }};
   std::map<HANDLE, DeviceInfo> Known;
   HWND Window = nullptr;
   bool ClassRegistered = false;
-  HHOOK Hook = nullptr;
   Registration Registrations[4] = {{kGenericDesktopPage, kKeyboardUsage},
                                    {kConsumerPage, kConsumerControlUsage},
                                    {kMediaCenterPage, kMediaCenterUsage},
@@ -97,7 +109,7 @@ struct HidRemoteSession {
   bool Ready = false;
 
   void StartUp() {
-    AddUserDevices(Devices, ModuleInstance);
+    UserFiles = AddUserDevices(Devices, ModuleInstance);
     DuMessageId = RegisterWindowMessageA(kDuMessageName);
     Broadcaster = std::make_unique<BroadcastThread>(DuMessageId);
     WNDCLASSW windowClass = {};
@@ -119,11 +131,6 @@ struct HidRemoteSession {
       entry.Done = RegisterRawInputDevices(&device, 1, sizeof device) != FALSE;
       Ready = Ready || entry.Done;
     }
-    // Without the hook injected keys are still told by their missing device
-    // (how Windows delivers SendInput's keys as raw input).
-    HookedSession = this;
-    Hook = SetWindowsHookExW(WH_KEYBOARD_LL, KeyboardHookProc, ModuleInstance, 0);
-    if (!Hook) HookedSession = nullptr;
   }
 
   void ShutDown() {
@@ -133,9 +140,7 @@ struct HidRemoteSession {
       RegisterRawInputDevices(&device, 1, sizeof device);
       entry.Done = false;
     }
-    if (Hook) UnhookWindowsHookEx(Hook);
-    Hook = nullptr;
-    HookedSession = nullptr;
+    // The window's timer goes with the window.
     if (Window) DestroyWindow(Window);
     Window = nullptr;
     if (ClassRegistered) UnregisterClassW(kWindowClass, ModuleInstance);
@@ -150,6 +155,24 @@ struct HidRemoteSession {
     PostMessageA(HWND_BROADCAST, DuMessageId, static_cast<WPARAM>(code), 0);
   }
 
+  // The timer runs while a held button has a repeat or its cap to come.
+  void ScheduleRepeat() {
+    if (!Window) return;
+    const std::optional<uint64_t> due = Input.NextTickMs();
+    if (!due) {
+      KillTimer(Window, kRepeatTimer);
+      return;
+    }
+    const uint64_t now = GetTickCount64();
+    const uint64_t wait = *due > now ? *due - now : 0;
+    SetTimer(Window, kRepeatTimer, static_cast<UINT>(wait < USER_TIMER_MINIMUM ? USER_TIMER_MINIMUM : wait), nullptr);
+  }
+
+  void RepeatTimerFired() {
+    Input.Tick(GetTickCount64());
+    ScheduleRepeat();
+  }
+
   // Asked once a second by the host's status timer: a handful of devices,
   // each named and described by the system without touching the device.
   int ReceiversPresent() const {
@@ -161,9 +184,9 @@ struct HidRemoteSession {
     std::vector<PresentDevice> present;
     for (UINT i = 0; i < listed; ++i) {
       PresentDevice device;
-      device.Name = DeviceName(list[i].hDevice);
+      device.Name = DeviceName(list[i].hDevice, list[i].dwType);
       device.Keyboard = list[i].dwType == RIM_TYPEKEYBOARD;
-      if (list[i].dwType == RIM_TYPEHID) device.UsagePage = HidUsagePage(list[i].hDevice);
+      if (list[i].dwType == RIM_TYPEHID) device.UsagePage = KindOf(list[i].hDevice).Page;
       present.push_back(std::move(device));
     }
     return CountRemoteReceivers(Devices, present);
@@ -172,43 +195,47 @@ struct HidRemoteSession {
   const DeviceInfo& Device(HANDLE handle) {
     auto found = Known.find(handle);
     if (found != Known.end()) return found->second;
+    const DeviceKind kind = KindOf(handle);
     DeviceInfo info;
-    info.Remote = Devices.IsRemote(DeviceName(handle));
-    info.Page = HidUsagePage(handle);
+    info.Remote = Devices.IsRemote(DeviceName(handle, kind.Type));
+    info.Page = kind.Page;
     if (info.Page != 0) info.Preparsed = ReadPreparsedData(handle);
     return Known.emplace(handle, std::move(info)).first->second;
   }
 
-  void KeySeen(const KBDLLHOOKSTRUCT& key) {
-    const bool injected = (key.flags & LLKHF_INJECTED) != 0 && !test_seam::CountsAsTyped(key.dwExtraInfo);
-    HookLog.Record(PlainKey(key.vkCode), (key.flags & LLKHF_UP) != 0, injected, GetTickCount64());
-  }
-
-  void KeyArrived(HANDLE device, const RAWKEYBOARD& key) {
-    if (key.VKey == kNoVirtualKey) return;
+  void KeyArrived(HANDLE systemDevice, const RawKeyFields& key) {
+    if (key.VirtualKey == kNoVirtualKey) return;
+    const auto device = reinterpret_cast<HANDLE>(
+        test_seam::KeyDevice(reinterpret_cast<uintptr_t>(systemDevice), key.ExtraInformation));
     RemoteKeyEvent event;
     event.Device = reinterpret_cast<uintptr_t>(device);
-    event.VirtualKey = PlainKey(key.VKey);
+    event.VirtualKey = key.VirtualKey;
     event.KeyUp = (key.Flags & RI_KEY_BREAK) != 0;
     event.Extended = (key.Flags & RI_KEY_E0) != 0;
     event.TimeMs = GetTickCount64();
-    const bool hookSawInjected = HookLog.TakeInjected(event.VirtualKey, event.KeyUp, event.TimeMs);
-    event.Injected = (hookSawInjected || device == nullptr) && !test_seam::CountsAsTyped(key.ExtraInformation);
-    if (device != nullptr) event.FromRemote = Device(device).Remote;
-    test_seam::DecideDevice(key.ExtraInformation, event.FromRemote);
+    event.Injected = device == nullptr || test_seam::InjectedFromDevice(key.ExtraInformation);
+    if (!event.Injected) event.FromRemote = Device(device).Remote;
     Input.Key(event);
   }
 
-  void ReportsArrived(HANDLE device, const RAWHID& hid) {
-    if (device == nullptr || hid.dwSizeHid == 0) return;
+  void ReportsArrived(HANDLE device, const std::vector<std::vector<uint8_t>>& reports) {
+    if (device == nullptr) return;
     const DeviceInfo& info = Device(device);
-    for (DWORD i = 0; i < hid.dwCount; ++i) {
-      const uint8_t* report = hid.bRawData + static_cast<size_t>(i) * hid.dwSizeHid;
-      const auto usages = info.Page == kMediaCenterPage ? MediaCenterUsages(report, hid.dwSizeHid)
-                                                        : UsagesInReport(info.Preparsed, info.Page, report, hid.dwSizeHid);
-      if (usages)
-        Input.Usages(reinterpret_cast<uintptr_t>(device), info.Page, *usages, GetTickCount64());
+    for (const std::vector<uint8_t>& report : reports) {
+      const auto usages = info.Page == kMediaCenterPage
+                              ? MediaCenterUsages(report.data(), report.size())
+                              : UsagesInReport(info.Preparsed, info.Page, report.data(), static_cast<uint32_t>(report.size()));
+      if (usages) Input.Usages(reinterpret_cast<uintptr_t>(device), info.Page, *usages, GetTickCount64());
     }
+  }
+
+  void BytesArrived(const uint8_t* bytes, size_t size) {
+    const std::optional<RawInputRecord> record = ReadRawInput(bytes, size, sizeof(void*));
+    if (!record) return;
+    const auto device = reinterpret_cast<HANDLE>(static_cast<uintptr_t>(record->Device));
+    if (record->Key) KeyArrived(device, *record->Key);
+    else ReportsArrived(device, record->Reports);
+    ScheduleRepeat();
   }
 
   void InputArrived(HRAWINPUT handle) {
@@ -216,14 +243,9 @@ struct HidRemoteSession {
     if (GetRawInputData(handle, RID_INPUT, nullptr, &size, sizeof(RAWINPUTHEADER)) != 0 || size < sizeof(RAWINPUTHEADER))
       return;
     std::vector<uint64_t> buffer((size + sizeof(uint64_t) - 1) / sizeof(uint64_t));
-    if (GetRawInputData(handle, RID_INPUT, buffer.data(), &size, sizeof(RAWINPUTHEADER)) != size) return;
-    const auto* input = reinterpret_cast<const RAWINPUT*>(buffer.data());
-    if (input->header.dwType == RIM_TYPEKEYBOARD && size >= offsetof(RAWINPUT, data) + sizeof(RAWKEYBOARD))
-      KeyArrived(input->header.hDevice, input->data.keyboard);
-    else if (input->header.dwType == RIM_TYPEHID && size >= offsetof(RAWINPUT, data) + offsetof(RAWHID, bRawData) &&
-             static_cast<uint64_t>(input->data.hid.dwSizeHid) * input->data.hid.dwCount <=
-                 size - offsetof(RAWINPUT, data) - offsetof(RAWHID, bRawData))
-      ReportsArrived(input->header.hDevice, input->data.hid);
+    const UINT copied = GetRawInputData(handle, RID_INPUT, buffer.data(), &size, sizeof(RAWINPUTHEADER));
+    if (copied == static_cast<UINT>(-1) || copied > size) return;
+    BytesArrived(reinterpret_cast<const uint8_t*>(buffer.data()), copied);
   }
 
   // A device plugged in is looked at once; one taken away ends its hold,
@@ -235,6 +257,17 @@ struct HidRemoteSession {
     } else if (change == GIDC_REMOVAL) {
       Known.erase(device);
       Input.DeviceRemoved(reinterpret_cast<uintptr_t>(device));
+      ScheduleRepeat();
+    }
+  }
+
+  void TestInput(const uint8_t* bytes, uint32_t size, uint16_t page) {
+    if constexpr (test_seam::kActive) {
+      const std::optional<RawInputRecord> record = ReadRawInput(bytes, size, sizeof(void*));
+      if (!record) return;
+      const auto device = reinterpret_cast<HANDLE>(static_cast<uintptr_t>(record->Device));
+      Known[device].Page = page;
+      BytesArrived(bytes, size);
     }
   }
 };
@@ -244,31 +277,20 @@ LRESULT CALLBACK RemoteWindowProc(HWND window, UINT message, WPARAM wParam, LPAR
   if (message == WM_NCCREATE) {
     const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
     SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-  } else if (message == WM_INPUT || message == WM_INPUT_DEVICE_CHANGE) {
+  } else if (message == WM_INPUT || message == WM_INPUT_DEVICE_CHANGE ||
+             (message == WM_TIMER && wParam == kRepeatTimer)) {
     auto* session = reinterpret_cast<HidRemoteSession*>(GetWindowLongPtrW(window, GWLP_USERDATA));
     try {
       if (session && message == WM_INPUT) session->InputArrived(reinterpret_cast<HRAWINPUT>(lParam));
       if (session && message == WM_INPUT_DEVICE_CHANGE) session->DeviceChanged(wParam, reinterpret_cast<HANDLE>(lParam));
+      if (session && message == WM_TIMER) session->RepeatTimerFired();
     } catch (...) {
       // Out of memory for one input: that input is lost, the host goes on.
     }
     // WM_INPUT still goes to DefWindowProc, which frees the input's data.
-    if (message == WM_INPUT_DEVICE_CHANGE) return 0;
+    if (message != WM_INPUT) return 0;
   }
   return DefWindowProcW(window, message, wParam, lParam);
-}
-
-// Only records and passes on: Windows drops a low-level hook that keeps the
-// keyboard waiting.
-LRESULT CALLBACK KeyboardHookProc(int code, WPARAM wParam, LPARAM lParam) {
-  if (code == HC_ACTION && HookedSession != nullptr) {
-    try {
-      HookedSession->KeySeen(*reinterpret_cast<const KBDLLHOOKSTRUCT*>(lParam));
-    } catch (...) {
-      // Out of memory for one record: that key counts as typed.
-    }
-  }
-  return CallNextHookEx(nullptr, code, wParam, lParam);
 }
 }  // namespace
 
@@ -285,3 +307,9 @@ void RawInputRemote::PrepareForLoaderLock() {
 bool RawInputRemote::Ready() const { return session_->Ready; }
 
 int RawInputRemote::ReceiversPresent() const { return session_->ReceiversPresent(); }
+
+UserDeviceFiles RawInputRemote::UserFiles() const { return session_->UserFiles; }
+
+void RawInputRemote::TestInput(const uint8_t* bytes, uint32_t size, uint16_t page) {
+  session_->TestInput(bytes, size, page);
+}

@@ -20,3 +20,11 @@ int CountRemoteReceivers(const RemoteDeviceList& remotes, const std::vector<Pres
 std::string ReceiverCountText(int count) {
   return std::to_string(count) + (count == 1 ? " remote receiver" : " remote receivers");
 }
+
+std::string ReceiverStatusText(int receivers, const UserDeviceFiles& files) {
+  std::string text = receivers == 0 ? "no remote receiver plugged in" : ReceiverCountText(receivers);
+  if (files.Files == 0) return text;
+  text += "; Devices.ini names ";
+  if (files.Devices == 0) return text + "no device";
+  return text + std::to_string(files.Devices) + (files.Devices == 1 ? " device" : " devices");
+}

@@ -20,3 +20,14 @@ int CountRemoteReceivers(const RemoteDeviceList& remotes, const std::vector<Pres
 
 // "1 remote receiver", "2 remote receivers".
 std::string ReceiverCountText(int count);
+
+// What the Devices.ini files that were found added.
+struct UserDeviceFiles {
+  int Files = 0;
+  int Devices = 0;
+};
+
+// The plug-in's status detail: how many receivers are plugged in and, when
+// a Devices.ini was found, how many devices it named, so that a file that
+// names none (a mistyped id, a wrong section) shows.
+std::string ReceiverStatusText(int receivers, const UserDeviceFiles& files);

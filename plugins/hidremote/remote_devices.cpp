@@ -1,6 +1,7 @@
 #include "plugins/hidremote/remote_devices.h"
 
 #include "common/text.h"
+#include "config/file_encoding.h"
 
 namespace {
 // Receivers whose remote's arrows, digits and OK reach Windows as keys:
@@ -24,6 +25,8 @@ constexpr UsbId kKnownReceivers[] = {
 // itself, not after the receiver: "\\?\HID#IRDeviceV2&Col05#...".
 constexpr std::string_view kInfraredClassDevice = "#irdevice";
 
+constexpr char kDevicesSection[] = "Devices";
+
 std::optional<uint16_t> HexAt(std::string_view text, size_t at, size_t digits) {
   if (at + digits > text.size()) return std::nullopt;
   uint32_t value = 0;
@@ -39,18 +42,28 @@ std::optional<uint16_t> HexAt(std::string_view text, size_t at, size_t digits) {
   return static_cast<uint16_t>(value & 0xFFFF);
 }
 
-// The id after "<tag>_" (four digits) or "<tag>&" (Bluetooth: eight for a
-// vendor, the last four of which count, four for a product), at or after
-// from.
-std::optional<uint16_t> IdAfter(const std::string& lower, std::string_view tag, size_t bluetoothDigits, size_t from,
+size_t HexRun(std::string_view text, size_t at) {
+  size_t end = at;
+  while (end < text.size() && HexAt(text, end, 1)) ++end;
+  return end - at;
+}
+
+// The id after "<tag>_" (four digits) or "<tag>&" (Bluetooth: a vendor's
+// eight digits, or six for Bluetooth LE, the last four of which count; four
+// for a product), at or after from.
+std::optional<uint16_t> IdAfter(const std::string& lower, std::string_view tag, bool vendor, size_t from,
                                 size_t* end) {
   for (size_t at = lower.find(tag, from); at != std::string::npos; at = lower.find(tag, at + 1)) {
     const size_t digitsAt = at + tag.size() + 1;
     if (digitsAt > lower.size()) break;
     const char separator = lower[at + tag.size()];
-    if (separator == '&' && HexAt(lower, digitsAt, bluetoothDigits)) {
-      *end = digitsAt + bluetoothDigits;
-      return HexAt(lower, digitsAt + bluetoothDigits - 4, 4);
+    if (separator == '&') {
+      const size_t run = HexRun(lower, digitsAt);
+      const bool fits = vendor ? (run == 8 || run == 6) : run >= 4;
+      if (!fits) continue;
+      const size_t digits = vendor ? run : 4;
+      *end = digitsAt + digits;
+      return HexAt(lower, digitsAt + digits - 4, 4);
     }
     if (separator == '_' && HexAt(lower, digitsAt, 4)) {
       *end = digitsAt + 4;
@@ -64,38 +77,34 @@ std::optional<uint16_t> IdAfter(const std::string& lower, std::string_view tag, 
 std::optional<UsbId> FindUsbId(std::string_view text) {
   const std::string lower = ToLowerAscii(text);
   size_t end = 0;
-  const std::optional<uint16_t> vendor = IdAfter(lower, "vid", 8, 0, &end);
+  const std::optional<uint16_t> vendor = IdAfter(lower, "vid", true, 0, &end);
   if (!vendor) return std::nullopt;
   UsbId id;
   id.VendorId = *vendor;
   size_t productEnd = 0;
-  id.ProductId = IdAfter(lower, "pid", 4, end, &productEnd);
+  id.ProductId = IdAfter(lower, "pid", false, end, &productEnd);
   return id;
 }
 
 RemoteDeviceList::RemoteDeviceList() : ids_(std::begin(kKnownReceivers), std::end(kKnownReceivers)) {}
 
-int RemoteDeviceList::AddUserFile(std::string_view text) {
+int RemoteDeviceList::AddUserFile(const IniFile& file) {
   int added = 0;
-  bool inDevices = false;
-  while (!text.empty()) {
-    const size_t lineEnd = text.find('\n');
-    const std::string_view line = TrimControls(text.substr(0, lineEnd));
-    text = lineEnd == std::string_view::npos ? std::string_view() : text.substr(lineEnd + 1);
-    if (line.empty() || line.front() == ';' || line.front() == '#') continue;
-    if (line.front() == '[') {
-      const size_t close = line.find(']');
-      inDevices = close != std::string_view::npos && EqualsIgnoreCase(TrimControls(line.substr(1, close - 1)), "Devices");
-      continue;
-    }
-    const size_t equals = line.find('=');
-    if (!inDevices || equals == std::string_view::npos) continue;
-    if (const std::optional<UsbId> id = FindUsbId(line.substr(equals + 1))) {
+  for (const std::string& name : file.KeyNames(kDevicesSection)) {
+    if (name.front() == '#') continue;
+    const std::optional<std::string> value = file.Value(kDevicesSection, name);
+    if (!value) continue;
+    if (const std::optional<UsbId> id = FindUsbId(*value)) {
       ids_.push_back(*id);
       ++added;
     }
   }
   return added;
+}
+
+int RemoteDeviceList::AddUserFile(std::string_view fileBytes) {
+  const DecodedFile decoded = DecodeFile(fileBytes);
+  return AddUserFile(IniFile(IniDocument::Parse(decoded.Text), decoded.Encoding));
 }
 
 bool RemoteDeviceList::IsRemote(std::string_view deviceName) const {

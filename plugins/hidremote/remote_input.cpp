@@ -9,19 +9,20 @@ constexpr uint16_t kVkShift = 0x10;
 constexpr uint16_t kVkLeftShift = 0xA0;
 constexpr uint16_t kVkRightShift = 0xA1;
 
-// A key and each page's reports of one device are separate sources, so that
-// a button reported by two of them is seen as one press.
-constexpr uint64_t kKeySource = 0x10000;
-uint64_t Source(uint64_t device, uint64_t kind) { return device * 0x20000 + kind; }
+// A device's keys and each page's reports are separate channels, so that a
+// button reported by two of them is seen as one press.
+constexpr uint32_t kKeyChannel = 0x10000;
 
 bool Contains(const std::vector<uint16_t>& usages, uint16_t usage) {
   return std::find(usages.begin(), usages.end(), usage) != usages.end();
 }
-}  // namespace
 
-void RemoteInput::Event(uint64_t source, int32_t button, uint64_t nowMs) {
-  if (button != kNoButton && held_.Event(source, button, nowMs) && post_) post_(button);
+// Consumer-control and Media Center reports come only when something
+// changes; the standby button must never repeat.
+RepeatSource ReportRepeats(uint16_t page) {
+  return page == kGenericDesktopPage ? RepeatSource::kNone : RepeatSource::kTimer;
 }
+}  // namespace
 
 void RemoteInput::Key(const RemoteKeyEvent& event) {
   if (event.Injected || !event.FromRemote) return;
@@ -30,32 +31,32 @@ void RemoteInput::Key(const RemoteKeyEvent& event) {
     else shiftDown_.insert(event.Device);
     return;
   }
-  const uint64_t source = Source(event.Device, kKeySource);
+  const ButtonSource source{event.Device, kKeyChannel};
   const int32_t button = ButtonForKey(event.VirtualKey, event.Extended, shiftDown_.count(event.Device) != 0);
   if (button == kNoButton) return;
-  if (event.KeyUp) held_.Release(source, button);
-  else Event(source, button, event.TimeMs);
+  if (event.KeyUp) held_.Up(source, button);
+  else held_.Down(source, button, RepeatSource::kKeyRepeats, event.TimeMs);
 }
 
 void RemoteInput::Usages(uint64_t device, uint16_t page, const std::vector<uint16_t>& usages, uint64_t nowMs) {
-  const uint64_t source = Source(device, page);
+  const ButtonSource source{device, page};
   std::vector<uint16_t>& before = down_[{device, page}];
   for (uint16_t usage : before)
-    if (!Contains(usages, usage)) held_.Release(source, ButtonForUsage(page, usage));
-  for (uint16_t usage : usages) Event(source, ButtonForUsage(page, usage), nowMs);
+    if (!Contains(usages, usage)) held_.Up(source, ButtonForUsage(page, usage));
+  // A usage still down is the same hold: its repeats come from Tick.
+  for (uint16_t usage : usages) {
+    const int32_t button = ButtonForUsage(page, usage);
+    if (button != kNoButton && !Contains(before, usage)) held_.Down(source, button, ReportRepeats(page), nowMs);
+  }
   before = usages;
   if (before.empty()) down_.erase({device, page});
 }
 
 void RemoteInput::DeviceRemoved(uint64_t device) {
   shiftDown_.erase(device);
-  held_.ReleaseSource(Source(device, kKeySource));
+  held_.DeviceGone(device);
   for (auto it = down_.begin(); it != down_.end();) {
-    if (it->first.first == device) {
-      held_.ReleaseSource(Source(device, it->first.second));
-      it = down_.erase(it);
-    } else {
-      ++it;
-    }
+    if (it->first.first == device) it = down_.erase(it);
+    else ++it;
   }
 }

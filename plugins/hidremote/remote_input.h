@@ -2,10 +2,12 @@
 // Turns the input Windows delivers through raw input into the presses the
 // plug-in posts: keys from remotes, and the usages of consumer-control,
 // Media Center and system-control reports from any device. Input that a
-// program injected is never a press.
+// program injected is never a press. A held button repeats as HeldButton
+// rules; the caller runs a timer to NextTickMs and calls Tick.
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <utility>
 #include <vector>
@@ -24,8 +26,14 @@ struct RemoteKeyEvent {
 
 class RemoteInput {
  public:
-  using PostFn = std::function<void(int32_t code)>;
-  explicit RemoteInput(PostFn post) : post_(std::move(post)) {}
+  // Every first press, repeat and release of a button of the table.
+  using PostFn = std::function<void(int32_t code, PressPhase phase)>;
+  explicit RemoteInput(PostFn post)
+      : post_(std::move(post)), held_([this](int32_t code, PressPhase phase) {
+          if (post_) post_(code, phase);
+        }) {}
+  RemoteInput(const RemoteInput&) = delete;
+  RemoteInput& operator=(const RemoteInput&) = delete;
 
   void Key(const RemoteKeyEvent& event);
   // One report of device: every usage on page that it reports as down. A
@@ -33,12 +41,12 @@ class RemoteInput {
   void Usages(uint64_t device, uint16_t page, const std::vector<uint16_t>& usages, uint64_t nowMs);
   // The device is gone: whatever it held is up.
   void DeviceRemoved(uint64_t device);
+  void Tick(uint64_t nowMs) { held_.Tick(nowMs); }
+  std::optional<uint64_t> NextTickMs() const { return held_.NextTickMs(); }
 
  private:
-  void Event(uint64_t source, int32_t button, uint64_t nowMs);
-
   PostFn post_;
-  HeldButtonFilter held_;
+  HeldButton held_;
   std::set<uint64_t> shiftDown_;                                    // devices
   std::map<std::pair<uint64_t, uint16_t>, std::vector<uint16_t>> down_;  // (device, page) -> usages
 };

@@ -1,9 +1,11 @@
 // Kestrum.exe under Wine with the HID remote plug-in as its receiver. Under
 // Wine every key a test can send is injected and comes from Wine's one
-// keyboard, so Kestrum runs the test build of the plug-in, in which keys
-// marked as typed on a remote count and Wine's keyboard is a remote
-// (plugins/hidremote/test_seam.h); keys without a mark, Kestrum's own
-// replay among them, stay injected and must never be presses.
+// keyboard, whose name says nothing, so Kestrum runs the test build of the
+// plug-in (plugins/hidremote/test_seam.h): keys marked as typed count as
+// typed, Wine's keyboard has a Flirc's name and a second keyboard a desktop
+// keyboard's, and the plug-in decides from those names which one is a
+// remote. Keys without a mark, Kestrum's own replay among them, stay
+// injected and must never be presses.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -24,6 +26,23 @@ using namespace menu_under_remote;
 
 namespace {
 constexpr char kDriverName[] = "HID remote";
+
+// Set before Kestrum starts, which inherits them.
+class DeviceNames {
+ public:
+  DeviceNames() {
+    SetEnvironmentVariableA(test_seam::kKeyboardNameVariable,
+                            "\\\\?\\HID#VID_20A0&PID_0006&MI_00#8&1a2b3c4d&0&0000#{884b96c3-56ef-11d1-bc8c-00a0c91405dd}");
+    SetEnvironmentVariableA(test_seam::kSecondKeyboardNameVariable,
+                            "\\\\?\\HID#VID_046D&PID_C31C&MI_00#7&2b3c4d5e&0&0000#{884b96c3-56ef-11d1-bc8c-00a0c91405dd}");
+  }
+  ~DeviceNames() {
+    SetEnvironmentVariableA(test_seam::kKeyboardNameVariable, nullptr);
+    SetEnvironmentVariableA(test_seam::kSecondKeyboardNameVariable, nullptr);
+  }
+  DeviceNames(const DeviceNames&) = delete;
+  DeviceNames& operator=(const DeviceNames&) = delete;
+};
 
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
@@ -92,6 +111,7 @@ class KestrumWithHidRemote : public testing::Test {
   bool LoggerLogged(const std::string& line, int count = 1) {
     return WaitUntil([&] { return CountOf(Lines(folder.Read("apps\\logger.exe.log")), line) >= count; }, kWait);
   }
+  DeviceNames names;
   KestrumFolder folder;
 };
 
@@ -99,7 +119,8 @@ class KestrumWithHidRemote : public testing::Test {
 // started program the remote's Down is replayed as the entry's keys: Up,
 // which the plug-in must not take back as a press of its own (the entry
 // replays Up as A, which would show). A key typed on a keyboard that is no
-// remote reaches the program and is no press.
+// remote, one that a remote button has too, reaches the program and is no
+// press.
 TEST_F(KestrumWithHidRemote, TheRemoteShowsTheMenuStartsAnEntryAndIsReplayed) {
   folder.AddPlugin("HidRemoteTestSeam");
   folder.StoreMenuButtons(kDriverName, kUp, kDown, kOk, kPlayPause);
@@ -117,13 +138,13 @@ TEST_F(KestrumWithHidRemote, TheRemoteShowsTheMenuStartsAnEntryAndIsReplayed) {
   const FrontWindow front;
   ASSERT_TRUE(WaitUntil([&] { return front.InFront(); }, kWait));
 
-  Tap(VK_MEDIA_PLAY_PAUSE, test_seam::kTypedOnRemote);
+  Tap(VK_MEDIA_PLAY_PAUSE, test_seam::kTyped);
   ASSERT_TRUE(WaitForVisible(menu, true, kWait)) << "Play/Pause did not show the menu";
   EXPECT_EQ(CodesPostedUntil(posted, kPlayPause), std::vector<int32_t>{kPlayPause});
   ASSERT_TRUE(kestrum.Settle());
   ASSERT_TRUE(WaitUntil([] { return GetForegroundWindow() != nullptr; }, kWait));
 
-  Tap(VK_RETURN, test_seam::kTypedOnRemote);
+  Tap(VK_RETURN, test_seam::kTyped);
   ASSERT_TRUE(LoggerLogged("ready")) << "OK did not start the entry";
   HWND loggerWindow = nullptr;
   ASSERT_TRUE(WaitUntil([&] { return (loggerWindow = FindWindowA("KestrumTestKeyLogger", "Key logger")) != nullptr; },
@@ -131,24 +152,24 @@ TEST_F(KestrumWithHidRemote, TheRemoteShowsTheMenuStartsAnEntryAndIsReplayed) {
   ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == loggerWindow; }, kWait));
   posted.Take();
 
-  Tap(VK_DOWN, test_seam::kTypedOnRemote);
+  Tap(VK_DOWN, test_seam::kTyped);
   EXPECT_TRUE(LoggerLogged("down 38")) << "the remote's Down was not replayed as Up";
-  // A key from a keyboard that is no remote: it reaches the program as it
+  // Down from a keyboard that is no remote: it reaches the program as it
   // is, and nothing is replayed for it.
-  Tap('C', test_seam::kTypedOnKeyboard);
-  EXPECT_TRUE(LoggerLogged("down 67"));
+  Tap(VK_DOWN, test_seam::kTypedOnSecondKeyboard);
+  EXPECT_TRUE(LoggerLogged("down 40"));
   ASSERT_TRUE(kestrum.Settle());
-  Tap(VK_DOWN, test_seam::kTypedOnRemote);
+  Tap(VK_DOWN, test_seam::kTyped);
   EXPECT_TRUE(LoggerLogged("down 38", 2));
   ASSERT_TRUE(kestrum.Settle());
 
-  // Two presses, both Down: nothing for the keyboard's key, nothing for the
-  // replayed Up.
+  // Two presses, both Down: nothing for the keyboard's Down, nothing for
+  // the replayed Up.
   EXPECT_EQ(posted.Take(), (std::vector<int32_t>{kDown, kDown}))
       << "a replayed key or the keyboard's key came back as a press";
   const std::vector<std::string> lines = Lines(folder.Read("apps\\logger.exe.log"));
   EXPECT_EQ(CountOf(lines, "down 65"), 0) << "the replayed Up was taken as a press and replayed";
-  EXPECT_EQ(CountOf(lines, "down 38"), 2);
+  EXPECT_EQ(CountOf(lines, "down 38"), 2) << "the keyboard's Down was taken as a press and replayed";
   EXPECT_TRUE(kestrum.Running());
 }
 
@@ -230,7 +251,7 @@ TEST_F(KestrumWithHidRemote, TheFirstStartGuidesToAMenuThatWorksFromTheRemote) {
   ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == menu; }, kWait));
   ASSERT_TRUE(kestrum.Settle());
   DuMessageCollector posted;
-  Tap(VK_RETURN, test_seam::kTypedOnRemote);
+  Tap(VK_RETURN, test_seam::kTyped);
   EXPECT_EQ(CodesPostedUntil(posted, kOk), std::vector<int32_t>{kOk});
   EXPECT_TRUE(LoggerLogged("ready")) << "the remote's OK did not start the program";
 }

@@ -17,9 +17,10 @@
 //              "client+broadcast", the broadcast alone, posted by a client
 //              that waits in recv: the least any host of the contract pays;
 //   hid        a key typed on a remote (SendInput, marked as the HID remote
-//              plug-in's test build counts it; test_seam.h) to the plug-in
-//              inside Kestrum; the floor is a window that takes the key as
-//              raw input and relays it;
+//              plug-in's test build counts it, with Wine's keyboard named
+//              as a Flirc; test_seam.h) to the plug-in inside Kestrum; the
+//              floor is a window that takes the key as raw input and
+//              relays it;
 //   phone      a press frame on the phone remote's WebSocket, from a client
 //              that paired with the code of the pairing window as a phone's
 //              page does; the floor is a WebSocket server that turns each
@@ -192,7 +193,7 @@ bool TypeOnRemote(int tag) {
   for (INPUT& input : inputs) {
     input.type = INPUT_KEYBOARD;
     input.ki.wVk = static_cast<WORD>(VK_F13 + tag);
-    input.ki.dwExtraInfo = test_seam::kTypedOnRemote;
+    input.ki.dwExtraInfo = test_seam::kTyped;
   }
   inputs[1].ki.dwFlags = KEYEVENTF_KEYUP;
   return SendInput(2, inputs, sizeof(INPUT)) == 2;
@@ -324,6 +325,8 @@ int main(int argc, char** argv) {
 
   // The HID remote plug-in's test build; the menu's buttons are its buttons
   // 35, 33, 34 and 28, whose codes are their indices.
+  SetEnvironmentVariableA(test_seam::kKeyboardNameVariable,
+                          "\\\\?\\HID#VID_20A0&PID_0006&MI_00#8&1a2b3c4d&0&0000#{884b96c3-56ef-11d1-bc8c-00a0c91405dd}");
   const auto hidRemote = [](KestrumFolder& folder) {
     folder.AddPlugin("HidRemoteTestSeam");
     folder.StoreMenuButtons("HID remote");

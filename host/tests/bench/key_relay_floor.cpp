@@ -100,7 +100,7 @@ LRESULT CALLBACK RawInputProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
     if (GetRawInputData(reinterpret_cast<HRAWINPUT>(lParam), RID_INPUT, &input, &size, sizeof(RAWINPUTHEADER)) !=
             static_cast<UINT>(-1) &&
         input.header.dwType == RIM_TYPEKEYBOARD && (input.data.keyboard.Flags & RI_KEY_BREAK) == 0 &&
-        input.data.keyboard.ExtraInformation == test_seam::kTypedOnRemote) {
+        input.data.keyboard.ExtraInformation == test_seam::kTyped) {
       SendKey(input.data.keyboard.VKey);
     }
   }

@@ -1,10 +1,11 @@
-// Whatever the system and the user hand the plug-in: the first part of the
-// input is a Devices.ini text and a device name (split at the first NUL),
-// the rest a stream of key events, report usages and Media Center reports,
-// four bytes each. The
-// devices file and name parse without fault, only buttons of the table
-// are posted, a device named in the file is a remote, and the hook's log
-// stays bounded.
+// Whatever the system and the user hand the plug-in: the whole input is
+// read as the bytes of a WM_INPUT in both process layouts; then its first
+// part is a Devices.ini file and a device name (split at the first NUL),
+// the rest a stream of key events, report usages, Media Center reports and
+// timer ticks, four bytes each. The bytes never yield a report outside
+// them, the devices file and name parse without fault, only buttons of the
+// table are posted, each release follows a press of its button, and a
+// device named in the file is a remote.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -14,7 +15,7 @@
 #include <vector>
 
 #include "plugins/hidremote/hid_buttons.h"
-#include "plugins/hidremote/injected_key_log.h"
+#include "plugins/hidremote/raw_input_bytes.h"
 #include "plugins/hidremote/media_center_report.h"
 #include "plugins/hidremote/remote_devices.h"
 #include "plugins/hidremote/remote_input.h"
@@ -24,9 +25,27 @@ void Check(bool condition) {
   if (!condition) std::abort();
 }
 constexpr uint16_t kPages[] = {kConsumerPage, kMediaCenterPage, kGenericDesktopPage, 0x07};
+
+
+void CheckRawInput(const uint8_t* data, size_t size) {
+  for (size_t pointerSize : {size_t{4}, size_t{8}}) {
+    const auto record = ReadRawInput(data, size, pointerSize);
+    if (!record) continue;
+    Check(size >= RawInputHeaderSize(pointerSize));
+    size_t reportBytes = 0;
+    for (const auto& report : record->Reports) {
+      Check(!report.empty() && report.size() == record->Reports.front().size());
+      reportBytes += report.size();
+      (void)MediaCenterUsages(report.data(), report.size());
+    }
+    Check(reportBytes <= size);
+    Check(!record->Key || record->Reports.empty());
+  }
+}
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  CheckRawInput(data, size);
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   const size_t split = bytes.find('\0');
   const std::string_view text = bytes.substr(0, split);
@@ -48,8 +67,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Check(withIt.IsRemote(deviceName));
   }
 
-  RemoteInput input([](int32_t code) { Check(code >= 0 && code < kHidButtonCount); });
-  InjectedKeyLog log;
+  int32_t held = kNoButton;
+  RemoteInput input([&](int32_t code, PressPhase phase) {
+    Check(code >= 0 && code < kHidButtonCount);
+    if (phase == PressPhase::kFirst) held = code;
+    else Check(code == held);
+    if (phase == PressPhase::kRelease) held = kNoButton;
+  });
   uint64_t now = 0;
   std::vector<uint16_t> usages;
   for (size_t at = 0; at + 4 <= events.size(); at += 4) {
@@ -67,8 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         key.VirtualKey = b1;
         key.Extended = (b2 & 1) != 0;
         key.KeyUp = (b2 & 2) != 0;
-        log.Record(key.VirtualKey, key.KeyUp, (b2 & 4) != 0, now);
-        key.Injected = log.TakeInjected(key.VirtualKey, key.KeyUp, now);
+        key.Injected = (b2 & 4) != 0;
         key.TimeMs = now;
         input.Key(key);
         break;
@@ -93,11 +116,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         usages.clear();
         break;
       default:
-        input.DeviceRemoved(device);
-        log.Record(b1, false, true, now);
+        if ((b1 & 1) != 0) {
+          input.DeviceRemoved(device);
+        } else {
+          // The timer: when it was asked for, or whenever it fires.
+          const auto due = input.NextTickMs();
+          if (due && (b2 & 1) != 0 && *due > now) now = *due;
+          input.Tick(now);
+        }
         break;
     }
-    Check(log.Size() <= InjectedKeyLog::kMaxRecords);
   }
   return 0;
 }

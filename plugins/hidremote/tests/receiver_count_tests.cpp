@@ -46,4 +46,20 @@ TEST(ReceiverCount, TheUsersDevicesCountToo) {
   EXPECT_EQ(ReceiverCountText(2), "2 remote receivers");
 }
 
+TEST(ReceiverCount, TheStatusSaysHowManyDevicesDevicesIniNamed) {
+  struct Case {
+    int Receivers;
+    UserDeviceFiles Files;
+    const char* Text;
+  };
+  const Case cases[] = {
+      {0, {0, 0}, "no remote receiver plugged in"},
+      {1, {0, 0}, "1 remote receiver"},
+      {0, {1, 0}, "no remote receiver plugged in; Devices.ini names no device"},
+      {1, {1, 1}, "1 remote receiver; Devices.ini names 1 device"},
+      {2, {2, 3}, "2 remote receivers; Devices.ini names 3 devices"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ReceiverStatusText(c.Receivers, c.Files), c.Text);
+}
+
 }  // namespace

@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "plugins/hidremote/hid_buttons.h"
-#include "plugins/hidremote/injected_key_log.h"
 #include "plugins/hidremote/media_center_report.h"
 #include "plugins/hidremote/remote_input.h"
 
@@ -17,8 +16,12 @@ constexpr uint16_t kVkVolumeUp = 0xAF;
 
 class RemoteInputTest : public testing::Test {
  protected:
+  // What the plug-in posts: first presses and repeats.
   Codes posted;
-  RemoteInput input{[this](int32_t code) { posted.push_back(code); }};
+  Codes released;
+  RemoteInput input{[this](int32_t code, PressPhase phase) {
+    (phase == PressPhase::kRelease ? released : posted).push_back(code);
+  }};
 
   void Key(uint64_t device, uint16_t key, bool up, uint64_t timeMs, bool injected = false) {
     RemoteKeyEvent event;
@@ -44,19 +47,21 @@ TEST_F(RemoteInputTest, KeysCountOnlyFromARemoteAndNeverWhenInjected) {
   EXPECT_EQ(posted, (Codes{kDown, kDigit7}));
 }
 
-// First event, nothing for half a second, then every repeat; a release
-// ends the hold, so the next event is a new press.
+// First event, nothing for half a second, then the key's own repeats no
+// faster than one per 150 ms; a release ends the hold, so the next event is
+// a new press.
 TEST_F(RemoteInputTest, AHeldKeyRepeatsAfterHalfASecond) {
   for (uint64_t at : {0, 100, 300, 499, 500, 600, 700}) Key(kRemote, kVkDown, false, at);
-  EXPECT_EQ(posted, (Codes{kDown, kDown, kDown, kDown}));
+  EXPECT_EQ(posted, (Codes{kDown, kDown, kDown}));  // 0, 500, 700
   Key(kRemote, kVkDown, true, 710);
+  EXPECT_EQ(released, Codes{kDown});
   Key(kRemote, kVkDown, false, 720);
   Key(kRemote, kVkDown, false, 800);
-  EXPECT_EQ(posted.size(), 5u);
+  EXPECT_EQ(posted.size(), 4u);
   // Another button starts its own hold.
   Key(kRemote, '1', false, 900);
   Key(kRemote, '1', false, 1000);
-  EXPECT_EQ(posted, (Codes{kDown, kDown, kDown, kDown, kDown, kDigit1}));
+  EXPECT_EQ(posted, (Codes{kDown, kDown, kDown, kDown, kDigit1}));
 }
 
 TEST_F(RemoteInputTest, ShiftOnTheRemoteMakesStarAndHash) {
@@ -76,14 +81,18 @@ TEST_F(RemoteInputTest, ShiftOnTheRemoteMakesStarAndHash) {
 TEST_F(RemoteInputTest, ReportsPressHoldAndReleaseTheirUsages) {
   input.Usages(kKeyboard, 0x0C, {0xCD}, 0);       // any device's consumer keys count
   input.Usages(kKeyboard, 0x0C, {0xCD}, 200);     // the same report again: held
-  input.Usages(kKeyboard, 0x0C, {0xCD}, 600);     // held past half a second: a repeat
+  EXPECT_EQ(input.NextTickMs(), 500u);
+  input.Tick(500);                                // held for half a second: a repeat
+  input.Usages(kKeyboard, 0x0C, {0xCD}, 600);     // no more than the timer's
   input.Usages(kKeyboard, 0x0C, {}, 700);         // released
+  EXPECT_EQ(input.NextTickMs(), std::nullopt);
   input.Usages(kKeyboard, 0x0C, {0xCD}, 710);     // a new press
   input.Usages(kKeyboard, 0x0C, {}, 720);
   input.Usages(kRemote, 0xFFBC, {0x0D}, 800);     // the green Start button
   input.Usages(kRemote, 0xFFBC, {}, 850);
   input.Usages(kRemote, 0xFFBC, {0x77}, 900);     // a code no button has
   input.Usages(kRemote, 0x01, {0x82}, 1000);      // standby
+  input.Tick(1500);                               // which never repeats
   EXPECT_EQ(posted, (Codes{kPlayPause, kPlayPause, kPlayPause, kStart, kPowerSleep}));
 }
 
@@ -147,29 +156,4 @@ TEST_F(RemoteInputTest, MediaCenterReportsPressTheirButtons) {
   EXPECT_EQ(posted, Codes{});
 }
 
-TEST(InjectedKeyLog, EachRawKeyTakesTheHooksVerdictInOrder) {
-  InjectedKeyLog log;
-  EXPECT_FALSE(log.TakeInjected(kVkDown, false, 0));  // no hook record: not seen as injected
-  log.Record(kVkDown, false, true, 0);
-  log.Record(kVkDown, true, true, 1);
-  log.Record(kVkDown, false, false, 2);
-  log.Record(kVkDown, true, false, 3);
-  EXPECT_TRUE(log.TakeInjected(kVkDown, false, 5));
-  EXPECT_TRUE(log.TakeInjected(kVkDown, true, 5));
-  EXPECT_FALSE(log.TakeInjected(kVkDown, false, 5));
-  EXPECT_FALSE(log.TakeInjected(kVkDown, true, 5));
-  EXPECT_EQ(log.Size(), 0u);
-}
-
-TEST(InjectedKeyLog, PassedOverAndOldRecordsGo) {
-  InjectedKeyLog log;
-  log.Record('A', false, true, 0);  // went to no window of ours
-  log.Record(kVkDown, false, false, 1);
-  EXPECT_FALSE(log.TakeInjected(kVkDown, false, 2));
-  EXPECT_FALSE(log.TakeInjected('A', false, 3));  // passed over, gone
-  log.Record(kVkDown, false, true, 10);
-  EXPECT_FALSE(log.TakeInjected(kVkDown, false, 10 + InjectedKeyLog::kMaxAgeMs + 1));
-  for (uint64_t i = 0; i < 2 * InjectedKeyLog::kMaxRecords; ++i) log.Record('B', false, true, 20);
-  EXPECT_LE(log.Size(), InjectedKeyLog::kMaxRecords);
-}
 }  // namespace
