@@ -117,7 +117,12 @@ class StoreAppPickerTest : public testing::Test {
           if (IsWindowVisible(label)) seen.message = TextOf(label);
           seen.okEnabled = IsWindowEnabled(GetDlgItem(picker, IDOK)) != FALSE;
           pick(picker, list);
-          WaitUntil([&] { return !IsWindowVisible(picker); }, kWait);
+          // A pick that did not close the list (nothing to pick) must not
+          // leave the dialog's loop waiting for ever.
+          if (!WaitUntil([&] { return !IsWindowVisible(picker); }, kWait)) {
+            PostMessageW(picker, WM_COMMAND, IDCANCEL, 0);
+            WaitUntil([&] { return !IsWindowVisible(picker); }, kWait);
+          }
         }
       }
       PostMessageW(entry, WM_COMMAND, IDCANCEL, 0);
