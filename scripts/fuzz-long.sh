@@ -4,7 +4,9 @@
 # The corpus grows outside the repository (KESTRUM_FUZZ_CORPUS, default
 # ~/.cache/kestrum-fuzz/<target>), seeded from the target's corpus here, so
 # a later run goes on where this one stopped. Ends with a table of
-# executions and findings; crash files go to <corpus>/../findings/<target>/.
+# executions and of this run's findings (what an earlier run left there is
+# not counted again); crash, leak, timeout and out-of-memory files go to
+# <store>/findings/<target>/, beside the corpora.
 #   scripts/fuzz-long.sh [seconds per target, default 3600]
 # KESTRUM_FUZZ_TARGETS="name name ..." runs only those targets, so that two
 # runs can share out the targets between two cores.
@@ -27,11 +29,14 @@ while IFS='|' read -r fuzzer corpus options; do
   name=$(basename "$fuzzer")
   if [ -n "${KESTRUM_FUZZ_TARGETS:-}" ] && [[ " $KESTRUM_FUZZ_TARGETS " != *" $name "* ]]; then continue; fi
   work="$store/$name"
-  findings="$store/../findings/$name"
+  findings="$store/findings/$name"
   mkdir -p "$work" "$findings"
   [ -d "$corpus" ] && cp -n "$corpus"/* "$work"/ 2>/dev/null
   log="$store/$name.log"
   echo "fuzz $name: up to $runs executions or $seconds s" >&2
+  # This run's findings are the files written after this mark (libFuzzer
+  # names a file by its input's hash, so the same finding again rewrites it).
+  mark=$(mktemp)
   start=$(date +%s)
   # shellcheck disable=SC2086 # options are separate words
   (cd "$findings" && "$fuzzer" -runs="$runs" -max_total_time="$seconds" -print_final_stats=1 ${options:-} \
@@ -39,7 +44,9 @@ while IFS='|' read -r fuzzer corpus options; do
   result=$?
   elapsed=$(($(date +%s) - start))
   executions=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
-  found=$(find "$findings" -maxdepth 1 -type f \( -name 'crash-*' -o -name 'leak-*' -o -name 'timeout-*' -o -name 'oom-*' \) | wc -l)
+  found=$(find "$findings" -maxdepth 1 -type f -newer "$mark" \
+             \( -name 'crash-*' -o -name 'leak-*' -o -name 'timeout-*' -o -name 'oom-*' \) | wc -l)
+  rm -f "$mark"
   if [ "$result" -ne 0 ] || [ "$found" -ne 0 ]; then status=1; fi
   rows+=("| $name | ${executions:-?} | $elapsed s | $(find "$work" -type f | wc -l) | $found |")
 done <"$build/fuzzers.txt"

@@ -31,6 +31,9 @@ have python3 || need+=(python3)
 # ip brings up the loopback of the network namespace the README's lircd
 # commands run in (unshare -n).
 have ip      || need+=(iproute2)
+# chattr makes a folder that even root cannot add a file to (the settings
+# root's test of a folder that takes no new file).
+have chattr  || need+=(e2fsprogs)
 # libFuzzer's and the sanitizers' runtimes ship with clang's compiler-rt.
 ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1 \
   || need+=(libclang-rt-dev)

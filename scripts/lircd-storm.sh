@@ -2,7 +2,7 @@
 # A long run: while presses keep coming through Debian's lircd and LircLink
 # into a program that Kestrum started, lircd is killed (SIGKILL) and started
 # again; after each restart a press must reach the program. Reports the time
-# from lircd's restart to the first press delivered.
+# from the kill to the first press delivered after it.
 #   scripts/lircd-storm.sh [restarts, default 100]
 # Its last line:
 #   storm: R restarts, K resumed, median X s, max Y s

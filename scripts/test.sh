@@ -52,15 +52,24 @@ run_ctest() {
   rm -f "$log"
 }
 
-# Adds the counts of a ctest run's output (in log) to the totals.
+# Whether the build tree at $1 lists any test, whatever the filter.
+tree_has_tests() {
+  ctest --test-dir "$1" -N 2>/dev/null | grep -qE '^Total Tests: [1-9]'
+}
+
+# Adds the counts of a ctest run's output (in log) to the totals; dir names
+# the run, tree (default dir) is its build tree.
 count_ctest() {
-  local log=$1 dir=$2 line total bad
+  local log=$1 dir=$2 tree=${3:-$2} line total bad
   line=$(grep -E 'tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" | tail -1)
   if [ -z "$line" ]; then
     if grep -q 'No tests were found' "$log"; then
       # A filter may match nothing in one tree (checked over all of them at
-      # the end); without one, the tree was built without its tests.
-      [ ${#filter[@]} -gt 0 ] || fail_step "no tests in $dir"
+      # the end), but a tree that lists no test at all was built without
+      # its tests, filter or not.
+      if [ ${#filter[@]} -eq 0 ] || ! tree_has_tests "$tree"; then
+        fail_step "no tests in $dir"
+      fi
     else
       fail_step "ctest in $dir"
     fi
@@ -120,7 +129,7 @@ finish_wine_tests() {
   for ((i = 0; i < ${#wine_logs[@]}; i += 2)); do
     echo "-- lane: ${wine_logs[i + 1]}"
     cat "${wine_logs[i]}"
-    count_ctest "${wine_logs[i]}" "$build/win64 (${wine_logs[i + 1]})"
+    count_ctest "${wine_logs[i]}" "$build/win64 (${wine_logs[i + 1]})" "$build/win64"
     rm -f "${wine_logs[i]}"
   done
 }

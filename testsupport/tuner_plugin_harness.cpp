@@ -1,5 +1,6 @@
 #include "testsupport/tuner_plugin_harness.h"
 
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -26,6 +27,7 @@ LoadedPlugin::LoadedPlugin(const std::string& path) {
   getButtonNames_ = Resolve<GetButtonNamesFn>(module_, kGetButtonNamesExport);
   getButtonOrders_ = Resolve<GetButtonOrdersFn>(module_, kGetButtonOrdersExport);
   driverName_ = Resolve<DriverNameFn>(module_, kDriverNameExport);
+  driverStatus_ = Resolve<DriverStatusFn>(module_, kDriverStatusExport);
   if (!initCatchDu_ || !getButtonsCount_ || !getButtonNames_ || !getButtonOrders_ || !driverName_) Unload();
 }
 
@@ -57,6 +59,19 @@ std::string LoadedPlugin::DriverName() const {
   CountedName name;
   driverName_(&name);
   return CountedNameText(name);
+}
+
+PluginStatus LoadedPlugin::DriverStatus() const {
+  if (driverStatus_ == nullptr) return {};
+  char text[256] = {};
+  const int32_t state = driverStatus_(text, sizeof text);
+  return {state, std::string(text, strnlen(text, sizeof text))};
+}
+
+void PrintTo(const PluginStatus& status, std::ostream* out) {
+  static const char* const kNames[] = {"ready", "waiting", "no receiver", "failed"};
+  *out << (status.State >= 0 && status.State < 4 ? kNames[status.State] : "state " + std::to_string(status.State))
+       << " \"" << status.Detail << "\"";
 }
 
 DuMessageCollector::DuMessageCollector() {

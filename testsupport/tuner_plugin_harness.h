@@ -6,11 +6,20 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "plugin_api/kestrum_plugin.h"
 #include "testsupport/temp_dir.h"
+
+// A DriverStatus answer: the state and the detail the plug-in wrote.
+struct PluginStatus {
+  int32_t State = -1;
+  std::string Detail;
+  bool operator==(const PluginStatus& other) const { return State == other.State && Detail == other.Detail; }
+};
+void PrintTo(const PluginStatus& status, std::ostream* out);
 
 // A plug-in library held for one test case: loaded by full path, its five
 // exports resolved, unloaded (shutdown) by Unload or when the object goes.
@@ -27,6 +36,8 @@ class LoadedPlugin {
   std::string ButtonName(int32_t index) const;
   int32_t ButtonOrder(int32_t index) const;
   std::string DriverName() const;
+  // What DriverStatus answers; State -1 when the plug-in does not export it.
+  PluginStatus DriverStatus() const;
   void Unload();
 
  private:
@@ -36,6 +47,7 @@ class LoadedPlugin {
   GetButtonNamesFn getButtonNames_ = nullptr;
   GetButtonOrdersFn getButtonOrders_ = nullptr;
   DriverNameFn driverName_ = nullptr;
+  DriverStatusFn driverStatus_ = nullptr;
 };
 
 // A hidden top-level window, so it gets a copy of every broadcast, that

@@ -23,9 +23,14 @@ BOOL CALLBACK AddDisplay(HMONITOR monitor, HDC, LPRECT, LPARAM list) {
   return TRUE;
 }
 
+DisplayLister standInLister = nullptr;
+
 }  // namespace
 
+void ListDisplaysWith(DisplayLister lister) { standInLister = lister; }
+
 std::vector<Display> ListDisplays() {
+  if (standInLister != nullptr) return standInLister();
   std::vector<Display> displays;
   EnumDisplayMonitors(nullptr, nullptr, AddDisplay, reinterpret_cast<LPARAM>(&displays));
   return displays;

@@ -17,6 +17,11 @@ struct Display {
 
 // Every display, in the system's order (EnumDisplayMonitors).
 std::vector<Display> ListDisplays();
+// Makes ListDisplays answer lister's list instead of the system's (null:
+// the system's again), so that the tests see several displays where Wine
+// shows one.
+using DisplayLister = std::vector<Display> (*)();
+void ListDisplaysWith(DisplayLister lister);
 std::vector<DisplayArea> AreasOf(const std::vector<Display>& displays);
 
 // The display that holds most of window, nothing when the window is none or

@@ -386,7 +386,7 @@ TEST_F(AppearanceTest, ControlMessagesFromAnotherProcessAreIgnored) {
   folder.Write("Drivers\\ThirtySix\\DuMenu.ini", Menu(3));
   ASSERT_NO_FATAL_FAILURE(Start({"plugin_thirtysix"}, "ThirtySix"));
   const int32_t record[4] = {1, 2, 3, 4};  // an address that means nothing to Kestrum
-  for (UINT message : {UM_SETCOLOURS, UM_SETCONTROLBUTTONS, UM_SETSPEEDANDROWS}) {
+  for (UINT message : {UM_SETCOLOURS, UM_SETCONTROLBUTTONS, UM_SETSPEEDANDROWS, UM_SETMENUDISPLAY, UM_SETMENUSIZE}) {
     PostMessageW(menu, message, 0, 0x10);
     DWORD_PTR ignored = 0;
     SendMessageTimeoutW(menu, message, 0, reinterpret_cast<LPARAM>(record), SMTO_ABORTIFHUNG, 5000, &ignored);
@@ -396,6 +396,10 @@ TEST_F(AppearanceTest, ControlMessagesFromAnotherProcessAreIgnored) {
   const std::vector<MenuRowView> rows = ShowMenu();
   EXPECT_EQ(rows.size(), 3u);
   EXPECT_EQ(RowInColour(kNavy, 0), 0) << "colours, buttons and rows are as they were";
+  RECT shown{};
+  GetWindowRect(menu, &shown);
+  EXPECT_EQ(shown.right - shown.left, 362) << "the size is as it was: Classic";
+  EXPECT_EQ(shown.bottom - shown.top, 296);
 }
 
 // "Show keys", the fifth menu control, is kept with the four others; a file

@@ -11,6 +11,7 @@
 
 #include "config/settings_root.h"
 #include "host/menu/control_messages.h"
+#include "host/menu/displays.h"
 #include "host/menu/entry_icon.h"
 #include "host/menu/key_help_window.h"
 #include "host/menu/menu_messages.h"
@@ -371,6 +372,87 @@ TEST(KeyHelpWindowTest, ALongListFitsTheDisplayAndAShortOneKeepsItsLargeType) {
   EXPECT_FALSE(list.Shown());
   list.Show({}, L"No keys", look, work, nullptr);
   EXPECT_EQ(list.Caption(), L"No keys");
+}
+
+namespace {
+
+// Three displays side by side, the main one in the middle; the right one is
+// the monitor that Wine's windows are on, so it holds the program in front.
+HMONITOR frontMonitor = nullptr;
+std::vector<Display> ThreeDisplays() {
+  return {
+      {{{-1280, 0, 0, 984}, false}, {-1280, 0, 0, 1024}, nullptr, L"Left"},
+      {{{0, 0, 1920, 1040}, true}, {0, 0, 1920, 1080}, nullptr, L"Main"},
+      {{{1920, 100, 3200, 900}, false}, {1920, 0, 3200, 1024}, frontMonitor, L"Right"},
+  };
+}
+
+// Restores the system's list of displays when it goes.
+struct StandInDisplays {
+  explicit StandInDisplays(DisplayLister lister) { ListDisplaysWith(lister); }
+  ~StandInDisplays() { ListDisplaysWith(nullptr); }
+  StandInDisplays(const StandInDisplays&) = delete;
+  StandInDisplays& operator=(const StandInDisplays&) = delete;
+};
+
+}  // namespace
+
+// Each choice the settings send puts the menu in the middle of that
+// display's work area when it shows next; a display that is gone means the
+// main one, and "the display in front" the one of the window in front.
+TEST_F(MenuWindowTest, TheMenuStandsInTheMiddleOfTheChosenDisplay) {
+  const HWND program = CreateWindowExW(0, L"STATIC", L"program in front", WS_POPUP | WS_VISIBLE, 100, 100, 200,
+                                       100, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(program, nullptr);
+  frontMonitor = MonitorFromWindow(program, MONITOR_DEFAULTTONEAREST);
+  const StandInDisplays displays(ThreeDisplays);
+  struct Case {
+    int32_t choice;
+    POINT centre;
+  };
+  const Case cases[] = {
+      {1, {-640, 492}}, {kMenuOnMainDisplay, {960, 520}}, {3, {2560, 500}}, {2, {960, 520}},
+      {4, {960, 520}},  // gone
+      {kMenuOnFrontDisplay, {2560, 500}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.choice);
+    Send(UM_SETMENUDISPLAY, {c.choice});
+    if (c.choice == kMenuOnFrontDisplay) {
+      SetForegroundWindow(program);
+      ASSERT_TRUE(PumpMessagesUntil([&] { return GetForegroundWindow() == program; }, 5000));
+    }
+    Press(28);
+    ASSERT_TRUE(IsWindowVisible(Menu()));
+    RECT shown{};
+    GetWindowRect(Menu(), &shown);
+    EXPECT_NEAR((shown.left + shown.right) / 2, c.centre.x, 1);
+    EXPECT_NEAR((shown.top + shown.bottom) / 2, c.centre.y, 1);
+    Press(28);
+    ASSERT_FALSE(IsWindowVisible(Menu()));
+  }
+  DestroyWindow(program);
+}
+
+// Left alone, the list stays 5 seconds: with the tests' shortening unset,
+// it is still there just before and gone by itself soon after.
+TEST(KeyHelpWindowTest, WithoutTheTestsShorteningTheListStaysFiveSeconds) {
+  char saved[32] = {};
+  const bool wasSet = GetEnvironmentVariableA("KESTRUM_TEST_KEY_HELP_MS", saved, sizeof saved) > 0;
+  SetEnvironmentVariableA("KESTRUM_TEST_KEY_HELP_MS", nullptr);
+  EXPECT_EQ(KeyHelpWindow::ShownMs(), 5000u);
+  KeyHelpWindow list;
+  const KeyHelpWindow::Look look{RGB(0, 0, 0x80), RGB(0xA6, 0xCA, 0xF0), RGB(0xFF, 0xFB, 0xF0)};
+  const ScreenRect work{0, 0, 800, 600};
+  const ULONGLONG shown = GetTickCount64();
+  list.Show({{L"OK", L"Enter"}}, L"none", look, work, nullptr);
+  ASSERT_TRUE(list.Shown());
+  EXPECT_TRUE(PumpMessagesUntil([&] { return !list.Shown(); }, 10000)) << "it goes by itself";
+  const ULONGLONG stayed = GetTickCount64() - shown;
+  // The timer's clock ticks in steps of up to 16 ms.
+  EXPECT_GE(stayed, 5000u - 20u);
+  EXPECT_LT(stayed, 9000u);
+  if (wasSet) SetEnvironmentVariableA("KESTRUM_TEST_KEY_HELP_MS", saved);
 }
 
 namespace {

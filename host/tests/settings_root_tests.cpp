@@ -18,6 +18,63 @@ constexpr unsigned kWait = kSettingsWait;
 const std::string kMenu = "Drivers\\ThirtySix\\DuMenu.ini";
 const std::string kPlayerMenu = "[Player]\r\nExeFileName=C:\\Programs\\player.exe\r\nVisible=1\r\n3=17,67\r\n";
 
+// A folder in which nothing new can be made, while the files in it can
+// still be written: the case only the probe file tells apart. The tests run
+// as root, whom neither the read-only attribute nor the folder's modes stop,
+// so the folder is made immutable with chattr, a Unix program that Wine
+// starts like any other (but gives no handle to wait on: the folder's
+// answer is waited for instead); undone when the object goes.
+class FolderTakingNoNewFile {
+ public:
+  explicit FolderTakingNoNewFile(std::string folder) : folder_(std::move(folder)), unixPath_(UnixPath(folder_)) {
+    locked_ = !unixPath_.empty() && Chattr("+i") && WaitUntil([&] { return !TakesANewFile(); }, 15000);
+  }
+  ~FolderTakingNoNewFile() {
+    // Also when the lock came too late to count: nothing stays immutable.
+    if (!unixPath_.empty() && Chattr("-i")) WaitUntil([&] { return TakesANewFile(); }, 15000);
+  }
+  FolderTakingNoNewFile(const FolderTakingNoNewFile&) = delete;
+  FolderTakingNoNewFile& operator=(const FolderTakingNoNewFile&) = delete;
+  bool Locked() const { return locked_; }
+
+ private:
+  static std::string UnixPath(const std::string& folder) {
+    using ToUnix = char*(CDECL*)(const wchar_t*);
+    const auto toUnix = reinterpret_cast<ToUnix>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name")));
+    if (toUnix == nullptr) return "";
+    char* path = toUnix(std::filesystem::path(folder).wstring().c_str());
+    if (path == nullptr) return "";
+    std::string result = path;
+    HeapFree(GetProcessHeap(), 0, path);
+    return result;
+  }
+  bool Chattr(const char* change) const {
+    std::string command = std::string("Z:\\usr\\bin\\chattr ") + change + " \"" + unixPath_ + "\"";
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
+      return false;
+    }
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return true;
+  }
+  bool TakesANewFile() const {
+    const std::string probe = folder_ + "\\made-by-the-test";
+    const HANDLE file = CreateFileA(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                    FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    CloseHandle(file);
+    return true;
+  }
+
+  std::string folder_;
+  std::string unixPath_;
+  bool locked_ = false;
+};
+
 int IndexOf(HWND combo, const std::wstring& text) {
   const auto items = ComboItems(combo);
   const auto at = std::find(items.begin(), items.end(), text);
@@ -158,6 +215,31 @@ TEST_F(SettingsRootTest, AnEarlierVersionsSettingsAreCopiedOnceAndThenLeftAlone)
   EXPECT_EQ(user.Read(kMenu), userMenu);
   ASSERT_NO_FATAL_FAILURE(Stop());
   SetFileAttributesA(folder.Path("Preferences.ini").c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+// Preferences.ini opens for writing, but the folder takes no new file (and
+// every write goes through a temporary file beside it): not a portable copy,
+// so the settings are the user's copy, and the folder stays as it was.
+TEST_F(SettingsRootTest, AFolderThatTakesNoNewFileIsNoPortableCopy) {
+  const std::string oldPreferences = "[Current Driver]\r\nCurrent Driver=ThirtySix\r\n";
+  folder.AddPlugin("plugin_thirtysix");
+  folder.Write("Preferences.ini", oldPreferences);
+  folder.Write(kMenu, kPlayerMenu);
+  folder.StoreMenuButtons("ThirtySix");
+  const auto before = FolderContents(folder.Path());
+  {
+    const FolderTakingNoNewFile locked(folder.Path());
+    ASSERT_TRUE(locked.Locked()) << "chattr +i failed: the tests need root and a file system with immutable folders";
+    ASSERT_NO_FATAL_FAILURE(Launch("ThirtySix"));
+    EXPECT_EQ(user.Read("Preferences.ini"), oldPreferences) << "copied to the user's root";
+    EXPECT_EQ(user.Read(kMenu), kPlayerMenu);
+    ASSERT_NO_FATAL_FAILURE(OpenSettings(kGeneralTab));
+    ClickCheckBoxOf(entryList, EntryLine(0));
+    Settle();
+    EXPECT_NE(user.Read(kMenu).find("Visible=0"), std::string::npos) << "the user's copy takes the change";
+    ASSERT_NO_FATAL_FAILURE(Stop());
+  }
+  EXPECT_EQ(FolderContents(folder.Path()), before) << "the program's folder is left alone";
 }
 }  // namespace
 

@@ -8,10 +8,16 @@
 #include <shobjidl.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
 
+#include "host/settings_ui/start_menu_shortcuts.h"
 #include "host/tests/settings_fixture.h"
 #include "host/tests/start_menu_folder.h"
+#include "testsupport/temp_dir.h"
 #include "win32/com_apartment.h"
 #include "win32/com_ref.h"
 
@@ -249,6 +255,136 @@ TEST_F(StartMenuTest, TheFirstStartOpensTheGuideAndTheNextDoesNot) {
   EXPECT_FALSE(IsWindowVisible(settings));
   EXPECT_FALSE(IsWindowVisible(kestrum->FindWindowOfClass("KestrumGuide"))) << "only the first start shows the guide";
   ASSERT_NO_FATAL_FAILURE(Stop());
+}
+
+
+// An installer's advertised shortcut, as Windows Installer writes it: the
+// link's own path is only an icon's, and the program is the component that
+// Windows Installer has installed, named by the descriptor in the link's
+// data block.
+namespace advertised {
+
+// A GUID in the descriptor's packed form: each 32-bit word as five digits
+// of base 85, lowest first.
+std::wstring Packed(const GUID& guid) {
+  static const char kDigits[] = "!$%&'()*+,-.0123456789=?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[]^_`abcdefghijklmnopqrstuvwxyz{}~";
+  const auto* words = reinterpret_cast<const DWORD*>(&guid);
+  std::wstring packed;
+  for (int i = 0; i < 4; ++i) {
+    for (DWORD word = words[i], digit = 0; digit < 5; ++digit, word /= 85) packed += wchar_t(kDigits[word % 85]);
+  }
+  return packed;
+}
+
+// A GUID as Windows Installer's registry keys name it: the hex digits of
+// each field reversed, those of each later byte swapped.
+std::wstring Squashed(const GUID& guid) {
+  wchar_t text[40] = {};
+  StringFromGUID2(guid, text, 40);
+  std::wstring hex;
+  for (const wchar_t* c = text; *c; ++c) {
+    if (iswxdigit(*c)) hex += *c;
+  }
+  std::wstring squashed(hex.rbegin() + 24, hex.rend());           // 8 digits
+  squashed.append(hex.rbegin() + 20, hex.rbegin() + 24);          // 4
+  squashed.append(hex.rbegin() + 16, hex.rbegin() + 20);          // 4
+  for (size_t i = 16; i < 32; i += 2) squashed += {hex[i + 1], hex[i]};
+  return squashed;
+}
+
+// A product with one component installed on this machine at path, in
+// Windows Installer's registry; removed again when the object goes.
+class InstalledComponent {
+ public:
+  InstalledComponent(const GUID& product, const GUID& component, const std::wstring& path)
+      : productKey_(L"Software\\Classes\\Installer\\Products\\" + Squashed(product)),
+        componentKey_(L"Software\\Microsoft\\Windows\\CurrentVersion\\Installer\\UserData\\S-1-5-18\\Components\\" +
+                      Squashed(component)) {
+    HKEY key = nullptr;
+    if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, productKey_.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr) ==
+        ERROR_SUCCESS) {
+      RegCloseKey(key);
+    }
+    if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, componentKey_.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr) ==
+        ERROR_SUCCESS) {
+      RegSetValueExW(key, Squashed(product).c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(path.c_str()),
+                     static_cast<DWORD>((path.size() + 1) * sizeof(wchar_t)));
+      RegCloseKey(key);
+    }
+  }
+  ~InstalledComponent() {
+    RegDeleteTreeW(HKEY_LOCAL_MACHINE, productKey_.c_str());
+    RegDeleteKeyW(HKEY_LOCAL_MACHINE, productKey_.c_str());
+    RegDeleteTreeW(HKEY_LOCAL_MACHINE, componentKey_.c_str());
+    RegDeleteKeyW(HKEY_LOCAL_MACHINE, componentKey_.c_str());
+  }
+  InstalledComponent(const InstalledComponent&) = delete;
+  InstalledComponent& operator=(const InstalledComponent&) = delete;
+
+ private:
+  std::wstring productKey_;
+  std::wstring componentKey_;
+};
+
+// An ordinary shortcut to iconFile made advertised: the descriptor's data
+// block before the list's terminating block, and its flag in the header.
+bool MakeAdvertisedShortcut(const fs::path& file, const fs::path& iconFile, const std::wstring& descriptor) {
+  if (!MakeShortcut(file, iconFile.string())) return false;
+  std::vector<char> bytes;
+  {
+    std::ifstream in(file, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  constexpr size_t kFlagsAt = 0x14;
+  if (bytes.size() < 0x4C + 4) return false;
+  EXP_DARWIN_LINK block{};
+  block.dbh.cbSize = sizeof block;
+  block.dbh.dwSignature = EXP_DARWIN_ID_SIG;
+  WideCharToMultiByte(CP_ACP, 0, descriptor.c_str(), -1, block.szDarwinID, MAX_PATH, nullptr, nullptr);
+  descriptor.copy(block.szwDarwinID, MAX_PATH - 1);
+  const auto* raw = reinterpret_cast<const char*>(&block);
+  bytes.insert(bytes.end() - 4, raw, raw + sizeof block);
+  DWORD flags = 0;
+  std::memcpy(&flags, &bytes[kFlagsAt], sizeof flags);
+  flags |= SLDF_HAS_DARWINID;
+  std::memcpy(&bytes[kFlagsAt], &flags, sizeof flags);
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  return static_cast<bool>(out);
+}
+
+bool SameFile(const std::wstring& a, const fs::path& b) {
+  std::error_code error;
+  return !a.empty() && fs::equivalent(a, b, error);
+}
+
+}  // namespace advertised
+
+// The program of an advertised shortcut is the one Windows Installer names,
+// never the file its link points at (an icon's, or nothing).
+TEST(StartMenuShortcut, AnAdvertisedShortcutStartsTheComponentWindowsInstallerNames) {
+  const ComApartment com;
+  TempDir dir;
+  const fs::path installed = dir.Path() / "Player.exe";
+  const fs::path icon = dir.Path() / "PlayerIcon.exe";
+  std::ofstream(installed) << "program";
+  std::ofstream(icon) << "icon";
+  const GUID product = {0x4b657374, 0x7275, 0x4d00, {0x80, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07}};
+  const GUID component = {0x4b657374, 0x7275, 0x4d01, {0x80, 0x11, 0x12, 0x13, 0x14, 0x15, 0x16, 0x17}};
+  const std::wstring descriptor = advertised::Packed(product) + L"Player>" + advertised::Packed(component);
+
+  const fs::path plain = dir.Path() / "Plain.lnk";
+  ASSERT_TRUE(MakeShortcut(plain, icon.string()));
+  EXPECT_TRUE(advertised::SameFile(ShortcutTarget(plain.wstring()), icon)) << "an ordinary shortcut: its own path";
+
+  const fs::path link = dir.Path() / "Player.lnk";
+  ASSERT_TRUE(advertised::MakeAdvertisedShortcut(link, icon, descriptor));
+  {
+    const advertised::InstalledComponent registered(product, component, installed.wstring());
+    const std::wstring target = ShortcutTarget(link.wstring());
+    EXPECT_TRUE(advertised::SameFile(target, installed)) << "the installed component, not the icon's file";
+  }
+  EXPECT_EQ(ShortcutTarget(link.wstring()), L"") << "a product that is not installed starts nothing";
 }
 
 }  // namespace

@@ -4,6 +4,14 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <oleauto.h>
+#include <shlobj.h>
+#include <shlwapi.h>
+#include <shobjidl.h>
+
+#include <algorithm>
+#include <cwctype>
+
 #include <functional>
 #include <string>
 #include <thread>
@@ -109,7 +117,12 @@ class StoreAppPickerTest : public testing::Test {
           if (IsWindowVisible(label)) seen.message = TextOf(label);
           seen.okEnabled = IsWindowEnabled(GetDlgItem(picker, IDOK)) != FALSE;
           pick(picker, list);
-          WaitUntil([&] { return !IsWindowVisible(picker); }, kWait);
+          // A pick that did not close the list (nothing to pick) must not
+          // leave the dialog's loop waiting for ever.
+          if (!WaitUntil([&] { return !IsWindowVisible(picker); }, kWait)) {
+            PostMessageW(picker, WM_COMMAND, IDCANCEL, 0);
+            WaitUntil([&] { return !IsWindowVisible(picker); }, kWait);
+          }
         }
       }
       PostMessageW(entry, WM_COMMAND, IDCANCEL, 0);
@@ -183,14 +196,66 @@ TEST_F(StoreAppPickerTest, WithoutStoreAppsTheListSaysSoAndPicksNothing) {
   EXPECT_EQ(dialog.EntryName(), L"");
 }
 
+namespace {
+
+// The names of the packaged apps in the shell's Applications folder, read
+// the old way (the folder's IShellFolder and its details), sorted without
+// regard to case: what the picker must show, found apart from its code.
+std::vector<std::wstring> PackagedAppNamesOfTheAppsFolder() {
+  // FOLDERID_AppsFolder and PKEY_AppUserModel_ID.
+  constexpr KNOWNFOLDERID kAppsFolder = {0x1e87508d, 0x89c2, 0x42f0, {0x8a, 0x7e, 0x64, 0x5a, 0x0f, 0x50, 0xca, 0x58}};
+  constexpr PROPERTYKEY kAppUserModelId = {
+      {0x9f4c2855, 0x9f79, 0x4b39, {0xa8, 0xd0, 0xe1, 0xd4, 0x2d, 0xe1, 0xd5, 0xf3}}, 5};
+  std::vector<std::pair<std::wstring, std::wstring>> apps;  // folded id, name
+  PIDLIST_ABSOLUTE root = nullptr;
+  if (FAILED(SHGetKnownFolderIDList(kAppsFolder, 0, nullptr, &root)) || !root) return {};
+  IShellFolder2* folder = nullptr;
+  IEnumIDList* children = nullptr;
+  if (SUCCEEDED(SHBindToObject(nullptr, root, nullptr, IID_IShellFolder2, reinterpret_cast<void**>(&folder))) &&
+      SUCCEEDED(folder->EnumObjects(nullptr, SHCONTF_NONFOLDERS | SHCONTF_FOLDERS, &children)) && children) {
+    PITEMID_CHILD child = nullptr;
+    while (children->Next(1, &child, nullptr) == S_OK) {
+      VARIANT id;
+      VariantInit(&id);
+      STRRET name{};
+      wchar_t shown[MAX_PATH] = {};
+      if (SUCCEEDED(folder->GetDetailsEx(child, &kAppUserModelId, &id)) && id.vt == VT_BSTR &&
+          SUCCEEDED(folder->GetDisplayNameOf(child, SHGDN_NORMAL, &name)) &&
+          SUCCEEDED(StrRetToBufW(&name, child, shown, MAX_PATH))) {
+        // A packaged app: "<family>_<publisher>!<app>"; desktop programs
+        // are named by a folder's GUID and a path.
+        std::wstring appId = id.bstrVal;
+        const size_t bang = appId.find(L'!');
+        if (bang != std::wstring::npos && appId.rfind(L'_', bang) != std::wstring::npos && appId[0] != L'{') {
+          for (wchar_t& c : appId) c = towlower(c);
+          const bool listed = std::any_of(apps.begin(), apps.end(), [&](const auto& app) { return app.first == appId; });
+          if (!listed) apps.emplace_back(appId, shown[0] ? shown : id.bstrVal);
+        }
+      }
+      VariantClear(&id);
+      CoTaskMemFree(child);
+    }
+  }
+  if (children) children->Release();
+  if (folder) folder->Release();
+  CoTaskMemFree(root);
+  std::vector<std::wstring> names;
+  for (const auto& app : apps) names.push_back(app.second);
+  std::stable_sort(names.begin(), names.end(),
+                   [](const std::wstring& a, const std::wstring& b) { return _wcsicmp(a.c_str(), b.c_str()) < 0; });
+  return names;
+}
+
+}  // namespace
+
 // The shell's own Applications folder: Wine has no Store apps and may not
 // read the folder at all. The list then says so instead of showing nothing.
 TEST_F(StoreAppPickerTest, TheSystemsListOfAppsShowsItsAppsOrSaysThereAreNone) {
   const ComApartment com;
   dialog.SetStoreAppSource(InstalledStoreApps);
-  const std::vector<StoreApp> installed = PickableStoreApps(InstalledStoreApps());
+  const std::vector<std::wstring> installed = PackagedAppNamesOfTheAppsFolder();
   const Seen seen = BrowseStoreApp([](HWND picker, HWND) { PostMessageW(picker, WM_COMMAND, IDCANCEL, 0); });
-  EXPECT_EQ(seen.names.size(), installed.size());
+  EXPECT_EQ(seen.names, installed);
   EXPECT_EQ(seen.listShown, !installed.empty());
   EXPECT_EQ(seen.message.empty(), !installed.empty()) << "the list, or the message";
 }

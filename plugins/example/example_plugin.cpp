@@ -1,6 +1,6 @@
 // The smallest real receiver plug-in, to read beside the contract in
 // plugin_api/kestrum_plugin.h: every export, in the order the host drives
-// them. Its remote is software: a program presses a button by writing the
+// them, the optional ShutdownDriver and DriverStatus included. Its remote is software: a program presses a button by writing the
 // button's name ("Up") to the mailslot \\.\mailslot\KestrumExample, and the
 // next poll posts that button. Built with the tests, never shipped.
 #include <windows.h>
@@ -11,6 +11,7 @@
 #include "common/guarded_export.h"
 #include "plugin_api/kestrum_plugin.h"
 #include "plugins/plugin_common/receiver_lifecycle.h"
+#include "plugins/plugin_common/status_text.h"
 
 namespace {
 // A button's index is its place in this list; its code is what is posted.
@@ -77,6 +78,21 @@ KESTRUM_EXPORT uint8_t KESTRUM_CALL InitCatchDu() {
       }
     }
     return uint8_t{1};
+  });
+}
+
+// Status, about once a second while active, answered from what is known:
+// ready with the mailslot; failed when it could not be made (another program
+// holds that name), with the reason for the user.
+KESTRUM_EXPORT int32_t KESTRUM_CALL DriverStatus(char* text, int32_t size) {
+  return GuardedExport(int32_t{kDriverFailed}, [&] {
+    const MailslotRemote* remote = Remote.Get();
+    if (remote == nullptr || remote->slot == INVALID_HANDLE_VALUE) {
+      WriteStatusText(text, size, "the mailslot \\\\.\\mailslot\\KestrumExample is taken");
+      return int32_t{kDriverFailed};
+    }
+    WriteStatusText(text, size, "");
+    return int32_t{kDriverReady};
   });
 }
 

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "testsupport/build_paths.h"
+#include "testsupport/tuner_plugin_harness.h"
 #include "tests/integration/menu_under_remote.h"
 #include "win32/handles.h"
 
@@ -79,4 +81,26 @@ TEST(KestrumWithExample, ButtonNamesInTheMailslotShowMoveAndHideTheMenu) {
   ASSERT_TRUE(Press("Menu"));
   EXPECT_TRUE(WaitForVisible(menu, false, kWait));
   EXPECT_TRUE(kestrum.Running());
+}
+
+// The example's status, as the host asks it: ready with its mailslot, and
+// failed, saying why, when another program holds the mailslot's name.
+TEST(KestrumWithExample, ItsStatusIsReadyWithItsMailslotAndFailedWhenTheNameIsTaken) {
+  const std::string example = TestPluginDir() + "\\Example.dll";
+  {
+    LoadedPlugin plugin(example);
+    ASSERT_TRUE(plugin.Loaded());
+    EXPECT_EQ(plugin.DriverStatus(), (PluginStatus{kDriverReady, ""}));
+    EXPECT_TRUE(plugin.InitCatchDu());
+  }
+  const HANDLE taken = CreateMailslotA("\\\\.\\mailslot\\KestrumExample", 0, 0, nullptr);
+  ASSERT_NE(taken, INVALID_HANDLE_VALUE);
+  {
+    LoadedPlugin plugin(example);
+    ASSERT_TRUE(plugin.Loaded());
+    EXPECT_EQ(plugin.DriverStatus(),
+              (PluginStatus{kDriverFailed, "the mailslot \\\\.\\mailslot\\KestrumExample is taken"}));
+    EXPECT_FALSE(plugin.InitCatchDu());
+  }
+  CloseHandle(taken);
 }

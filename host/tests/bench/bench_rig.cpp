@@ -1,5 +1,6 @@
 #include "host/tests/bench/bench_rig.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -34,6 +35,44 @@ std::vector<Arrival> Arrivals(const std::string& logPath) {
     if (key >= kFirstKey && key < kFirstKey + kTags) arrivals.push_back({time, key - kFirstKey});
   }
   return arrivals;
+}
+
+Tally TallyArrivals(const std::vector<int64_t>& sent, const std::vector<Arrival>& arrived) {
+  Tally tally;
+  tally.Sent = static_cast<int>(sent.size());
+  size_t next = 0;
+  for (const Arrival& arrival : arrived) {
+    size_t k = next;
+    while (k < sent.size() && static_cast<int>(k % kTags) != arrival.Tag) ++k;
+    if (k == sent.size() || sent[k] > arrival.Time) {
+      ++tally.Duplicated;
+      continue;
+    }
+    tally.DelaysMs.push_back(Milliseconds(arrival.Time - sent[k]));
+    next = k + 1;
+  }
+  tally.Lost = tally.Sent - static_cast<int>(tally.DelaysMs.size());
+  return tally;
+}
+
+std::vector<Arrival> ArrivalsOnceSettled(const std::string& logPath, size_t before, size_t expected, unsigned waitMs,
+                                         unsigned quietMs) {
+  WaitUntil([&] { return Arrivals(logPath).size() >= before + expected; }, waitMs);
+  size_t count = Arrivals(logPath).size();
+  // Until a whole quiet period passes without a new arrival (bounded too).
+  for (int round = 0; round < 10; ++round) {
+    if (!WaitUntil([&] { return Arrivals(logPath).size() != count; }, quietMs)) break;
+    count = Arrivals(logPath).size();
+  }
+  std::vector<Arrival> arrived = Arrivals(logPath);
+  arrived.erase(arrived.begin(), arrived.begin() + static_cast<std::ptrdiff_t>(std::min(before, arrived.size())));
+  return arrived;
+}
+
+double NearestRankPercentile(const std::vector<double>& sorted, int percent) {
+  if (sorted.empty()) return 0;
+  const size_t rank = (sorted.size() * static_cast<size_t>(percent) + 99) / 100;  // ceil
+  return sorted[std::max<size_t>(rank, 1) - 1];
 }
 
 LircdPresser::LircdPresser() {
@@ -135,7 +174,9 @@ bool WarmUp(const std::string& logPath, const std::function<bool(int tag)>& pres
   for (int attempt = 0; attempt < 50; ++attempt) {
     if (!press(0)) return false;
     if (WaitUntil([&] { return Arrivals(logPath).size() > before; }, 200)) {
-      Sleep(500);
+      // The other warm-up presses still on their way come in before anything
+      // is counted: until none has come for half a second.
+      ArrivalsOnceSettled(logPath, before, 0, 0, 500);
       return true;
     }
   }

@@ -42,6 +42,30 @@ double Milliseconds(int64_t ticks);
 // path, and the tag of its press.
 std::vector<Arrival> Arrivals(const std::string& logPath);
 
+// What became of a run of presses: press k has tag k % kTags and was sent
+// at sent[k]. Presses cannot overtake each other, so an arrival belongs to
+// the first press of its tag after the last one paired, if that was sent
+// before the arrival; the presses passed over on the way were lost, and an
+// arrival no press accounts for is a duplicate. Only ten presses lost in a
+// row could pair an arrival with the wrong press.
+struct Tally {
+  int Sent = 0;
+  int Lost = 0;
+  int Duplicated = 0;
+  std::vector<double> DelaysMs;  // of the paired arrivals, in the order they came
+};
+Tally TallyArrivals(const std::vector<int64_t>& sent, const std::vector<Arrival>& arrived);
+
+// The arrivals after the first before of the log once expected more have
+// come (or waitMs has passed), and then none for quietMs: a duplicate comes
+// right behind its press.
+std::vector<Arrival> ArrivalsOnceSettled(const std::string& logPath, size_t before, size_t expected,
+                                         unsigned waitMs = 15000, unsigned quietMs = 1000);
+
+// The value at rank ceil(p/100 * n) of the sorted samples (the nearest-rank
+// percentile): of 200 samples p99 is the 198th; 0 without samples.
+double NearestRankPercentile(const std::vector<double>& sorted, int percent);
+
 // A client of lircd that sends what irsend sends: "SIMULATE <line>".
 class LircdPresser {
  public:

@@ -29,6 +29,11 @@
 // counter (shared by all processes) when each key-down arrived. The presses
 // cycle through ten buttons, each sending a key of its own, so that every
 // arrival is paired with the press it came from, lost presses or not.
+// Kestrum and its floors take turns in blocks (each block a fresh start of
+// each), so that a slow spell of the machine falls on both; the table gives
+// the figures over all blocks and the spread of the blocks' medians. p99 is
+// the nearest-rank percentile of the samples counted in column n.
+// It exits 1 when Kestrum lost or duplicated a press, or ended during a run.
 //   key_latency_bench <presses per rate> [<lircd remote description, as a
 //   Windows path>: also the lircd path, which needs lircd running]
 #include <winsock2.h>
@@ -57,17 +62,15 @@ using namespace bench_rig;
 namespace {
 
 constexpr int kRates[] = {10, 50};
+constexpr int kBlocks = 4;
 using Press = std::function<bool(int tag)>;
+// One start of a contender (Kestrum or a floor): a run at each rate.
+using Measure = std::function<bool(int presses, std::vector<Tally>& perRate)>;
 
-struct Figures {
-  int Sent = 0;
-  int Arrived = 0;  // arrivals paired with a press
-  int Unpaired = 0;  // arrivals that no press accounts for
-  double Median = 0;
-  double P99 = 0;
-};
+// Set once Kestrum is found gone after a run: the benchmark then fails.
+bool kestrumEnded = false;
 
-Figures RunAtRate(const std::string& logPath, int presses, int perSecond, const Press& press) {
+Tally RunAtRate(const std::string& logPath, int presses, int perSecond, const Press& press) {
   const size_t before = Arrivals(logPath).size();
   LARGE_INTEGER frequency;
   QueryPerformanceFrequency(&frequency);
@@ -79,34 +82,7 @@ Figures RunAtRate(const std::string& logPath, int presses, int perSecond, const 
     sent.push_back(Now());
     press(i % kTags);
   }
-  Sleep(2000);
-  std::vector<Arrival> arrived = Arrivals(logPath);
-  arrived.erase(arrived.begin(), arrived.begin() + static_cast<std::ptrdiff_t>(std::min(before, arrived.size())));
-  // Presses cannot overtake each other, so an arrival belongs to the first
-  // press with its tag after the last one paired, if that was sent before
-  // the arrival; the presses passed over on the way were lost. Only ten
-  // presses lost in a row could pair an arrival with the wrong press.
-  Figures figures;
-  std::vector<double> delays;
-  size_t next = 0;
-  for (const Arrival& arrival : arrived) {
-    size_t k = next;
-    while (k < sent.size() && static_cast<int>(k % kTags) != arrival.Tag) ++k;
-    if (k == sent.size() || sent[k] > arrival.Time) {
-      ++figures.Unpaired;
-      continue;
-    }
-    delays.push_back(Milliseconds(arrival.Time - sent[k]));
-    next = k + 1;
-  }
-  std::sort(delays.begin(), delays.end());
-  figures.Sent = presses;
-  figures.Arrived = static_cast<int>(delays.size());
-  if (!delays.empty()) {
-    figures.Median = delays[delays.size() / 2];
-    figures.P99 = delays[std::min(delays.size() - 1, delays.size() * 99 / 100)];
-  }
-  return figures;
+  return TallyArrivals(sent, ArrivalsOnceSettled(logPath, before, sent.size()));
 }
 
 // A process started for the floor's measurement, ended with it.
@@ -137,53 +113,143 @@ class Started {
 // Kestrum with the receiver set up by addReceiver, its one entry the key
 // logger with the bench keys on their buttons, started by the remote.
 bool MeasureKestrum(int presses, const std::function<void(KestrumFolder&)>& addReceiver, const Press& press,
-                    std::vector<Figures>& figures) {
+                    std::vector<Tally>& perRate) {
   KestrumFolder folder;
   const std::string logger = folder.AddProgram("key_logger", "apps\\logger.exe");
   addReceiver(folder);
   KestrumProcess kestrum(folder);
   const std::string log = StartLoggerThroughMenu(kestrum, logger);
   if (log.empty() || !WarmUp(log, press)) return false;
-  for (int rate : kRates) figures.push_back(RunAtRate(log, presses, rate, press));
+  for (int rate : kRates) perRate.push_back(RunAtRate(log, presses, rate, press));
   CloseLoggers();
+  if (!kestrum.Running()) {
+    std::fprintf(stderr, "Kestrum ended during the run (exit code %lu)\n", kestrum.ExitCode());
+    kestrumEnded = true;
+    return false;
+  }
   return true;
 }
 
 // The floor: the key logger started directly, and the relay in mode.
-bool MeasureFloor(int presses, const char* mode, const Press& press, std::vector<Figures>& figures,
+bool MeasureFloor(int presses, const char* mode, const Press& press, std::vector<Tally>& perRate,
                   int keyBase = kFirstKey - kFirstCode, const std::string& moreArguments = "") {
   KestrumFolder folder;
   const std::string logger = folder.AddProgram("key_logger", "apps\\logger.exe");
   Started program("\"" + logger + "\"");
   const std::string log = logger + ".log";
   if (!LoggerReady(log)) return false;
-  Sleep(500);
   Started relay("\"" + TestPluginDir() + "\\key_relay_floor.exe\" " + mode + " " +
                 std::to_string(keyBase) + moreArguments);
   if (!relay.Running() || !WarmUp(log, press)) return false;
-  for (int rate : kRates) figures.push_back(RunAtRate(log, presses, rate, press));
+  for (int rate : kRates) perRate.push_back(RunAtRate(log, presses, rate, press));
   CloseLoggers();
   return true;
 }
 
-void Report(const char* path, const char* measuredName, const std::vector<Figures>& measured, const char* floorName,
-            const std::vector<Figures>& floor) {
-  for (size_t i = 0; i < std::size(kRates); ++i) {
-    const Figures& k = measured[i];
-    const Figures& f = floor[i];
-    std::printf("| %-9s | %2d/s | %-16s | %7.2f | %7.2f | %d | %-16s | %7.2f | %7.2f | %d | %5.2f | %5.2f |\n", path,
-                kRates[i], measuredName, k.Median, k.P99, k.Sent - k.Arrived, floorName, f.Median, f.P99, f.Sent - f.Arrived,
-                f.Median > 0 ? k.Median / f.Median : 0.0, f.P99 > 0 ? k.P99 / f.P99 : 0.0);
-  }
-  for (const std::vector<Figures>* run : {&measured, &floor}) {
-    for (size_t i = 0; i < run->size(); ++i) {
-      if ((*run)[i].Unpaired > 0) {
-        std::fprintf(stderr, "%s, %d/s, %s: %d arrivals matched no press\n", path, kRates[i],
-                     run == &measured ? measuredName : floorName, (*run)[i].Unpaired);
+// A contender's figures at one rate over all its blocks.
+struct Summary {
+  std::vector<double> Delays;  // sorted once complete
+  int Sent = 0;
+  int Lost = 0;
+  int Duplicated = 0;
+  std::vector<double> BlockMedians;
+};
+
+struct Contender {
+  std::string Name;
+  Measure Run;
+  std::vector<Summary> PerRate = std::vector<Summary>(std::size(kRates));
+};
+
+// Each contender in turn, block after block; false when one could not be
+// measured.
+bool MeasureInBlocks(int presses, std::vector<Contender>& contenders) {
+  const int perBlock = std::max(1, presses / kBlocks);
+  for (int block = 0; block < kBlocks; ++block) {
+    for (Contender& contender : contenders) {
+      std::vector<Tally> perRate;
+      if (!contender.Run(perBlock, perRate) || perRate.size() != std::size(kRates)) {
+        std::fprintf(stderr, "%s could not be measured in block %d\n", contender.Name.c_str(), block + 1);
+        return false;
+      }
+      for (size_t i = 0; i < perRate.size(); ++i) {
+        Summary& summary = contender.PerRate[i];
+        Tally& tally = perRate[i];
+        summary.Sent += tally.Sent;
+        summary.Lost += tally.Lost;
+        summary.Duplicated += tally.Duplicated;
+        std::sort(tally.DelaysMs.begin(), tally.DelaysMs.end());
+        if (!tally.DelaysMs.empty()) summary.BlockMedians.push_back(NearestRankPercentile(tally.DelaysMs, 50));
+        summary.Delays.insert(summary.Delays.end(), tally.DelaysMs.begin(), tally.DelaysMs.end());
       }
     }
   }
+  for (Contender& contender : contenders) {
+    for (Summary& summary : contender.PerRate) std::sort(summary.Delays.begin(), summary.Delays.end());
+  }
+  return true;
+}
+
+std::string Spread(const std::vector<double>& medians) {
+  if (medians.empty()) return "-";
+  const auto [low, high] = std::minmax_element(medians.begin(), medians.end());
+  char text[48];
+  std::snprintf(text, sizeof text, "%.2f-%.2f", *low, *high);
+  return text;
+}
+
+void PrintHeader() {
+  std::printf("| path | rate | measured | n | median | p99 | max | lost | dup | block medians |"
+              " floor | n | median | p99 | max | lost | dup | block medians | ratio median | ratio p99 |\n");
+  std::printf("|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|\n");
+}
+
+// One line per rate: the measured contender beside the floor.
+void Report(const char* path, const Contender& measured, const Contender& floor) {
+  for (size_t i = 0; i < std::size(kRates); ++i) {
+    std::printf("| %s | %d/s ", path, kRates[i]);
+    double medians[2] = {}, p99s[2] = {};
+    int which = 0;
+    for (const Contender* contender : {&measured, &floor}) {
+      const Summary& s = contender->PerRate[i];
+      medians[which] = NearestRankPercentile(s.Delays, 50);
+      p99s[which] = NearestRankPercentile(s.Delays, 99);
+      std::printf("| %s | %zu | %.2f | %.2f | %.2f | %d | %d | %s ", contender->Name.c_str(), s.Delays.size(),
+                  medians[which], p99s[which], s.Delays.empty() ? 0.0 : s.Delays.back(), s.Lost, s.Duplicated,
+                  Spread(s.BlockMedians).c_str());
+      ++which;
+    }
+    std::printf("| %.2f | %.2f |\n", medians[1] > 0 ? medians[0] / medians[1] : 0.0,
+                p99s[1] > 0 ? p99s[0] / p99s[1] : 0.0);
+  }
   std::fflush(stdout);
+}
+
+// Whether Kestrum lost or duplicated a press on this path.
+bool KestrumFaulted(const char* path, const Contender& kestrum) {
+  bool faulted = false;
+  for (size_t i = 0; i < std::size(kRates); ++i) {
+    const Summary& s = kestrum.PerRate[i];
+    if (s.Lost > 0 || s.Duplicated > 0) {
+      std::fprintf(stderr, "%s, %d/s: Kestrum lost %d and duplicated %d of %d presses\n", path, kRates[i], s.Lost,
+                   s.Duplicated, s.Sent);
+      faulted = true;
+    }
+  }
+  return faulted;
+}
+
+// Measures the path's contenders (Kestrum first) in blocks and reports
+// Kestrum beside each floor; false when the path failed.
+bool MeasurePath(const char* path, int presses, std::vector<Contender> contenders) {
+  if (!MeasureInBlocks(presses, contenders)) {
+    std::fprintf(stderr, "the %s path could not be measured\n", path);
+    return false;
+  }
+  for (size_t i = 1; i < contenders.size(); ++i) Report(path, contenders[0], contenders[i]);
+  // How much of the gap to the plain client the broadcast alone makes.
+  if (contenders.size() == 4) Report(path, contenders[3], contenders[1]);
+  return !KestrumFaulted(path, contenders[0]);
 }
 
 // A remote's key: F13 onwards, which the HID remote plug-in's buttons F13
@@ -264,7 +330,7 @@ std::string PairingCode(KestrumProcess& kestrum, HWND& pairing) {
 
 // Kestrum with the phone remote; the bench's phone pairs, shows the menu
 // and starts the logger with its own Menu and OK.
-bool MeasurePhoneKestrum(int presses, std::vector<Figures>& figures) {
+bool MeasurePhoneKestrum(int presses, std::vector<Tally>& perRate) {
   KestrumFolder folder;
   const std::string logger = folder.AddProgram("key_logger", "apps\\logger.exe");
   const uint16_t port = PhonePort(0);
@@ -289,8 +355,13 @@ bool MeasurePhoneKestrum(int presses, std::vector<Figures>& figures) {
   const std::string log = logger + ".log";
   const Press press = [&](int tag) { return phone.Press(tag); };
   if (!LoggerReady(log) || !WarmUp(log, press)) return false;
-  for (int rate : kRates) figures.push_back(RunAtRate(log, presses, rate, press));
+  for (int rate : kRates) perRate.push_back(RunAtRate(log, presses, rate, press));
   CloseLoggers();
+  if (!kestrum.Running()) {
+    std::fprintf(stderr, "Kestrum ended during the run (exit code %lu)\n", kestrum.ExitCode());
+    kestrumEnded = true;
+    return false;
+  }
   return true;
 }
 
@@ -299,29 +370,24 @@ bool MeasurePhoneKestrum(int presses, std::vector<Figures>& figures) {
 int main(int argc, char** argv) {
   const int presses = argc > 1 ? std::max(1, std::atoi(argv[1])) : 200;
   const std::string lircdConf = argc > 2 ? argv[2] : "";
-  std::printf("%d presses per rate; delays in ms from the press to the key-down at the program\n", presses);
-  std::printf("| path      | rate | measured | median | p99 | lost | floor | floor median | floor p99 | floor lost |"
-              " ratio median | ratio p99 |\n");
+  std::printf("%d presses per rate in %d blocks; delays in ms from the press to the key-down at the program\n",
+              presses, kBlocks);
+  PrintHeader();
   std::fflush(stdout);
-  int status = 0;
+  bool ok = true;
 
   const Press broadcast = [](int tag) {
     PressButton(static_cast<uint32_t>(kFirstCode + tag));
     return true;
   };
-  std::vector<Figures> kestrum, floor;
   const auto alpha = [](KestrumFolder& folder) {
     folder.AddPlugin("plugin_alpha");
     folder.StoreMenuButtons("Alpha");
     folder.Write("Drivers\\Alpha\\DuMenu.ini", BenchEntry(folder));
   };
-  if (MeasureKestrum(presses, alpha, broadcast, kestrum) && MeasureFloor(presses, "broadcast", broadcast, floor)) {
-    Report("broadcast", "Kestrum", kestrum, "relay", floor);
-  } else {
-    std::fprintf(stderr, "the broadcast path could not be measured\n");
-    status = 1;
-  }
-  std::fflush(stdout);
+  ok &= MeasurePath("broadcast", presses,
+                    {{"Kestrum", [&](int n, std::vector<Tally>& r) { return MeasureKestrum(n, alpha, broadcast, r); }},
+                     {"relay", [&](int n, std::vector<Tally>& r) { return MeasureFloor(n, "broadcast", broadcast, r); }}});
 
   // The HID remote plug-in's test build; the menu's buttons are its buttons
   // 35, 33, 34 and 28, whose codes are their indices.
@@ -332,31 +398,22 @@ int main(int argc, char** argv) {
     folder.StoreMenuButtons("HID remote");
     folder.Write("Drivers\\HID remote\\DuMenu.ini", BenchEntry(folder, kF13));
   };
-  kestrum.clear();
-  floor.clear();
-  if (MeasureKestrum(presses, hidRemote, TypeOnRemote, kestrum) &&
-      MeasureFloor(presses, "raw-input", TypeOnRemote, floor, kFirstKey - VK_F13)) {
-    Report("hid", "Kestrum", kestrum, "raw-input relay", floor);
-  } else {
-    std::fprintf(stderr, "the HID path could not be measured\n");
-    status = 1;
-  }
-  std::fflush(stdout);
+  ok &= MeasurePath(
+      "hid", presses,
+      {{"Kestrum", [&](int n, std::vector<Tally>& r) { return MeasureKestrum(n, hidRemote, TypeOnRemote, r); }},
+       {"raw-input relay", [&](int n, std::vector<Tally>& r) {
+          return MeasureFloor(n, "raw-input", TypeOnRemote, r, kFirstKey - VK_F13);
+        }}});
 
-  kestrum.clear();
-  floor.clear();
-  {
-    PhonePage relayClient(PhonePort(1));
-    const Press relayPress = [&](int tag) { return relayClient.Press(tag); };
-    if (MeasurePhoneKestrum(presses, kestrum) &&
-        MeasureFloor(presses, "phone", relayPress, floor, kFirstKey - kFirstCode, " " + std::to_string(PhonePort(1)))) {
-      Report("phone", "Kestrum", kestrum, "websocket relay", floor);
-    } else {
-      std::fprintf(stderr, "the phone path could not be measured\n");
-      status = 1;
-    }
-  }
-  std::fflush(stdout);
+  // Each block's relay is a new server: a new page connects to it.
+  ok &= MeasurePath("phone", presses,
+                    {{"Kestrum", [&](int n, std::vector<Tally>& r) { return MeasurePhoneKestrum(n, r); }},
+                     {"websocket relay", [&](int n, std::vector<Tally>& r) {
+                        PhonePage relayClient(PhonePort(1));
+                        const Press relayPress = [&](int tag) { return relayClient.Press(tag); };
+                        return MeasureFloor(n, "phone", relayPress, r, kFirstKey - kFirstCode,
+                                            " " + std::to_string(PhonePort(1)));
+                      }}});
 
   if (!lircdConf.empty()) {
     LircdPresser lircd;
@@ -364,22 +421,21 @@ int main(int argc, char** argv) {
     ScopedRegistryKey lirc(HKEY_LOCAL_MACHINE, "Software\\Lirc");
     lirc.SetText("conf", lircdConf);
     const auto lircLink = [](KestrumFolder& folder) { UseLircLinkWithBenchEntry(folder); };
-    kestrum.clear();
-    floor.clear();
-    std::vector<Figures> floorWithHops, floorWithBroadcast;
-    if (lircd.Connected() && MeasureKestrum(presses, lircLink, simulate, kestrum) &&
-        MeasureFloor(presses, "lircd", simulate, floor) &&
-        MeasureFloor(presses, "lircd-notified", simulate, floorWithHops) &&
-        MeasureFloor(presses, "lircd-broadcast", simulate, floorWithBroadcast)) {
-      Report("lircd", "Kestrum", kestrum, "client", floor);
-      Report("lircd", "Kestrum", kestrum, "client+hops", floorWithHops);
-      Report("lircd", "Kestrum", kestrum, "client+broadcast", floorWithBroadcast);
-      // How much of the gap to the plain client the broadcast alone makes.
-      Report("lircd", "client+broadcast", floorWithBroadcast, "client", floor);
-    } else {
+    const auto floorOf = [&](const char* mode) {
+      return [&simulate, mode](int n, std::vector<Tally>& r) { return MeasureFloor(n, mode, simulate, r); };
+    };
+    if (!lircd.Connected()) {
       std::fprintf(stderr, "the lircd path could not be measured (is lircd listening on 127.0.0.1:8765?)\n");
-      status = 1;
+      ok = false;
+    } else {
+      ok &= MeasurePath(
+          "lircd", presses,
+          {{"Kestrum", [&](int n, std::vector<Tally>& r) { return MeasureKestrum(n, lircLink, simulate, r); }},
+           {"client", floorOf("lircd")},
+           {"client+hops", floorOf("lircd-notified")},
+           {"client+broadcast", floorOf("lircd-broadcast")}});
     }
   }
-  return status;
+  if (kestrumEnded) std::fprintf(stderr, "FAILED: Kestrum ended during a run\n");
+  return ok && !kestrumEnded ? 0 : 1;
 }

@@ -1,6 +1,7 @@
 // lircd killed (SIGKILL) and started again, over and over, while presses
-// keep coming: after each restart, how long until a press reaches the
-// program that Kestrum started through LircLink. Not a test: run it with
+// keep coming: after each kill, how long until a press reaches the program
+// that Kestrum started through LircLink again (lircd's start, LircLink's
+// reconnection and the first press through included). Not a test: run it with
 // scripts/lircd-storm.sh, which owns lircd and kills and starts it on this
 // program's requests.
 //   lircd_storm <restarts> <lircd remote description, as a Windows path>
@@ -57,22 +58,24 @@ int main(int argc, char** argv) {
   for (int r = 0; r < restarts; ++r) {
     // A few presses through the live server first, then the crash.
     for (int i = 0; i < 5; ++i, Sleep(kPressEveryMs)) press(tag++ % kTags);
+    // Every arrival from here on came after the kill: lircd's pipe to
+    // LircLink is gone with it.
+    const size_t before = ArrivalsOnceSettled(log, 0, 0, 0, 200).size();
+    const int64_t killed = Now();
     if (!server.Server("kill") || !server.Server("start")) {
       std::fprintf(stderr, "lircd_storm: lircd could not be restarted\n");
       break;
     }
-    const int64_t restarted = Now();
-    const size_t before = Arrivals(log).size();
     bool resumed = false;
     // The presser's own connection died with lircd: it connects again, and
     // presses go on until one reaches the program.
-    while (Seconds(Now() - restarted) < kGiveUpSeconds) {
+    while (Seconds(Now() - killed) < kGiveUpSeconds) {
       if (!presser.Connected()) presser.Reconnect();
       press(tag++ % kTags);
       Sleep(kPressEveryMs);
       const std::vector<Arrival> arrivals = Arrivals(log);
       if (arrivals.size() > before) {
-        resumedAfter.push_back(Seconds(arrivals[before].Time - restarted));
+        resumedAfter.push_back(Seconds(arrivals[before].Time - killed));
         resumed = true;
         break;
       }

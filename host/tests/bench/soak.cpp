@@ -3,9 +3,14 @@
 // GDI objects and memory sampled as it goes. Not a test: run it with
 // scripts/soak.sh, which owns lircd.
 //   soak <presses> <lircd remote description, as a Windows path> [per second]
+//        [--drop-press=K]
+// --drop-press leaves press K unsent while counting it as sent: a run that
+// must report one press lost, to check the check.
 // Memory is the working set; -1 in a sample means the system could not tell.
 // Its last line:
 //   soak: N presses, L lost, D duplicated, handles A->B, user A->B, gdi A->B, memory A->B KiB
+// It exits 1 when a press was lost or duplicated, a press could not be
+// handed to lircd, or Kestrum is no longer running at the end.
 #include <winsock2.h>
 #include <windows.h>
 
@@ -66,20 +71,29 @@ void PrintSample(int pressed, const Sample& s) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 3) {
-    std::fprintf(stderr, "usage: soak <presses> <lircd remote description> [per second]\n");
+  std::vector<std::string> arguments;
+  int dropPress = -1;
+  for (int i = 1; i < argc; ++i) {
+    const std::string argument = argv[i];
+    if (argument.rfind("--drop-press=", 0) == 0) {
+      dropPress = std::atoi(argument.c_str() + 13);
+    } else {
+      arguments.push_back(argument);
+    }
+  }
+  if (arguments.size() < 2) {
+    std::fprintf(stderr, "usage: soak <presses> <lircd remote description> [per second] [--drop-press=K]\n");
     return 2;
   }
-  const int presses = std::max(1, std::atoi(argv[1]));
-  const int perSecond = argc > 3 ? std::max(1, std::atoi(argv[3])) : 50;
-  LircdKeyRig rig(argv[2]);
+  const int presses = std::max(1, std::atoi(arguments[0].c_str()));
+  const int perSecond = arguments.size() > 2 ? std::max(1, std::atoi(arguments[2].c_str())) : 50;
+  LircdKeyRig rig(arguments[1]);
   if (!rig.Ready()) {
     std::fprintf(stderr, "soak: Kestrum, the logger or lircd did not come up\n");
     return 1;
   }
   const std::string& log = rig.Log();
   KestrumProcess& kestrum = rig.Kestrum();
-  const auto press = [&](int tag) { return rig.Press(tag); };
   const size_t warmUpArrivals = Arrivals(log).size();
   const Sample first = SampleOf(kestrum.Handle());
   PrintSample(0, first);
@@ -94,34 +108,19 @@ int main(int argc, char** argv) {
     const int64_t due = start + frequency.QuadPart * i / perSecond;
     while (Now() < due) Sleep(1);
     sent.push_back(Now());
-    if (!press(i % kTags)) ++failedSends;
+    if (i != dropPress && !rig.Press(i % kTags)) ++failedSends;
     if ((i + 1) % kSampleEvery == 0) PrintSample(i + 1, SampleOf(kestrum.Handle()));
   }
-  Sleep(3000);
+  const std::vector<Arrival> arrived = ArrivalsOnceSettled(log, warmUpArrivals, sent.size());
   const Sample last = SampleOf(kestrum.Handle());
-
-  // Presses cannot overtake each other: an arrival belongs to the first
-  // press of its tag after the last one paired; presses passed over were
-  // lost, arrivals no press accounts for are duplicates.
-  std::vector<Arrival> arrived = Arrivals(log);
-  arrived.erase(arrived.begin(), arrived.begin() + static_cast<std::ptrdiff_t>(std::min(warmUpArrivals, arrived.size())));
-  int paired = 0, duplicated = 0;
-  size_t next = 0;
-  for (const Arrival& arrival : arrived) {
-    size_t k = next;
-    while (k < sent.size() && static_cast<int>(k % kTags) != arrival.Tag) ++k;
-    if (k == sent.size() || sent[k] > arrival.Time) {
-      ++duplicated;
-      continue;
-    }
-    ++paired;
-    next = k + 1;
-  }
+  const bool running = kestrum.Running();
+  const Tally tally = TallyArrivals(sent, arrived);
   CloseLoggers();
   if (failedSends > 0) std::printf("%d presses could not be handed to lircd\n", failedSends);
-  std::printf("soak: %d presses, %d lost, %d duplicated, %s, %s, %s, %s\n", presses, presses - paired, duplicated,
+  if (!running) std::printf("Kestrum is no longer running (exit code %lu)\n", kestrum.ExitCode());
+  std::printf("soak: %d presses, %d lost, %d duplicated, %s, %s, %s, %s\n", presses, tally.Lost, tally.Duplicated,
               Change("handles", first.Handles, last.Handles).c_str(), Change("user", first.User, last.User).c_str(),
               Change("gdi", first.Gdi, last.Gdi).c_str(),
               Change("memory", first.MemoryKiB, last.MemoryKiB, " KiB").c_str());
-  return 0;
+  return tally.Lost == 0 && tally.Duplicated == 0 && failedSends == 0 && running ? 0 : 1;
 }

@@ -4,7 +4,9 @@
 # 127.0.0.1:8765, then those of WITHOUT_FILTER (none when it is empty) with
 # no server.
 #   with_lircd.sh WINE_EXEC TEST_EXE REMOTE_CONF [WITH_FILTER [WITHOUT_FILTER]]
-# The filters are --gtest_filter patterns; by default LircLink's own suites.
+# The filters are --gtest_filter patterns; by default LircLink's suites that
+# need the server, then every other case of the binary, so that no case falls
+# between the two. A run whose filter selects no case fails (the tests' main).
 # The Windows test sends requests by dropping files into the folder named by
 # KESTRUM_LIRC_PRESSES (see lircd_serve_requests in lircd-session.sh).
 set -uo pipefail
@@ -13,7 +15,7 @@ wine_exec=$1
 test_exe=$2
 conf=$3
 with_filter=${4-LircLinkWithServer*.*}
-without_filter=${5-LircLinkWithoutServer.*}
+without_filter=${5--LircLinkWithServer*.*}
 # shellcheck source=../lircd-session.sh
 . "$here/../lircd-session.sh"
 

@@ -87,6 +87,7 @@ TEST(Studio203Link, ConstantExportsAnswerWithoutAReceiver) {
   EXPECT_EQ(plugin.ButtonName(36), "");
   EXPECT_EQ(plugin.ButtonOrder(-1), -1);
   EXPECT_FALSE(plugin.InitCatchDu());
+  EXPECT_EQ(plugin.DriverStatus(), (PluginStatus{kDriverFailed, "AverTV2K.dll or Avertv32.dll not found"}));
 }
 
 TEST(Studio203Link, TriesItsFourLibraryNamesInOrder) {
@@ -193,11 +194,16 @@ TEST(Studio203Link, EachFailedStartUpLeavesItNotReady) {
     const char* build;
     int32_t hwInitResult;
     bool initCalled;
+    PluginStatus status;
   };
+  const PluginStatus incomplete{kDriverFailed, "the AVerTV library is incomplete"};
   const Case cases[] = {
-      {"avertv_without_AVER_GetRemoteData.dll", 1, false}, {"avertv_without_AVER_GetRemoteFlag.dll", 1, false},
-      {"avertv_without_AVER_SetRemoteFlag.dll", 1, false}, {"avertv_without_AVER_HWInit.dll", 1, false},
-      {"avertv_without_AVER_Free.dll", 1, false},          {"AverTV2K.dll", 0, true},
+      {"avertv_without_AVER_GetRemoteData.dll", 1, false, incomplete},
+      {"avertv_without_AVER_GetRemoteFlag.dll", 1, false, incomplete},
+      {"avertv_without_AVER_SetRemoteFlag.dll", 1, false, incomplete},
+      {"avertv_without_AVER_HWInit.dll", 1, false, incomplete},
+      {"avertv_without_AVER_Free.dll", 1, false, incomplete},
+      {"AverTV2K.dll", 0, true, {kDriverNoReceiver, "no AverTV Studio 203 card"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.build);
@@ -212,6 +218,7 @@ TEST(Studio203Link, EachFailedStartUpLeavesItNotReady) {
       EXPECT_EQ(plugin.DriverName(), "AverTV Studio 203");
       EXPECT_EQ(plugin.ButtonsCount(), 36);
       EXPECT_EQ(plugin.ButtonOrder(30), 35);
+      EXPECT_EQ(plugin.DriverStatus(), c.status);
     }
     const std::vector<std::string> calls = surroundings.script.Calls();
     EXPECT_EQ(CountCallsStartingWith(calls, "AVER_HWInit"), c.initCalled ? 1u : 0u);
@@ -228,6 +235,7 @@ TEST(Studio203Link, EveryPollSetsBit0OfTheRemoteFlagsAndPostsTheButton) {
   surroundings.MakeReady();
   DuMessageCollector collector;
   LoadedPlugin plugin(PluginPath());
+  EXPECT_EQ(plugin.DriverStatus(), (PluginStatus{kDriverReady, ""}));
 
   struct Case {
     uint32_t raw;

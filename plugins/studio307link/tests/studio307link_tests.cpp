@@ -82,6 +82,7 @@ TEST(Studio307Link, ConstantExportsAnswerWithoutAReceiver) {
   ASSERT_TRUE(plugin.Loaded());
   ExpectConstantExports(plugin);
   EXPECT_FALSE(plugin.InitCatchDu());
+  EXPECT_EQ(plugin.DriverStatus(), (PluginStatus{kDriverFailed, "AverTV.ini not found"}));
 }
 
 struct FailureCase {
@@ -90,61 +91,64 @@ struct FailureCase {
   // Whether the stand-in got far enough that AVER_Free runs at unload.
   bool freedAtUnload;
   bool initCalled;
+  PluginStatus status;
 };
 
 TEST(Studio307Link, EachFailedStartUpLeavesItNotReady) {
+  const PluginStatus incomplete{kDriverFailed, "averapi.dll is incomplete"};
+  const PluginStatus noDevice{kDriverNoReceiver, "no capture device \"" + std::string(kCardName) + "\""};
   const FailureCase cases[] = {
       {"no AverTV.ini",
-       [](Surroundings& s) { s.AddDevice("Kestrum test card", std::string(kCardName), kSmartTeeClass); }, false, false},
+       [](Surroundings& s) { s.AddDevice("Kestrum test card", std::string(kCardName), kSmartTeeClass); }, false, false, {kDriverFailed, "AverTV.ini not found"}},
       {"AverTV.ini is a folder",
        [](Surroundings& s) {
          s.AddDevice("Kestrum test card", std::string(kCardName), kSmartTeeClass);
          CreateDirectoryA(WindowsFolderPath("AverTV.ini").c_str(), nullptr);
        },
-       false, false},
+       false, false, {kDriverFailed, "AverTV.ini not found"}},
       {"no averapi.dll in Path",
        [](Surroundings& s) {
          s.WriteSettings(s.EmptyFolder(), kCardName);
          s.AddDevice("Kestrum test card", std::string(kCardName), kSmartTeeClass);
        },
-       false, false},
+       false, false, {kDriverFailed, "averapi.dll not found"}},
       {"AVER_GetRemoteData missing",
        [](Surroundings& s) {
          s.WriteSettings(s.StandInCopy("averapi_without_AVER_GetRemoteData.dll"), kCardName);
          s.AddDevice("Kestrum test card", std::string(kCardName), kSmartTeeClass);
        },
-       false, false},
+       false, false, incomplete},
       {"AVER_HWInit missing",
        [](Surroundings& s) {
          s.WriteSettings(s.StandInCopy("averapi_without_AVER_HWInit.dll"), kCardName);
          s.AddDevice("Kestrum test card", std::string(kCardName), kSmartTeeClass);
        },
-       false, false},
+       false, false, incomplete},
       {"AVER_Free missing",
        [](Surroundings& s) {
          s.WriteSettings(s.StandInCopy("averapi_without_AVER_Free.dll"), kCardName);
          s.AddDevice("Kestrum test card", std::string(kCardName), kSmartTeeClass);
        },
-       false, false},
+       false, false, incomplete},
       {"no capture device of that name",
        [](Surroundings& s) {
          s.WriteSettings(StandInFolder(), kCardName);
          s.AddDevice("Kestrum other card", std::string("Another Capture"), kSmartTeeClass);
        },
-       true, false},
+       true, false, noDevice},
       {"the device does not bind to a filter",
        [](Surroundings& s) {
          s.WriteSettings(StandInFolder(), kCardName);
          s.AddDevice("Kestrum test card", std::string(kCardName), kUnregisteredClass);
        },
-       true, false},
+       true, false, noDevice},
       {"AVER_HWInit refuses",
        [](Surroundings& s) {
          s.WriteSettings(StandInFolder(), kCardName);
          s.AddDevice("Kestrum test card", std::string(kCardName), kSmartTeeClass);
          s.script.SetHwInitResult(1);
        },
-       true, true},
+       true, true, {kDriverNoReceiver, "the card did not start"}},
   };
   for (const FailureCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -156,6 +160,7 @@ TEST(Studio307Link, EachFailedStartUpLeavesItNotReady) {
       EXPECT_FALSE(plugin.InitCatchDu());
       EXPECT_FALSE(plugin.InitCatchDu()) << "not ready stays not ready";
       ExpectConstantExports(plugin);
+      EXPECT_EQ(plugin.DriverStatus(), c.status);
     }
     const std::vector<std::string> calls = surroundings.script.Calls();
     EXPECT_EQ(CountCallsStartingWith(calls, "AVER_HWInit"), c.initCalled ? 1u : 0u);
@@ -251,6 +256,7 @@ TEST(Studio307Link, EachPollPostsTheCodeOfTheReportedButton) {
   LoadedPlugin plugin(PluginPath());
   ASSERT_TRUE(plugin.InitCatchDu());  // the first poll: no word queued yet
   EXPECT_EQ(collector.Take(), std::vector<int32_t>{});
+  EXPECT_EQ(plugin.DriverStatus(), (PluginStatus{kDriverReady, kCardName}));
 
   struct Case {
     uint32_t raw;

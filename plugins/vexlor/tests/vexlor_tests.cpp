@@ -84,6 +84,7 @@ TEST_F(VexlorTest, WithoutACardOnlyTheConstantExportsAnswer) {
   EXPECT_TRUE(SamePath(LoadedModulePath("VexloRC_API.dll"), StageDir() + "\\Drivers\\VexloRC_API.dll"))
       << LoadedModulePath("VexloRC_API.dll");
   EXPECT_FALSE(plugin.InitCatchDu());
+  EXPECT_EQ(plugin.DriverStatus(), (PluginStatus{kDriverNoReceiver, "no Vexlo TV card"}));
   EXPECT_EQ(plugin.DriverName(), "Vexlo TV");
   EXPECT_EQ(plugin.ButtonName(0), "0");
   EXPECT_EQ(plugin.ButtonName(25), "Chan +");
@@ -103,14 +104,17 @@ TEST_F(VexlorTest, StartUpOpensTheFirstCardThatOpens) {
     const char* script;
     bool ready;
     const char* startUpCalls;
+    PluginStatus status;
   };
+  const PluginStatus noneOpened{kDriverNoReceiver, "no Vexlo TV card could be opened"};
   const Case cases[] = {
-      {kReadyScript, true, "GetCardCount;OpenCard 0;OpenCard 1;GetCardName 1;"},  // device 2 never tried
-      {"count=0;open=0;names=Card", false, "GetCardCount;"},
-      {"count=-1;open=0;names=Card", false, "GetCardCount;"},
-      {"count=2;names=Cam|Card", false, "GetCardCount;OpenCard 0;OpenCard 1;"},
-      {"count=1;open=0;names=no name", false, "GetCardCount;OpenCard 0;GetCardName 0;"},
-      {"count=1;open=0;names=No name", true, "GetCardCount;OpenCard 0;GetCardName 0;"},
+      // device 2 never tried
+      {kReadyScript, true, "GetCardCount;OpenCard 0;OpenCard 1;GetCardName 1;", {kDriverReady, "Vexlo TV Card"}},
+      {"count=0;open=0;names=Card", false, "GetCardCount;", {kDriverNoReceiver, "no Vexlo TV card"}},
+      {"count=-1;open=0;names=Card", false, "GetCardCount;", noneOpened},
+      {"count=2;names=Cam|Card", false, "GetCardCount;OpenCard 0;OpenCard 1;", noneOpened},
+      {"count=1;open=0;names=no name", false, "GetCardCount;OpenCard 0;GetCardName 0;", noneOpened},
+      {"count=1;open=0;names=No name", true, "GetCardCount;OpenCard 0;GetCardName 0;", {kDriverReady, "No name"}},
   };
   const std::string standIn = Install();
   for (const Case& c : cases) {
@@ -126,6 +130,7 @@ TEST_F(VexlorTest, StartUpOpensTheFirstCardThatOpens) {
     EXPECT_EQ(Boxes() - boxesBefore, c.ready ? 1u : 0u);
     EXPECT_TRUE(SamePath(LoadedModulePath("VexloRC_API.dll"), standIn)) << "the installation's copy comes first";
     EXPECT_EQ(plugin.InitCatchDu(), c.ready);
+    EXPECT_EQ(plugin.DriverStatus(), c.status);
     ClearCalls();
     plugin.Unload();
     EXPECT_EQ(Calls(), "UnInit;");
@@ -144,6 +149,7 @@ TEST_F(VexlorTest, ALibraryWithoutAnEntryPointIsNotUsed) {
   LoadedPlugin plugin(ShippedPlugin());
   EXPECT_FALSE(plugin.InitCatchDu());
   EXPECT_EQ(plugin.ButtonsCount(), 30);
+  EXPECT_EQ(plugin.DriverStatus(), (PluginStatus{kDriverFailed, "VexloRC_API.dll is incomplete"}));
   plugin.Unload();
   EXPECT_EQ(Calls(), "") << "no call, and no UnInit, which was not resolved";
   EXPECT_EQ(Boxes(), 0u);
