@@ -59,7 +59,9 @@ wine_session_start() {
   local template="$build/wine-template"
   wine_session_prepare "$build"
   export WINEPREFIX="$build/wineprefix${name:+-$name}"
-  rm -rf "$WINEPREFIX"
+  # A test that makes a folder immutable (chattr +i) undoes it as it ends;
+  # one that was killed first leaves it behind, which rm cannot remove.
+  rm -rf "$WINEPREFIX" 2>/dev/null || { chattr -R -i "$WINEPREFIX" 2>/dev/null; rm -rf "$WINEPREFIX"; }
   cp -a "$template" "$WINEPREFIX"
   # Wine finds a prefix's server by the folder's device and inode numbers. A
   # persistent server left behind by a prefix since deleted may hold the
