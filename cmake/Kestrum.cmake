@@ -168,9 +168,11 @@ function(kestrum_dll name)
   endif()
 endfunction()
 
-# GoogleTest's headers, compiled once per tree and reused by every test
-# binary that links GoogleTest: parsing them is most of a test file's
-# compile time. Call once, after every folder.
+# GoogleTest's headers, and in a Windows tree <windows.h>, compiled once per
+# tree and reused by every test binary that links GoogleTest: parsing them is
+# most of a test file's compile time. A source that must see other Windows
+# headers' versions than the tree's sets SKIP_PRECOMPILE_HEADERS. Call once,
+# after every folder.
 function(kestrum_precompile_test_headers)
   if(NOT KESTRUM_BUILD_TESTS)
     return()
@@ -180,6 +182,9 @@ function(kestrum_precompile_test_headers)
   add_library(kestrum_test_headers OBJECT ${source})
   target_link_libraries(kestrum_test_headers PRIVATE GTest::gmock)
   target_precompile_headers(kestrum_test_headers PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
+  if(WIN32)
+    target_precompile_headers(kestrum_test_headers PRIVATE <windows.h>)
+  endif()
   # A test binary's own sources compile without optimisation: the optimiser
   # takes about three times as long as the rest over the large functions that
   # GoogleTest's macros make, and gains the tests nothing. The code under test
