@@ -11,6 +11,7 @@
 #include "host/base/foreground.h"
 #include "host/launch/app_activation.h"
 #include "host/launch/extended_keys.h"
+#include "host/launch/held_modifiers.h"
 #include "win32/code_page.h"
 
 namespace {
@@ -300,7 +301,7 @@ Launcher::Press Launcher::SendKeys(const std::vector<KeyTable>& tables, uint32_t
     return Press::Unreachable;
   }
   if (repaired) TakeForeground(repaired);
-  return SynthesizeKeys(events) ? Press::Replayed : Press::NotSent;
+  return SynthesizeKeys(WithHeldModifiersLifted(events, ModifiersDown())) ? Press::Replayed : Press::NotSent;
 }
 
 void Launcher::Abandon() {
@@ -316,7 +317,14 @@ UINT SendToSystem(std::vector<INPUT>& inputs) {
   return SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
 }
 
-std::vector<INPUT> KeyboardInputs(const std::vector<KeyEvent>& events) {
+HKL ForegroundKeyboardLayout() {
+  // Each thread has its own input language: the program in front reads the
+  // scan codes by its layout, not Kestrum's.
+  const HWND foreground = GetForegroundWindow();
+  return GetKeyboardLayout(foreground ? GetWindowThreadProcessId(foreground, nullptr) : 0);
+}
+
+std::vector<INPUT> KeyboardInputs(const std::vector<KeyEvent>& events, HKL layout) {
   std::vector<INPUT> inputs(events.size());
   for (size_t i = 0; i < events.size(); ++i) {
     const KeyEvent& event = events[i];
@@ -327,21 +335,32 @@ std::vector<INPUT> KeyboardInputs(const std::vector<KeyEvent>& events) {
     // key's scan code is the same on every layout (and the layout may not
     // map it at all); the others' follow the keyboard layout in force.
     key.wScan = static_cast<WORD>(event.Extended ? ExtendedScanCode(event.VirtualKey)
-                                                 : MapVirtualKeyW(event.VirtualKey, MAPVK_VK_TO_VSC));
+                                                 : MapVirtualKeyExW(event.VirtualKey, MAPVK_VK_TO_VSC, layout));
     key.dwFlags = (event.Up ? KEYEVENTF_KEYUP : 0u) | (event.Extended ? KEYEVENTF_EXTENDEDKEY : 0u);
   }
   return inputs;
 }
 
+std::vector<uint8_t> ModifiersDown() {
+  std::vector<uint8_t> down;
+  // The system's state of the keys, which SendInput changes too, not this
+  // thread's view of it.
+  for (uint8_t key : SidedModifierKeys()) {
+    if (GetAsyncKeyState(key) & 0x8000) down.push_back(key);
+  }
+  return down;
+}
+
 bool SynthesizeKeys(const std::vector<KeyEvent>& events, const InputSink& sink) {
   if (events.empty()) return true;
-  std::vector<INPUT> inputs = KeyboardInputs(events);
+  const HKL layout = ForegroundKeyboardLayout();
+  std::vector<INPUT> inputs = KeyboardInputs(events, layout);
   // One call: nobody's keystrokes can fall between a down and its up.
   const UINT sent = sink(inputs);
   if (sent >= inputs.size()) return true;
   // A key left down would stay held for every program until the user
   // pressed it: release what went down, whatever the system now takes.
-  std::vector<INPUT> releases = KeyboardInputs(ReleasesAfter(events, sent));
+  std::vector<INPUT> releases = KeyboardInputs(ReleasesAfter(events, sent), layout);
   if (!releases.empty()) sink(releases);
   return false;
 }

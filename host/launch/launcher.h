@@ -147,10 +147,15 @@ bool StartThroughShell(const LaunchCommand& command, StartedProcess& started);
 // What SendInput does with a batch of events: the number the system took.
 using InputSink = std::function<UINT(std::vector<INPUT>& inputs)>;
 UINT SendToSystem(std::vector<INPUT>& inputs);
-// The events as a keyboard makes them: the virtual key, its scan code, and
-// the extended-key flag where the key has one.
-std::vector<INPUT> KeyboardInputs(const std::vector<KeyEvent>& events);
-// Sends the key events to whichever window has the keyboard focus; true when
+// The keyboard layout of the foreground window's thread.
+HKL ForegroundKeyboardLayout();
+// The events as a keyboard makes them: the virtual key, its scan code in
+// layout, and the extended-key flag where the key has one.
+std::vector<INPUT> KeyboardInputs(const std::vector<KeyEvent>& events, HKL layout);
+// The sided modifier keys (held_modifiers.h) that are down now.
+std::vector<uint8_t> ModifiersDown();
+// Sends the key events to whichever window has the keyboard focus, with the
+// scan codes of the foreground's keyboard layout; true when
 // the system took all of them. When it took only part, the keys that went
 // down without coming up are released.
 bool SynthesizeKeys(const std::vector<KeyEvent>& events, const InputSink& sink = SendToSystem);
