@@ -283,21 +283,37 @@ Launcher::Press Launcher::SendKeys(const std::vector<KeyTable>& tables, uint32_t
   const std::vector<KeyEvent> events = KeyEventsFor(tables[duCode]);
   if (events.empty()) return Press::Ignored;
   // Keys go to the foreground; with nothing of a program's there, to the
-  // followed program's window.
+  // followed program's window. Whichever process that is, its own level is
+  // asked, at each press: it may be an elevated child of the program or
+  // another program the user brought forward.
   HWND repaired = nullptr;
-  if (!target && Following()) {
+  KernelHandle inFront;
+  if (!target) {
     const HWND foreground = GetForegroundWindow();
     DWORD id = 0;
     if (foreground) GetWindowThreadProcessId(foreground, &id);
-    if (!family_.Has(id) && ForegroundIsNobodys(foreground)) repaired = MainWindow();
+    if (Following() && !family_.Has(id) && ForegroundIsNobodys(foreground)) {
+      repaired = MainWindow();
+      id = 0;
+      if (repaired) GetWindowThreadProcessId(repaired, &id);
+    }
     const auto member = members_.find(family_.Has(id) ? id : family_.StartedId());
-    if (member != members_.end()) target = member->second.get();
+    if (family_.Has(id) && member != members_.end() && member->second) {
+      target = member->second.get();
+    } else if (id != 0 && id != GetCurrentProcessId()) {
+      inFront.reset(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, id));
+      target = inFront.get();
+    } else if (Following() && member != members_.end()) {
+      target = member->second.get();
+    }
   }
   // SendInput gives no sign when Windows drops the keys on their way up:
-  // the program's level is asked before anything is sent.
+  // the program's level is asked before anything is sent. The user is told
+  // once for each process that cannot be reached.
+  const uint32_t targetId = target ? GetProcessId(target) : 0;
   if (target && targetAboveUs_ && targetAboveUs_(target)) {
-    if (unreachableSaid_) return Press::StillUnreachable;
-    unreachableSaid_ = true;
+    if (unreachableTold_ == targetId) return Press::StillUnreachable;
+    unreachableTold_ = targetId;
     return Press::Unreachable;
   }
   if (repaired) TakeForeground(repaired);
@@ -310,7 +326,7 @@ void Launcher::Abandon() {
   thread_.reset();
   job_.reset();
   tables_.clear();
-  unreachableSaid_ = false;
+  unreachableTold_ = 0;
 }
 
 UINT SendToSystem(std::vector<INPUT>& inputs) {

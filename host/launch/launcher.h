@@ -72,8 +72,9 @@ class Launcher {
   bool Follow(uint32_t processId, const std::string& path, std::vector<KeyTable> tables);
   // While the program runs, replays the table of duCode (a code outside the
   // tables is ignored), after giving the program the foreground back when
-  // nothing of its own has it. Keys that cannot reach the program are not
-  // sent: the first such press answers Unreachable, the later ones
+  // nothing of its own has it. Keys that cannot reach the process they go to
+  // (the foreground's, asked at each press) are not sent: the first such
+  // press answers Unreachable, the later ones to the same process
   // StillUnreachable. Once it has ended (or its state cannot be
   // read), closes its handles and drops the tables instead: that press is
   // used up.
@@ -125,7 +126,8 @@ class Launcher {
   std::vector<KeyTable> tables_;
   TargetCheck targetAboveUs_;
   std::shared_ptr<AppActivator> activator_;
-  bool unreachableSaid_ = false;
+  // The process in front that the user was last told cannot get keys.
+  uint32_t unreachableTold_ = 0;
 };
 
 // The launch command for path on this system: mapped through Sysnative when
