@@ -160,15 +160,18 @@ TEST_F(LauncherTest, AHeldShiftIsLiftedForTheReplayAndHeldAgainAfter) {
   };
   ASSERT_TRUE(shift(false));
   ASSERT_TRUE(WaitUntil([&] { return Log().find("down 16\r\n") != std::string::npos; }, kWait)) << Log();
-  ASSERT_TRUE(GetAsyncKeyState(VK_LSHIFT) & 0x8000);
+  // The system's key state catches up with the events it queued a moment
+  // later (Wine also keeps a caller's copy for a few milliseconds).
+  const auto shiftDown = [] { return (GetAsyncKeyState(VK_LSHIFT) & 0x8000) != 0; };
+  ASSERT_TRUE(WaitUntil(shiftDown, kWait));
   EXPECT_EQ(launcher.EmulateKeys(0), Launcher::Press::Replayed);
   EXPECT_TRUE(WaitUntil(
       [&] { return Log().find("down 16\r\nup 16\r\ndown 65\r\nup 65\r\ndown 16\r\n") != std::string::npos; },
       kWait))
       << Log();
-  EXPECT_TRUE(GetAsyncKeyState(VK_LSHIFT) & 0x8000) << "held again, as the remote still holds it";
+  EXPECT_TRUE(WaitUntil(shiftDown, kWait)) << "held again, as the remote still holds it";
   ASSERT_TRUE(shift(true));
-  EXPECT_TRUE(WaitUntil([&] { return (GetAsyncKeyState(VK_LSHIFT) & 0x8000) == 0; }, kWait));
+  EXPECT_TRUE(WaitUntil([&] { return !shiftDown(); }, kWait));
 }
 
 // Wine has no integrity levels: a program Kestrum starts runs at its level,
