@@ -158,12 +158,16 @@ TEST_F(LauncherTest, AHeldShiftIsLiftedForTheReplayAndHeldAgainAfter) {
     input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
     return SendInput(1, &input, sizeof input) == 1;
   };
-  ASSERT_TRUE(shift(false));
-  ASSERT_TRUE(WaitUntil([&] { return Log().find("down 16\r\n") != std::string::npos; }, kWait)) << Log();
-  // The system's key state catches up with the events it queued a moment
-  // later (Wine also keeps a caller's copy for a few milliseconds).
+  // Wine's X11 driver sets its key state to the X server's when the focus
+  // moves, which lets go of an injected Shift: pressed again until the
+  // system's key state shows it.
   const auto shiftDown = [] { return (GetAsyncKeyState(VK_LSHIFT) & 0x8000) != 0; };
-  ASSERT_TRUE(WaitUntil(shiftDown, kWait));
+  bool held = false;
+  for (int attempt = 0; attempt < 10 && !held; ++attempt) {
+    ASSERT_TRUE(shift(false));
+    held = WaitUntil(shiftDown, 500);
+  }
+  ASSERT_TRUE(held);
   EXPECT_EQ(launcher.EmulateKeys(0), Launcher::Press::Replayed);
   EXPECT_TRUE(WaitUntil(
       [&] { return Log().find("down 16\r\nup 16\r\ndown 65\r\nup 65\r\ndown 16\r\n") != std::string::npos; },
