@@ -104,6 +104,19 @@ const std::vector<LanguageKey>& LanguageKeys() {
       // sent to it would arrive.
       {kDialogsSection, "mesRunsAsAdministrator",
        L"%s runs as administrator: start Kestrum as administrator to send it keys", kKeep},
+      // Told once at start when the roaming application data folder cannot be
+      // used; %s is the local folder the settings went to instead.
+      {kDialogsSection, "mesSettingsInLocalFolder",
+       L"Kestrum cannot write to your application data folder and keeps your settings in %s instead, "
+       L"on this PC only",
+       kKeep},
+      // Told at start when no folder of the user's has a name the ANSI code
+      // page can spell; %s is the folder.
+      {kDialogsSection, "mesSettingsFolderUnspellable",
+       L"Kestrum cannot keep your settings in %s: the language for non-Unicode programs cannot spell that "
+       L"name, and it has no short name. Choose your language for non-Unicode programs in the region "
+       L"settings of Windows, or ask your administrator to turn short names on",
+       kKeep},
       // The choices of "Show the menu on:"; %s is the number of a display
       // that is stored but not connected now.
       {kDialogsSection, "MenuOnMainDisplay", L"Main display", kKeep},

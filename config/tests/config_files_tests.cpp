@@ -557,6 +557,63 @@ TEST(SettingsPlace, PortableOnlyWhereTheProgramFolderHoldsPreferencesAndTakesWri
   }
 }
 
+// The installer's marker makes a copy installed whatever its folder holds
+// and whoever can write it: an elevated run of an upgraded installation
+// (its folder writable for an administrator, an earlier version's
+// Preferences.ini still in it) keeps to the user's root, and takes the
+// earlier settings across once like any other user.
+TEST(SettingsPlace, AnInstalledCopyIsNeverPortable) {
+  struct Case {
+    bool holdsPreferences;
+    bool writable;
+    bool userRootHoldsPreferences;
+    bool copy;
+  };
+  const Case cases[] = {
+      {true, true, false, true},
+      {true, true, true, false},
+      {true, false, false, true},
+      {false, true, false, false},
+  };
+  for (const Case& c : cases) {
+    const SettingsPlace place =
+        ChooseSettingsPlace({c.holdsPreferences, c.writable, true}, c.userRootHoldsPreferences);
+    EXPECT_FALSE(place.Portable) << c.holdsPreferences << c.writable << c.userRootHoldsPreferences;
+    EXPECT_EQ(place.CopyEarlierSettings, c.copy) << c.holdsPreferences << c.writable << c.userRootHoldsPreferences;
+  }
+}
+
+// The roaming folder, then the local one: the first that can be used and
+// whose name the ANSI code page can spell.
+TEST(SettingsPlace, TheUsersFolderFallsBackToTheLocalOneAndSaysSoOnce) {
+  constexpr UserFolderProbe kGood{true, true, false}, kGoodWithSettings{true, true, true},
+      kUnwritable{false, true, false}, kUnspellable{true, false, false};
+  struct Case {
+    const char* why;
+    std::vector<UserFolderProbe> folders;
+    int chosen;
+    bool tellFallback;
+    bool tellUnspellable;
+  };
+  const Case cases[] = {
+      {"the roaming folder, as usual", {kGood, kGood}, 0, false, false},
+      {"the roaming folder with settings", {kGoodWithSettings, kGood}, 0, false, false},
+      {"roaming cannot be written: local, and the user is told", {kUnwritable, kGood}, 1, true, false},
+      {"told once: local holds settings from an earlier start", {kUnwritable, kGoodWithSettings}, 1, false, false},
+      {"roaming cannot be spelled, local can (redirected elsewhere)", {kUnspellable, kGood}, 1, true, false},
+      {"neither can be spelled: one message", {kUnspellable, kUnspellable}, -1, false, true},
+      {"one cannot be written, the other cannot be spelled", {kUnwritable, kUnspellable}, -1, false, true},
+      {"neither can be written: nothing about names", {kUnwritable, kUnwritable}, -1, false, false},
+      {"no folder at all", {}, -1, false, false},
+  };
+  for (const Case& c : cases) {
+    const UserFolderChoice choice = ChooseUserFolder(c.folders);
+    EXPECT_EQ(choice.Chosen, c.chosen) << c.why;
+    EXPECT_EQ(choice.TellFallback, c.tellFallback) << c.why;
+    EXPECT_EQ(choice.TellUnspellable, c.tellUnspellable) << c.why;
+  }
+}
+
 TEST(SettingsPlace, EarlierSettingsFilesEndWithThePreferences) {
   EXPECT_EQ(EarlierSettingsFiles({}), Names{"Preferences.ini"});
   EXPECT_EQ(EarlierSettingsFiles({"WinLirc", "Vexlo TV"}),

@@ -100,6 +100,7 @@ bool Program::Start() {
     BringSettingsForward();
   });
   started_ = true;
+  TellAboutSettingsFolder(opened);
   // A new user is guided from the receiver to a menu that works. Once only,
   // since this start has written Preferences.ini.
   if (opened.FirstStart) guide_->Start();
@@ -107,6 +108,17 @@ bool Program::Start() {
   // let sent messages through: the end comes now that start-up is done.
   if (endRequested_) PostMessageW(menu_->Handle(), WM_CLOSE, 0, 0);
   return true;
+}
+
+void Program::TellAboutSettingsFolder(const OpenedSettings& opened) {
+  const MessageTexts& texts = CurrentTexts();
+  const std::wstring* text = nullptr;
+  if (opened.Notice == SettingsNotice::InLocalFolder) text = &texts.settingsInLocalFolder;
+  if (opened.Notice == SettingsNotice::FolderUnspellable) text = &texts.settingsFolderUnspellable;
+  if (!text) return;
+  // In the user's language, now that it is applied.
+  Application::ShowMessage(FormatTranslated(*text, opened.NoticeFolder), texts.attentionCaption,
+                           MB_OK | MB_ICONWARNING);
 }
 
 int Program::RunMessageLoop() { return Application::Instance().Run(); }

@@ -12,6 +12,7 @@
 #include "config/settings_root.h"
 #include "host/base/application.h"
 #include "host/app/receiver_activation.h"
+#include "host/app/settings_folder.h"
 #include "host/localization/localization.h"
 #include "host/menu/menu_window.h"
 #include "host/remote/active_receiver.h"
@@ -35,6 +36,8 @@ class Program {
 
  private:
   void Quit();
+  // A settings root other than the usual one, said once start-up is done.
+  void TellAboutSettingsFolder(const OpenedSettings& opened);
   // A second start asked for the settings: the settings window, or the
   // dialog that has it disabled, comes to the front.
   void BringSettingsForward();

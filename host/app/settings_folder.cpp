@@ -17,33 +17,106 @@ bool IsFile(const std::wstring& path) {
   return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
+bool IsFolder(const std::wstring& path) {
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// Whether a new file can be made in folder; the probe is gone when its
+// handle closes.
+bool TakesNewFiles(const std::wstring& folder) {
+  const std::wstring probe = folder + L"Preferences.ini.kestrum-probe";
+  const KernelHandle created(CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                         FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr));
+  return created != nullptr;
+}
+
 // Whether the user can write what a portable copy writes: Preferences.ini in
 // place (our writes refuse a read-only file) and new files beside it (every
 // write goes through a temporary file there). Opening for writing changes
-// nothing; the probe file is gone when its handle closes.
+// nothing.
 bool TakesOurWrites(const std::wstring& folder) {
   const std::wstring preferences = folder + kPreferencesFile;
   if (GetFileAttributesW(preferences.c_str()) & FILE_ATTRIBUTE_READONLY) return false;
   const KernelHandle file(CreateFileW(preferences.c_str(), GENERIC_WRITE,
-                                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file) return false;
-  const std::wstring probe = folder + L"Preferences.ini.kestrum-probe";
-  const KernelHandle created(CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                               FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr));
-  return created != nullptr;
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr));
+  return file && TakesNewFiles(folder);
 }
 
-// %APPDATA%\Kestrum\, made if missing; empty when the user has no such
-// folder.
-std::wstring UserSettingsFolder() {
-  wchar_t appData[MAX_PATH];
-  if (FAILED(SHGetFolderPathW(nullptr, CSIDL_APPDATA | CSIDL_FLAG_CREATE, nullptr, SHGFP_TYPE_CURRENT, appData))) {
-    return L"";
+// The same folder by identity (volume and file index), so that a short
+// name, another case or a link to it count as the same; by name where
+// either cannot be opened.
+bool SameFolder(const std::wstring& one, const std::wstring& other) {
+  const auto trimmed = [](std::wstring path) {
+    while (path.size() > 3 && (path.back() == L'\\' || path.back() == L'/')) path.pop_back();
+    return path;
+  };
+  const auto identity = [](const std::wstring& path, BY_HANDLE_FILE_INFORMATION& info) {
+    const KernelHandle folder(CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                          nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    return folder && GetFileInformationByHandle(folder.get(), &info);
+  };
+  BY_HANDLE_FILE_INFORMATION a{}, b{};
+  if (identity(one, a) && identity(other, b)) {
+    return a.dwVolumeSerialNumber == b.dwVolumeSerialNumber && a.nFileIndexHigh == b.nFileIndexHigh &&
+           a.nFileIndexLow == b.nFileIndexLow;
   }
-  std::wstring folder = std::wstring(appData) + L"\\" + Widen(kUserSettingsFolderName);
-  if (!CreateDirectoryW(folder.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) return L"";
-  return folder + L"\\";
+  return CompareStringOrdinal(trimmed(one).c_str(), -1, trimmed(other).c_str(), -1, TRUE) == CSTR_EQUAL;
+}
+
+// The installer records the folder it installed to (Install_Dir, which it
+// also reads to update in place); a copy elsewhere, or one copied from
+// there to a stick, is not the installed one.
+bool InstalledHere(const std::wstring& programFolder) {
+  wchar_t installed[MAX_PATH * 2] = {};
+  DWORD size = sizeof installed;
+  if (RegGetValueW(HKEY_LOCAL_MACHINE, L"Software\\Kestrum", L"Install_Dir", RRF_RT_REG_SZ, nullptr, installed,
+                   &size) != ERROR_SUCCESS) {
+    return false;
+  }
+  return installed[0] != L'\0' && SameFolder(installed, programFolder);
+}
+
+// The configuration layer opens files by ANSI path. A folder name the code
+// page cannot spell (a user name in another script) is reached through its
+// short name, which is plain ASCII; false when it has none (8.3 names can be
+// turned off).
+bool AnsiFolder(const std::wstring& folder, std::string& ansi) {
+  if (NarrowExactly(folder, ansi)) return true;
+  std::wstring shortName(MAX_PATH, L'\0');
+  const DWORD length = GetShortPathNameW(folder.c_str(), shortName.data(), static_cast<DWORD>(shortName.size()));
+  if (length == 0 || length >= shortName.size()) return false;
+  shortName.resize(length);
+  return NarrowExactly(shortName, ansi);
+}
+
+std::string AnsiFolder(const std::wstring& folder) {
+  std::string ansi;
+  return AnsiFolder(folder, ansi) ? ansi : Narrow(folder);
+}
+
+struct UserFolder {
+  std::wstring Path;  // with a trailing backslash; empty when the user has no such folder
+  std::string Ansi;
+  UserFolderProbe Probe;
+};
+
+// <the user's folder of csidl>\Kestrum\, made if missing, and whether it
+// can be used.
+UserFolder ProbeUserFolder(int csidl) {
+  UserFolder folder;
+  wchar_t base[MAX_PATH];
+  if (FAILED(SHGetFolderPathW(nullptr, csidl | CSIDL_FLAG_CREATE, nullptr, SHGFP_TYPE_CURRENT, base))) return folder;
+  const std::wstring path = std::wstring(base) + L"\\" + Widen(kUserSettingsFolderName);
+  folder.Path = path + L"\\";
+  // A file of that name, or a folder that cannot be made or written, is no
+  // place for the settings.
+  const bool there = IsFolder(path) || (CreateDirectoryW(path.c_str(), nullptr) && IsFolder(path));
+  folder.Probe.Usable = there && TakesNewFiles(folder.Path);
+  folder.Probe.Spellable = there && AnsiFolder(folder.Path, folder.Ansi);
+  folder.Probe.HoldsPreferences = IsFile(folder.Path + kPreferencesFile);
+  return folder;
 }
 
 // The folders of Drivers\ in folder: one per receiver an earlier run knew.
@@ -77,33 +150,43 @@ void CopyEarlierSettings(const std::wstring& programFolder, const std::wstring& 
   }
 }
 
-// The configuration layer opens files by ANSI path. A folder name the code
-// page cannot spell (a user name in another script) is reached through its
-// short name, which is plain ASCII.
-std::string AnsiFolder(const std::wstring& folder) {
-  std::string ansi;
-  if (NarrowExactly(folder, ansi)) return ansi;
-  std::wstring shortName(MAX_PATH, L'\0');
-  const DWORD length = GetShortPathNameW(folder.c_str(), shortName.data(), static_cast<DWORD>(shortName.size()));
-  if (length == 0 || length >= shortName.size()) return Narrow(folder);
-  shortName.resize(length);
-  return Narrow(shortName);
-}
 }  // namespace
 
 OpenedSettings OpenSettingsRoot(const std::wstring& programFolder) {
   ProgramFolderFacts facts;
   facts.HoldsPreferences = IsFile(programFolder + kPreferencesFile);
-  facts.Writable = facts.HoldsPreferences && TakesOurWrites(programFolder);
+  facts.Installed = InstalledHere(programFolder);
+  facts.Writable = facts.HoldsPreferences && !facts.Installed && TakesOurWrites(programFolder);
   // Asked before the user's folder is made: a portable copy leaves nothing
   // on the PC it runs on.
   if (ChooseSettingsPlace(facts, false).Portable) return {SettingsRoot(AnsiFolder(programFolder)), false};
-  const std::wstring userRoot = UserSettingsFolder();
-  // Without a folder of the user's own there is nowhere else to go.
-  if (userRoot.empty()) return {SettingsRoot(AnsiFolder(programFolder)), !facts.HoldsPreferences};
-  const bool userHoldsPreferences = IsFile(userRoot + kPreferencesFile);
-  if (ChooseSettingsPlace(facts, userHoldsPreferences).CopyEarlierSettings) {
-    CopyEarlierSettings(programFolder, userRoot);
+  // The roaming folder, else the local one: a roaming profile on a server
+  // that refuses writes, or a folder that cannot be made, still leaves the
+  // user a place of their own.
+  const std::vector<UserFolder> folders{ProbeUserFolder(CSIDL_APPDATA), ProbeUserFolder(CSIDL_LOCAL_APPDATA)};
+  std::vector<UserFolderProbe> probes;
+  for (const UserFolder& folder : folders) probes.push_back(folder.Probe);
+  const UserFolderChoice choice = ChooseUserFolder(probes);
+  OpenedSettings opened;
+  if (choice.TellUnspellable) {
+    opened.Notice = SettingsNotice::FolderUnspellable;
+    opened.NoticeFolder = folders[0].Probe.Usable ? folders[0].Path : folders[1].Path;
   }
-  return {SettingsRoot(AnsiFolder(userRoot)), !facts.HoldsPreferences && !userHoldsPreferences};
+  // Without a folder of the user's own there is nowhere else to go.
+  if (choice.Chosen < 0) {
+    opened.Root = SettingsRoot(AnsiFolder(programFolder));
+    opened.FirstStart = !facts.HoldsPreferences;
+    return opened;
+  }
+  const UserFolder& user = folders[static_cast<size_t>(choice.Chosen)];
+  if (choice.TellFallback) {
+    opened.Notice = SettingsNotice::InLocalFolder;
+    opened.NoticeFolder = user.Path;
+  }
+  if (ChooseSettingsPlace(facts, user.Probe.HoldsPreferences).CopyEarlierSettings) {
+    CopyEarlierSettings(programFolder, user.Path);
+  }
+  opened.Root = SettingsRoot(user.Ansi);
+  opened.FirstStart = !facts.HoldsPreferences && !user.Probe.HoldsPreferences;
+  return opened;
 }

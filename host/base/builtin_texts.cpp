@@ -31,6 +31,8 @@ const std::vector<std::pair<const char*, std::wstring MessageTexts::*>>& Message
       {"ReceiverFailed", &MessageTexts::receiverFailed},
       {"ReceiverLost", &MessageTexts::receiverLost},
       {"mesRunsAsAdministrator", &MessageTexts::runsAsAdministrator},
+      {"mesSettingsInLocalFolder", &MessageTexts::settingsInLocalFolder},
+      {"mesSettingsFolderUnspellable", &MessageTexts::settingsFolderUnspellable},
       {"MenuOnMainDisplay", &MessageTexts::menuOnMainDisplay},
       {"MenuOnFrontDisplay", &MessageTexts::menuOnFrontDisplay},
       {"MenuOnGoneDisplay", &MessageTexts::menuOnGoneDisplay},

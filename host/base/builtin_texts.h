@@ -28,6 +28,8 @@ struct MessageTexts {
   std::wstring receiverFailed = BuiltIn("ReceiverFailed");
   std::wstring receiverLost = BuiltIn("ReceiverLost");
   std::wstring runsAsAdministrator = BuiltIn("mesRunsAsAdministrator");
+  std::wstring settingsInLocalFolder = BuiltIn("mesSettingsInLocalFolder");
+  std::wstring settingsFolderUnspellable = BuiltIn("mesSettingsFolderUnspellable");
   std::wstring menuOnMainDisplay = BuiltIn("MenuOnMainDisplay");
   std::wstring menuOnFrontDisplay = BuiltIn("MenuOnFrontDisplay");
   std::wstring menuOnGoneDisplay = BuiltIn("MenuOnGoneDisplay");

@@ -1,5 +1,9 @@
 #include "host/forms/dpi.h"
 
+#include <string>
+
+#include "win32/handles.h"
+
 namespace {
 
 // Looked up by name: user32 has these from Windows 10 1607 on, and Kestrum
@@ -24,6 +28,17 @@ int SystemMetricForDpi(int index, UINT dpi) {
   return metricForDpi ? metricForDpi(index, dpi) : GetSystemMetrics(index);
 }
 
+namespace {
+
+UINT SystemDpi() {
+  HDC screen = GetDC(nullptr);
+  const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+  ReleaseDC(nullptr, screen);
+  return dpi > 0 ? static_cast<UINT>(dpi) : 96;
+}
+
+}  // namespace
+
 UINT WindowDpi(HWND window) {
   // GetDpiForWindow exists from Windows 10 1607 on: look it up, so Kestrum
   // still starts on Windows 7.
@@ -33,8 +48,26 @@ UINT WindowDpi(HWND window) {
   if (window && getDpiForWindow) {
     if (const UINT dpi = getDpiForWindow(window)) return dpi;
   }
-  HDC screen = GetDC(nullptr);
-  const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
-  ReleaseDC(nullptr, screen);
-  return dpi > 0 ? static_cast<UINT>(dpi) : 96;
+  return SystemDpi();
+}
+
+UINT MonitorDpi(HMONITOR monitor) {
+  // shcore.dll has it from Windows 8.1 on; loaded from the system folder by
+  // its full path.
+  static const ModuleHandleLeftAtExit shcore = [] {
+    wchar_t system[MAX_PATH] = {};
+    const UINT length = GetSystemDirectoryW(system, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH) return ModuleHandleLeftAtExit();
+    return ModuleHandleLeftAtExit(LoadLibraryW((std::wstring(system, length) + L"\\shcore.dll").c_str()));
+  }();
+  using GetDpiForMonitorFn = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);
+  static const auto getDpiForMonitor = shcore ? reinterpret_cast<GetDpiForMonitorFn>(reinterpret_cast<void*>(
+                                                    GetProcAddress(shcore.get(), "GetDpiForMonitor")))
+                                              : nullptr;
+  constexpr int kEffectiveDpi = 0;  // MDT_EFFECTIVE_DPI
+  UINT x = 0, y = 0;
+  if (monitor && getDpiForMonitor && SUCCEEDED(getDpiForMonitor(monitor, kEffectiveDpi, &x, &y)) && y != 0) {
+    return y;
+  }
+  return SystemDpi();
 }

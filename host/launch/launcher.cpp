@@ -11,6 +11,7 @@
 #include "host/base/foreground.h"
 #include "host/launch/app_activation.h"
 #include "host/launch/extended_keys.h"
+#include "host/launch/held_modifiers.h"
 #include "win32/code_page.h"
 
 namespace {
@@ -282,25 +283,41 @@ Launcher::Press Launcher::SendKeys(const std::vector<KeyTable>& tables, uint32_t
   const std::vector<KeyEvent> events = KeyEventsFor(tables[duCode]);
   if (events.empty()) return Press::Ignored;
   // Keys go to the foreground; with nothing of a program's there, to the
-  // followed program's window.
+  // followed program's window. Whichever process that is, its own level is
+  // asked, at each press: it may be an elevated child of the program or
+  // another program the user brought forward.
   HWND repaired = nullptr;
-  if (!target && Following()) {
+  KernelHandle inFront;
+  if (!target) {
     const HWND foreground = GetForegroundWindow();
     DWORD id = 0;
     if (foreground) GetWindowThreadProcessId(foreground, &id);
-    if (!family_.Has(id) && ForegroundIsNobodys(foreground)) repaired = MainWindow();
+    if (Following() && !family_.Has(id) && ForegroundIsNobodys(foreground)) {
+      repaired = MainWindow();
+      id = 0;
+      if (repaired) GetWindowThreadProcessId(repaired, &id);
+    }
     const auto member = members_.find(family_.Has(id) ? id : family_.StartedId());
-    if (member != members_.end()) target = member->second.get();
+    if (family_.Has(id) && member != members_.end() && member->second) {
+      target = member->second.get();
+    } else if (id != 0 && id != GetCurrentProcessId()) {
+      inFront.reset(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, id));
+      target = inFront.get();
+    } else if (Following() && member != members_.end()) {
+      target = member->second.get();
+    }
   }
   // SendInput gives no sign when Windows drops the keys on their way up:
-  // the program's level is asked before anything is sent.
+  // the program's level is asked before anything is sent. The user is told
+  // once for each process that cannot be reached.
+  const uint32_t targetId = target ? GetProcessId(target) : 0;
   if (target && targetAboveUs_ && targetAboveUs_(target)) {
-    if (unreachableSaid_) return Press::StillUnreachable;
-    unreachableSaid_ = true;
+    if (unreachableTold_ == targetId) return Press::StillUnreachable;
+    unreachableTold_ = targetId;
     return Press::Unreachable;
   }
   if (repaired) TakeForeground(repaired);
-  return SynthesizeKeys(events) ? Press::Replayed : Press::NotSent;
+  return SynthesizeKeys(WithHeldModifiersLifted(events, ModifiersDown())) ? Press::Replayed : Press::NotSent;
 }
 
 void Launcher::Abandon() {
@@ -309,14 +326,21 @@ void Launcher::Abandon() {
   thread_.reset();
   job_.reset();
   tables_.clear();
-  unreachableSaid_ = false;
+  unreachableTold_ = 0;
 }
 
 UINT SendToSystem(std::vector<INPUT>& inputs) {
   return SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
 }
 
-std::vector<INPUT> KeyboardInputs(const std::vector<KeyEvent>& events) {
+HKL ForegroundKeyboardLayout() {
+  // Each thread has its own input language: the program in front reads the
+  // scan codes by its layout, not Kestrum's.
+  const HWND foreground = GetForegroundWindow();
+  return GetKeyboardLayout(foreground ? GetWindowThreadProcessId(foreground, nullptr) : 0);
+}
+
+std::vector<INPUT> KeyboardInputs(const std::vector<KeyEvent>& events, HKL layout) {
   std::vector<INPUT> inputs(events.size());
   for (size_t i = 0; i < events.size(); ++i) {
     const KeyEvent& event = events[i];
@@ -327,21 +351,32 @@ std::vector<INPUT> KeyboardInputs(const std::vector<KeyEvent>& events) {
     // key's scan code is the same on every layout (and the layout may not
     // map it at all); the others' follow the keyboard layout in force.
     key.wScan = static_cast<WORD>(event.Extended ? ExtendedScanCode(event.VirtualKey)
-                                                 : MapVirtualKeyW(event.VirtualKey, MAPVK_VK_TO_VSC));
+                                                 : MapVirtualKeyExW(event.VirtualKey, MAPVK_VK_TO_VSC, layout));
     key.dwFlags = (event.Up ? KEYEVENTF_KEYUP : 0u) | (event.Extended ? KEYEVENTF_EXTENDEDKEY : 0u);
   }
   return inputs;
 }
 
+std::vector<uint8_t> ModifiersDown() {
+  std::vector<uint8_t> down;
+  // The system's state of the keys, which SendInput changes too, not this
+  // thread's view of it.
+  for (uint8_t key : SidedModifierKeys()) {
+    if (GetAsyncKeyState(key) & 0x8000) down.push_back(key);
+  }
+  return down;
+}
+
 bool SynthesizeKeys(const std::vector<KeyEvent>& events, const InputSink& sink) {
   if (events.empty()) return true;
-  std::vector<INPUT> inputs = KeyboardInputs(events);
+  const HKL layout = ForegroundKeyboardLayout();
+  std::vector<INPUT> inputs = KeyboardInputs(events, layout);
   // One call: nobody's keystrokes can fall between a down and its up.
   const UINT sent = sink(inputs);
   if (sent >= inputs.size()) return true;
   // A key left down would stay held for every program until the user
   // pressed it: release what went down, whatever the system now takes.
-  std::vector<INPUT> releases = KeyboardInputs(ReleasesAfter(events, sent));
+  std::vector<INPUT> releases = KeyboardInputs(ReleasesAfter(events, sent), layout);
   if (!releases.empty()) sink(releases);
   return false;
 }

@@ -72,8 +72,9 @@ class Launcher {
   bool Follow(uint32_t processId, const std::string& path, std::vector<KeyTable> tables);
   // While the program runs, replays the table of duCode (a code outside the
   // tables is ignored), after giving the program the foreground back when
-  // nothing of its own has it. Keys that cannot reach the program are not
-  // sent: the first such press answers Unreachable, the later ones
+  // nothing of its own has it. Keys that cannot reach the process they go to
+  // (the foreground's, asked at each press) are not sent: the first such
+  // press answers Unreachable, the later ones to the same process
   // StillUnreachable. Once it has ended (or its state cannot be
   // read), closes its handles and drops the tables instead: that press is
   // used up.
@@ -125,7 +126,8 @@ class Launcher {
   std::vector<KeyTable> tables_;
   TargetCheck targetAboveUs_;
   std::shared_ptr<AppActivator> activator_;
-  bool unreachableSaid_ = false;
+  // The process in front that the user was last told cannot get keys.
+  uint32_t unreachableTold_ = 0;
 };
 
 // The launch command for path on this system: mapped through Sysnative when
@@ -147,10 +149,15 @@ bool StartThroughShell(const LaunchCommand& command, StartedProcess& started);
 // What SendInput does with a batch of events: the number the system took.
 using InputSink = std::function<UINT(std::vector<INPUT>& inputs)>;
 UINT SendToSystem(std::vector<INPUT>& inputs);
-// The events as a keyboard makes them: the virtual key, its scan code, and
-// the extended-key flag where the key has one.
-std::vector<INPUT> KeyboardInputs(const std::vector<KeyEvent>& events);
-// Sends the key events to whichever window has the keyboard focus; true when
+// The keyboard layout of the foreground window's thread.
+HKL ForegroundKeyboardLayout();
+// The events as a keyboard makes them: the virtual key, its scan code in
+// layout, and the extended-key flag where the key has one.
+std::vector<INPUT> KeyboardInputs(const std::vector<KeyEvent>& events, HKL layout);
+// The sided modifier keys (held_modifiers.h) that are down now.
+std::vector<uint8_t> ModifiersDown();
+// Sends the key events to whichever window has the keyboard focus, with the
+// scan codes of the foreground's keyboard layout; true when
 // the system took all of them. When it took only part, the keys that went
 // down without coming up are released.
 bool SynthesizeKeys(const std::vector<KeyEvent>& events, const InputSink& sink = SendToSystem);

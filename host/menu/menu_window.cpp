@@ -389,6 +389,7 @@ void MenuWindow::Paint() {
 LRESULT MenuWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   // Messages arrive while the window is being created, before the icon exists.
   if (tray_ && status_ && message == tray_->TaskbarCreatedMessage() && message != 0) {
+    tray_->FollowTaskbarDpi();  // the taskbar may stand on another display now
     AddTrayIcon();  // Explorer restarted and forgot every icon
     return 0;
   }
@@ -447,8 +448,13 @@ LRESULT MenuWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       } else {
         FitRowsToHeight();
       }
-      tray_->SetDpi(HIWORD(wParam));
+      // The tray icon keeps to the taskbar's display; its scale may be the
+      // one that changed.
+      tray_->FollowTaskbarDpi();
       return 0;
+    case WM_DISPLAYCHANGE:
+      tray_->FollowTaskbarDpi();
+      return DefaultHandling(message, wParam, lParam);
     case WM_TIMER:
       if (wParam == kPollTimer) PollTimerTick();
       if (wParam == kTrayRetryTimer) AddTrayIcon();

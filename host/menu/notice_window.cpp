@@ -26,11 +26,20 @@ void NoticeWindow::Show(const std::wstring& text, COLORREF textColour, COLORREF 
                         const ScreenRect& workArea) {
   textColour_ = textColour;
   background_ = background;
+  workArea_ = workArea;
   SetCaption(text);
-  const UINT dpi = WindowDpi(Handle());
+  // The DPI of the display it goes to, not of the one it stands on now.
+  const RECT area{workArea.left, workArea.top, workArea.right, workArea.bottom};
+  Layout(MonitorDpi(MonitorFromRect(&area, MONITOR_DEFAULTTONEAREST)), nullptr);
+  ShowWindow(Handle(), SW_SHOWNOACTIVATE);
+  SetTimer(Handle(), kHideTimer, kShownMs, nullptr);
+}
+
+void NoticeWindow::Layout(UINT dpi, const ScreenPoint* corner) {
   font_.reset(MakeNoticeFont(dpi));
   const int width = ScaleForDpi(kWidth96, dpi);
   const int margin = ScaleForDpi(kMargin96, dpi);
+  const std::wstring text = Caption();
   // As high as the wrapped text needs.
   RECT textArea{0, 0, width - 2 * margin, 0};
   if (HDC dc = GetDC(Handle())) {
@@ -41,10 +50,9 @@ void NoticeWindow::Show(const std::wstring& text, COLORREF textColour, COLORREF 
     ReleaseDC(Handle(), dc);
   }
   const int height = textArea.bottom + 2 * margin;
-  const ScreenPoint corner = CentreOn(workArea, width, height);
-  SetWindowPos(Handle(), HWND_TOPMOST, corner.x, corner.y, width, height, SWP_SHOWWINDOW | SWP_NOACTIVATE);
+  const ScreenPoint at = corner ? *corner : CentreOn(workArea_, width, height);
+  SetWindowPos(Handle(), HWND_TOPMOST, at.x, at.y, width, height, SWP_NOACTIVATE);
   InvalidateRect(Handle(), nullptr, TRUE);
-  SetTimer(Handle(), kHideTimer, kShownMs, nullptr);
 }
 
 void NoticeWindow::Paint() {
@@ -76,6 +84,16 @@ LRESULT NoticeWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
       return 0;
     case WM_MOUSEACTIVATE:
       return MA_NOACTIVATE;
+    case WM_DPICHANGED: {
+      // Now on a display of another scale: the type and size for it, where
+      // the system suggests.
+      const RECT& suggested = *reinterpret_cast<const RECT*>(lParam);
+      const ScreenPoint corner{suggested.left, suggested.top};
+      Layout(HIWORD(wParam), &corner);
+      return 0;
+    }
+    case WM_GETFONT:
+      return reinterpret_cast<LRESULT>(font_.get());
     case WM_ERASEBKGND:
       return 1;
     case WM_PAINT:

@@ -12,7 +12,8 @@
 class NoticeWindow : public Window {
  public:
   NoticeWindow();
-  // Centred on the work area of the display the menu would show on.
+  // Centred on the work area of the display the menu would show on, its
+  // type and size for that display's DPI.
   void Show(const std::wstring& text, COLORREF textColour, COLORREF background, const ScreenRect& workArea);
 
  protected:
@@ -20,8 +21,12 @@ class NoticeWindow : public Window {
 
  private:
   void Paint();
+  // The type and size for dpi, the text wrapped to the width; the window's
+  // top left corner at left, top, or centred on the work area when null.
+  void Layout(UINT dpi, const ScreenPoint* corner);
 
   FontHandle font_;
   COLORREF textColour_ = 0;
   COLORREF background_ = 0;
+  ScreenRect workArea_{};
 };

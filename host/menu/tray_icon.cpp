@@ -85,9 +85,15 @@ HICON MakeGreyIcon(HICON icon) {
   return CreateIconIndirect(&grey);
 }
 
+UINT TaskbarDpi() {
+  const HWND taskbar = FindWindowW(L"Shell_TrayWnd", nullptr);
+  return MonitorDpi(taskbar ? MonitorFromWindow(taskbar, MONITOR_DEFAULTTOPRIMARY)
+                            : MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY));
+}
+
 TrayIcon::TrayIcon(HWND owner)
     : owner_(owner), taskbarCreated_(RegisterWindowMessageW(L"TaskbarCreated")) {
-  LoadIcons(WindowDpi(owner));
+  LoadIcons(TaskbarDpi());
   // When Kestrum runs as administrator, its integrity level is above
   // Explorer's, and the message filter drops Explorer's broadcast: let it
   // through to the window that adds the icon again. The call exists from
@@ -110,6 +116,8 @@ void TrayIcon::SetDpi(UINT dpi) {
   LoadIcons(dpi);
   if (added_) Notify(NIM_MODIFY);
 }
+
+void TrayIcon::FollowTaskbarDpi() { SetDpi(TaskbarDpi()); }
 
 SIZE TrayIcon::IconSize() const {
   ICONINFO info{};

@@ -11,7 +11,8 @@
 
 class TrayIcon {
  public:
-  // The icon is drawn at the small-icon size of the owner's DPI.
+  // The icon is drawn at the small-icon size of the DPI of the taskbar's
+  // display, which shows it, whatever display the owner stands on.
   explicit TrayIcon(HWND owner);
   ~TrayIcon();  // removes the icon
   TrayIcon(const TrayIcon&) = delete;
@@ -28,8 +29,11 @@ class TrayIcon {
   bool ShowNotice(const std::wstring& title, const std::wstring& text);
 
   UINT TaskbarCreatedMessage() const { return taskbarCreated_; }
-  // The DPI changed: both icons drawn anew at its small-icon size, and shown.
+  // Both icons drawn anew at the small-icon size of dpi, and shown.
   void SetDpi(UINT dpi);
+  // The same at the taskbar display's DPI now: when a display's scale or
+  // the set of displays changed.
+  void FollowTaskbarDpi();
   // The icon's size in pixels.
   SIZE IconSize() const;
 
@@ -49,6 +53,10 @@ class TrayIcon {
   bool added_ = false;
   UINT taskbarCreated_;
 };
+
+// The DPI of the display whose taskbar holds the notification area: the
+// main display's (Explorer's Shell_TrayWnd stands there).
+UINT TaskbarDpi();
 
 // A grey copy of icon, alpha and mask kept: the same picture, plainly not
 // in its usual state. Null when the icon cannot be read.

@@ -44,9 +44,9 @@ void KestrumFolder::StoreMenuButtons(const std::string& receiver, int up, int do
 std::string KestrumFolder::Path(const std::string& relative) const { return (dir_.Path() / relative).string(); }
 
 namespace {
-std::string AppDataFolder() {
+std::string AppDataFolder(int csidl) {
   char appData[MAX_PATH] = {};
-  SHGetFolderPathA(nullptr, CSIDL_APPDATA | CSIDL_FLAG_CREATE, nullptr, SHGFP_TYPE_CURRENT, appData);
+  SHGetFolderPathA(nullptr, csidl | CSIDL_FLAG_CREATE, nullptr, SHGFP_TYPE_CURRENT, appData);
   return appData;
 }
 
@@ -56,7 +56,7 @@ std::string ReadBytes(const fs::path& path) {
 }
 }  // namespace
 
-UserSettings::UserSettings() : folder_(AppDataFolder() + "\\Kestrum") { Remove(); }
+UserSettings::UserSettings(int csidl) : folder_(AppDataFolder(csidl) + "\\Kestrum") { Remove(); }
 
 UserSettings::~UserSettings() { Remove(); }
 

@@ -2,6 +2,8 @@
 // Kestrum.exe as a real process in a folder of its own, for end-to-end tests.
 #include <windows.h>
 
+#include <shlobj.h>
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -36,11 +38,12 @@ class KestrumFolder {
 };
 
 // %APPDATA%\Kestrum of the test's user: where a copy of Kestrum that is not
-// portable keeps its settings. Removed when made and when it goes, so no
-// test sees another's settings.
+// portable keeps its settings (with another csidl, %LOCALAPPDATA%\Kestrum,
+// where it keeps them when that cannot be used). Removed when made and when
+// it goes, so no test sees another's settings.
 class UserSettings {
  public:
-  UserSettings();
+  explicit UserSettings(int csidl = CSIDL_APPDATA);
   ~UserSettings();
   UserSettings(const UserSettings&) = delete;
   UserSettings& operator=(const UserSettings&) = delete;

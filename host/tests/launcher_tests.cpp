@@ -136,6 +136,48 @@ TEST(SynthesizeKeys, APartlyTakenReplayIsAFailureAndReleasesWhatWentDown) {
   }));
 }
 
+// SendInput keeps the keyboard's state: a Shift the remote holds (its * is
+// Shift+8) would reach the program with the replayed keys. It goes up before
+// them and down again after, as real keystrokes the program sees.
+TEST_F(LauncherTest, AHeldShiftIsLiftedForTheReplayAndHeldAgainAfter) {
+  Launcher launcher([](HANDLE) { return false; });
+  std::vector<KeyTable> tables(1);
+  tables[0].LoadKeyList("65");
+  ASSERT_TRUE(launcher.Launch(loggerPath, std::move(tables)));
+  ASSERT_TRUE(LoggerReady());
+  HWND logger = nullptr;
+  ASSERT_TRUE(WaitUntil([&] {
+    logger = FindWindowA("KestrumTestKeyLogger", nullptr);
+    return logger && GetForegroundWindow() == logger;
+  }, kWait));
+  const auto shift = [](bool up) {
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = VK_LSHIFT;
+    input.ki.wScan = 0x2A;
+    input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+    return SendInput(1, &input, sizeof input) == 1;
+  };
+  // Wine's X11 driver sets its key state to the X server's when the focus
+  // moves, which lets go of an injected Shift: pressed again until the
+  // system's key state shows it.
+  const auto shiftDown = [] { return (GetAsyncKeyState(VK_LSHIFT) & 0x8000) != 0; };
+  bool held = false;
+  for (int attempt = 0; attempt < 10 && !held; ++attempt) {
+    ASSERT_TRUE(shift(false));
+    held = WaitUntil(shiftDown, 500);
+  }
+  ASSERT_TRUE(held);
+  EXPECT_EQ(launcher.EmulateKeys(0), Launcher::Press::Replayed);
+  EXPECT_TRUE(WaitUntil(
+      [&] { return Log().find("down 16\r\nup 16\r\ndown 65\r\nup 65\r\ndown 16\r\n") != std::string::npos; },
+      kWait))
+      << Log();
+  EXPECT_TRUE(WaitUntil(shiftDown, kWait)) << "held again, as the remote still holds it";
+  ASSERT_TRUE(shift(true));
+  EXPECT_TRUE(WaitUntil([&] { return !shiftDown(); }, kWait));
+}
+
 // Wine has no integrity levels: a program Kestrum starts runs at its level,
 // and the keys go.
 TEST_F(LauncherTest, AProgramStartedHereDoesNotRunAboveThisProcess) {

@@ -16,6 +16,8 @@
 #include "host/menu/key_help_window.h"
 #include "host/menu/menu_messages.h"
 #include "host/menu/menu_window.h"
+#include "host/menu/notice_window.h"
+#include "host/menu/tray_icon.h"
 #include "host/remote/active_receiver.h"
 #include "host/base/builtin_texts.h"
 #include "host/forms/dpi.h"
@@ -322,19 +324,163 @@ TEST_F(MenuWindowTest, KeysThatCannotReachTheProgramAreNotSentAndTheNoticeSaysSo
   }
 }
 
-// The notification area shows the small-icon size of the DPI: 16 pixels at
-// 96, 24 at 144; the icon is drawn anew when the DPI changes.
-TEST_F(MenuWindowTest, TheTrayIconIsDrawnAtTheSmallIconSizeOfTheDpi) {
-  EXPECT_EQ(menu->Tray().IconSize().cx, GetSystemMetrics(SM_CXSMICON)) << "at the DPI it starts at";
+// The check is asked of the process whose window is in front at each press,
+// not only of the started one: keys go wherever the foreground is, and an
+// elevated window of another program (or an elevated child of the started
+// one) drops them without a sign.
+TEST_F(MenuWindowTest, AnElevatedWindowInFrontOfTheStartedProgramGetsNoKeysAndTheNoticeNamesIt) {
+  fs::create_directories(dir.Path() / "apps");
+  const fs::path logger = dir.Path() / "apps" / "logger.exe";
+  const fs::path other = dir.Path() / "apps" / "other.exe";
+  fs::copy_file(TestPluginDir() + "\\key_logger.exe", logger);
+  fs::copy_file(TestPluginDir() + "\\key_logger.exe", other);
+  dir.WriteFile("Drivers\\Alpha\\DuMenu.ini", "[Player]\r\nExeFileName=" + logger.string() +
+                                               "\r\n0=65\r\n[Console]\r\nExeFileName=" + other.string() +
+                                               "\r\n0=66\r\n");
+  DWORD otherId = 0, elevatedChild = 0;
+  std::vector<DWORD> asked;
+  menu->SetReplayTargetCheck([&](HANDLE process) {
+    asked.push_back(GetProcessId(process));
+    return GetProcessId(process) == otherId || GetProcessId(process) == elevatedChild;
+  });
+  SendMessageW(Menu(), UM_REBUILDMENU, 0, 0);
+  Press(28);  // hide/show
+  Press(34);  // select: Player, the first entry, starts
+  const auto inFront = [](DWORD& id) {
+    HWND front = GetForegroundWindow();
+    wchar_t name[64] = {};
+    if (!front || !GetClassNameW(front, name, 64) || std::wstring(name) != L"KestrumTestKeyLogger") return false;
+    GetWindowThreadProcessId(front, &id);
+    return true;
+  };
+  DWORD playerId = 0;
+  ASSERT_TRUE(WaitUntil([&] { return inFront(playerId); }, 15000));
+  ASSERT_TRUE(WaitUntil([&] { return dir.ReadFile("apps\\logger.exe.log").find("ready") != std::string::npos; },
+                        15000));
+
+  // Another program comes up in front of it, started by the user.
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION info{};
+  std::wstring commandLine = L"\"" + other.wstring() + L"\"";
+  ASSERT_TRUE(CreateProcessW(other.wstring().c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                             nullptr, &startup, &info));
+  const KernelHandle otherProcess(info.hProcess), otherThread(info.hThread);
+  otherId = info.dwProcessId;
+  DWORD front = 0;
+  ASSERT_TRUE(WaitUntil([&] { return inFront(front) && front == otherId; }, 15000));
+  ASSERT_TRUE(WaitUntil([&] { return dir.ReadFile("apps\\other.exe.log").find("ready") != std::string::npos; },
+                        15000));
+
+  Press(0);
+  HWND notice = FindWindowW(L"KestrumNotice", nullptr);
+  ASSERT_NE(notice, nullptr);
+  EXPECT_TRUE(IsWindowVisible(notice));
+  wchar_t text[200] = {};
+  GetWindowTextW(notice, text, 200);
+  EXPECT_STREQ(text, L"Console runs as administrator: start Kestrum as administrator to send it keys");
+  EXPECT_EQ(asked, std::vector<DWORD>{otherId}) << "the process in front was asked, not the started one";
+  ShowWindow(notice, SW_HIDE);
+  Press(0);
+  EXPECT_FALSE(IsWindowVisible(notice)) << "once for that process";
+  PumpMessagesFor(300);
+  EXPECT_EQ(dir.ReadFile("apps\\other.exe.log").find("down 66"), std::string::npos) << "no key was sent";
+
+  // The started program in front again: its keys go.
+  PostMessageA(GetForegroundWindow(), WM_CLOSE, 0, 0);
+  ASSERT_TRUE(WaitForSingleObject(otherProcess.get(), 15000) == WAIT_OBJECT_0);
+  HWND player = nullptr;
+  ASSERT_TRUE(WaitUntil([&] { return (player = FindWindowA("KestrumTestKeyLogger", nullptr)) != nullptr; }, 15000));
+  SetForegroundWindow(player);
+  ASSERT_TRUE(WaitUntil([&] { return inFront(front) && front == playerId; }, 15000));
+  Press(0);
+  EXPECT_TRUE(WaitUntil(
+      [&] { return dir.ReadFile("apps\\logger.exe.log").find("down 65") != std::string::npos; }, 15000));
+  EXPECT_EQ(asked.back(), playerId);
+  EXPECT_FALSE(IsWindowVisible(notice));
+  // A process of the started program that runs above Kestrum (as an
+  // elevated child would): the user is told about it too, though a notice
+  // was shown for the other program before.
+  elevatedChild = playerId;
+  Press(0);
+  EXPECT_TRUE(IsWindowVisible(notice));
+  GetWindowTextW(notice, text, 200);
+  EXPECT_STREQ(text, L"Player runs as administrator: start Kestrum as administrator to send it keys");
+  ShowWindow(notice, SW_HIDE);
+
+  const KernelHandle playerProcess(OpenProcess(SYNCHRONIZE, FALSE, playerId));
+  PostMessageA(player, WM_CLOSE, 0, 0);
+  ASSERT_TRUE(playerProcess && WaitForSingleObject(playerProcess.get(), 15000) == WAIT_OBJECT_0);
+  Press(0);  // the program's end: the menu takes over again
+  ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(Menu()) != FALSE; }, 15000));
+}
+
+// The notification area shows the small-icon size of the taskbar display's
+// DPI (16 pixels at 96, 24 at 144), whatever display the menu stands on: the
+// menu moving to a display of another scale leaves the icon as it is. Drawn
+// at another DPI, it takes that DPI's size. Wine has one display, at one
+// scale: a taskbar on a display of another scale cannot be made here.
+TEST_F(MenuWindowTest, TheTrayIconIsDrawnAtTheSmallIconSizeOfTheTaskbarsDpi) {
+  const int taskbarSize = SystemMetricForDpi(SM_CXSMICON, TaskbarDpi());
+  EXPECT_EQ(menu->Tray().IconSize().cx, taskbarSize) << "at the DPI it starts at";
+  TrayIcon drawn(Menu());  // never added: only its pictures
   for (const UINT dpi : {144u, 96u, 120u}) {
     RECT suggested;
     GetWindowRect(Menu(), &suggested);
     SendMessageW(Menu(), WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
-    const SIZE size = menu->Tray().IconSize();
+    EXPECT_EQ(menu->Tray().IconSize().cx, taskbarSize) << "the menu on a display at " << dpi;
+    drawn.SetDpi(dpi);
+    const SIZE size = drawn.IconSize();
     const int expected = MulDiv(16, static_cast<int>(dpi), 96);
     EXPECT_EQ(size.cx, expected) << dpi;
     EXPECT_EQ(size.cy, expected) << dpi;
   }
+  SendMessageW(Menu(), WM_DISPLAYCHANGE, 32, MAKELPARAM(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)));
+  EXPECT_EQ(menu->Tray().IconSize().cx, taskbarSize) << "back to the taskbar's when the displays change";
+}
+
+// The notice's type and size are those of the display it shows on, and of
+// the new display's scale when it moves (WM_DPICHANGED, to where the system
+// suggests). Wine has one display at one scale: the move is a message here.
+TEST(NoticeWindowTest, ItsTypeAndSizeFollowTheDpiOfItsDisplay) {
+  NoticeWindow notice;
+  MONITORINFO display{};
+  display.cbSize = sizeof display;
+  const HMONITOR primary = MonitorFromWindow(nullptr, MONITOR_DEFAULTTOPRIMARY);
+  ASSERT_TRUE(GetMonitorInfoW(primary, &display));
+  const ScreenRect work{display.rcWork.left, display.rcWork.top, display.rcWork.right, display.rcWork.bottom};
+  const auto fontHeight = [&] {
+    LOGFONTW font{};
+    const auto handle = reinterpret_cast<HFONT>(SendMessageW(notice.Handle(), WM_GETFONT, 0, 0));
+    return handle && GetObjectW(handle, sizeof font, &font) ? font.lfHeight : 0;
+  };
+  const auto area = [&] {
+    RECT r{};
+    GetWindowRect(notice.Handle(), &r);
+    return r;
+  };
+  notice.Show(L"Player runs as administrator: start Kestrum as administrator to send it keys", RGB(0, 0, 0),
+              RGB(0xFF, 0xFF, 0xFF), work);
+  const int startDpi = static_cast<int>(MonitorDpi(primary));
+  EXPECT_EQ(fontHeight(), -MulDiv(20, startDpi, 72));
+  EXPECT_EQ(area().right - area().left, MulDiv(480, startDpi, 96));
+  int lastHeight = 0;
+  for (const UINT dpi : {96u, 144u, 192u}) {
+    RECT suggested{100, 80, 300, 200};
+    SendMessageW(notice.Handle(), WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
+    EXPECT_EQ(fontHeight(), -MulDiv(20, static_cast<int>(dpi), 72)) << dpi;
+    const RECT now = area();
+    EXPECT_EQ(now.left, 100) << dpi;
+    EXPECT_EQ(now.top, 80) << dpi;
+    EXPECT_EQ(now.right - now.left, MulDiv(480, static_cast<int>(dpi), 96)) << dpi;
+    EXPECT_GT(now.bottom - now.top, lastHeight) << "the larger type needs more height: " << dpi;
+    lastHeight = now.bottom - now.top;
+    EXPECT_TRUE(IsWindowVisible(notice.Handle()));
+  }
+  ShowWindow(notice.Handle(), SW_HIDE);
+  RECT suggested{0, 0, 100, 100};
+  SendMessageW(notice.Handle(), WM_DPICHANGED, MAKEWPARAM(96, 96), reinterpret_cast<LPARAM>(&suggested));
+  EXPECT_FALSE(IsWindowVisible(notice.Handle())) << "a hidden notice stays hidden";
 }
 
 // The list of a started program's keys fits the display however many

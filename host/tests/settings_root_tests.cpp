@@ -6,9 +6,12 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 
 #include "host/tests/settings_fixture.h"
 #include "testsupport/build_paths.h"
+#include "win32/code_page.h"
+#include "win32/handles.h"
 
 namespace {
 using namespace settings_ids;
@@ -80,6 +83,31 @@ int IndexOf(HWND combo, const std::wstring& text) {
   const auto at = std::find(items.begin(), items.end(), text);
   return at == items.end() ? -1 : static_cast<int>(at - items.begin());
 }
+
+const std::string kButtons = "[MenuControlButtons]\r\nUp=35\r\nDown=33\r\nSelected=34\r\nHideShow=28\r\n";
+
+// The installer's marker, HKLM\Software\Kestrum's Install_Dir naming a
+// folder, for as long as it lives.
+class InstallMarker {
+ public:
+  explicit InstallMarker(const std::string& folder) {
+    RegistryKey key;
+    EXPECT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, "Software\\Kestrum", 0, nullptr, 0, KEY_SET_VALUE, nullptr,
+                              key.Put(), nullptr),
+              ERROR_SUCCESS);
+    EXPECT_EQ(RegSetValueExA(key.get(), "Install_Dir", 0, REG_SZ, reinterpret_cast<const BYTE*>(folder.c_str()),
+                             static_cast<DWORD>(folder.size() + 1)),
+              ERROR_SUCCESS);
+  }
+  ~InstallMarker() {
+    RegistryKey key;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "Software\\Kestrum", 0, KEY_SET_VALUE, key.Put()) == ERROR_SUCCESS) {
+      RegDeleteValueA(key.get(), "Install_Dir");
+    }
+  }
+  InstallMarker(const InstallMarker&) = delete;
+  InstallMarker& operator=(const InstallMarker&) = delete;
+};
 
 class SettingsRootTest : public SettingsWindowTest {
  protected:
@@ -270,5 +298,64 @@ TEST_F(SettingsRootTest, ANewSettingsRootStartsWithTheLargeMenuInStrongColours) 
 
   ASSERT_NO_FATAL_FAILURE(OpenSettings(kAdditionalTab));
   EXPECT_EQ(SendMessageW(Control(kMenuSizeList), CB_GETCURSEL, 0, 0), 1) << "Large";
+  ASSERT_NO_FATAL_FAILURE(Stop());
+}
+
+// An installed copy run as administrator finds its folder writable, and an
+// upgraded folder still holds an earlier version's Preferences.ini: the
+// installer's marker, not the folder's state, keeps it to the user's
+// folder. The same files without the marker are a portable copy.
+TEST_F(SettingsRootTest, AnInstalledCopyKeepsToTheUsersFolderThoughItsOwnFolderCanBeWritten) {
+  folder.AddPlugin("plugin_thirtysix");
+  folder.AddPlugin("plugin_thirty");
+  folder.StoreMenuButtons("ThirtySix");
+  folder.StoreMenuButtons("Thirty");
+  folder.Write("Preferences.ini", "[Current Driver]\r\nCurrent Driver=ThirtySix\r\n");
+  user.Write("Preferences.ini", "[Current Driver]\r\nCurrent Driver=Thirty\r\n");
+  user.Write("Drivers\\Thirty\\Preferences.ini", kButtons);
+  const auto before = FolderContents(folder.Path());
+  {
+    const InstallMarker marker(folder.Path());
+    ASSERT_NO_FATAL_FAILURE(Launch("Thirty")) << "the user's Preferences.ini names the receiver";
+    ASSERT_NO_FATAL_FAILURE(Stop());
+  }
+  EXPECT_EQ(FolderContents(folder.Path()), before) << "nothing written beside the program";
+  EXPECT_NE(user.Read("Drivers\\Thirty\\Preferences.ini").find("KeyHelp=-1"), std::string::npos)
+      << "the start-up wrote to the user's folder";
+
+  // Installed elsewhere: this copy is portable.
+  const InstallMarker elsewhere("C:\\Program Files\\Kestrum");
+  ASSERT_NO_FATAL_FAILURE(Launch("ThirtySix"));
+  ASSERT_NO_FATAL_FAILURE(Stop());
+  EXPECT_NE(folder.Read("Drivers\\ThirtySix\\Preferences.ini").find("KeyHelp=-1"), std::string::npos);
+}
+
+// A roaming folder that cannot be made (a file of its name stands there:
+// the tests run as root, where permissions would not stop a write): the
+// settings go to %LOCALAPPDATA%\Kestrum, and the user is told once.
+TEST_F(SettingsRootTest, WhereTheApplicationDataFolderCannotBeUsedTheLocalOneIsAndTheUserIsToldOnce) {
+  UserSettings local(CSIDL_LOCAL_APPDATA);
+  fs::remove(folder.Path("Preferences.ini"));
+  folder.AddPlugin("plugin_thirtysix");
+  std::ofstream(user.Path(), std::ios::binary) << "not a folder";
+  local.Write("Drivers\\ThirtySix\\Preferences.ini", kButtons);
+
+  kestrum = std::make_unique<KestrumProcess>(folder);
+  const HWND box = kestrum->WaitForMessageBox(std::wstring(L"Attention!"), kWait);
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(KestrumProcess::MessageBoxWideText(box),
+            L"Kestrum cannot write to your application data folder and keeps your settings in " +
+                Widen(local.Path()) + L"\\ instead, on this PC only");
+  KestrumProcess::PressOk(box);
+  menu = kestrum->WaitForMenuWindow();
+  ASSERT_NE(menu, nullptr);
+  ASSERT_TRUE(WaitUntil([&] { return Polled("ThirtySix"); }, kWait));
+  ASSERT_NO_FATAL_FAILURE(Stop());
+  EXPECT_TRUE(local.Exists("Preferences.ini"));
+  EXPECT_EQ(user.Read(""), "not a folder") << "the file in the way is left alone";
+
+  // Told once: the local folder is the user's from now on.
+  ASSERT_NO_FATAL_FAILURE(Launch("ThirtySix"));
+  EXPECT_EQ(kestrum->FindWindowOfClass("#32770"), nullptr) << "no box this time";
   ASSERT_NO_FATAL_FAILURE(Stop());
 }
