@@ -21,6 +21,7 @@ class HeldButtonFilter {
   void Release(uint64_t source, int32_t button);
   // Everything source held is up (the device went away).
   void ReleaseSource(uint64_t source);
+  bool Holding() const { return held_.Active; }
 
  private:
   struct Hold {

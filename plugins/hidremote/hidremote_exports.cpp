@@ -12,6 +12,7 @@
 #include "plugins/hidremote/hid_buttons.h"
 #include "plugins/hidremote/raw_input_remote.h"
 #include "plugins/hidremote/receiver_count.h"
+#include "plugins/plugin_common/press_phases.h"
 #include "plugins/plugin_common/receiver_lifecycle.h"
 #include "plugins/plugin_common/status_text.h"
 
@@ -82,6 +83,11 @@ KESTRUM_EXPORT int32_t KESTRUM_CALL DriverStatus(char* text, int32_t size) {
 }
 
 static_assert(std::is_same_v<decltype(&DriverStatus), DriverStatusFn>);
+
+// Reports and keys tell presses and releases apart: a host that asks gets both.
+KESTRUM_EXPORT int32_t KESTRUM_CALL UsePressPhases(int32_t hostVersion) { return AgreeToPressPhases(hostVersion); }
+
+static_assert(std::is_same_v<decltype(&UsePressPhases), UsePressPhasesFn>);
 
 // Raw input, the hook and the window end here, outside the loader lock,
 // when the host is about to unload the plug-in.

@@ -84,7 +84,7 @@ struct HidRemoteSession {
   UINT DuMessageId = 0;
   std::unique_ptr<BroadcastThread> Broadcaster;
   RemoteDeviceList Devices;
-  RemoteInput Input{[this](int32_t code) { Announce(code); }};
+  RemoteInput Input{[this](int32_t code, int32_t lParam) { Announce(code, lParam); }};
   InjectedKeyLog HookLog;
   std::map<HANDLE, DeviceInfo> Known;
   HWND Window = nullptr;
@@ -144,10 +144,10 @@ struct HidRemoteSession {
 
   ~HidRemoteSession() { ShutDown(); }
 
-  void Announce(int32_t code) {
+  void Announce(int32_t code, int32_t lParam) {
     if (DuMessageId == 0) return;
-    if (Broadcaster && Broadcaster->Post(code)) return;
-    PostMessageA(HWND_BROADCAST, DuMessageId, static_cast<WPARAM>(code), 0);
+    if (Broadcaster && Broadcaster->Post(code, lParam)) return;
+    PostMessageA(HWND_BROADCAST, DuMessageId, static_cast<WPARAM>(code), lParam);
   }
 
   // Asked once a second by the host's status timer: a handful of devices,

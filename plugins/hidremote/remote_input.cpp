@@ -20,7 +20,20 @@ bool Contains(const std::vector<uint16_t>& usages, uint16_t usage) {
 }  // namespace
 
 void RemoteInput::Event(uint64_t source, int32_t button, uint64_t nowMs) {
-  if (button != kNoButton && held_.Event(source, button, nowMs) && post_) post_(button);
+  if (button == kNoButton || !held_.Event(source, button, nowMs)) return;
+  if (posted_ != button) EndPostedHold(/*evenIfHeld=*/true);
+  Post(button, posted_ ? kPressRepeat : kPressDown);
+  posted_ = button;
+}
+
+void RemoteInput::Post(int32_t button, PressPhase phase) {
+  if (post_) PostPressEvent(post_, button, phase, /*olderHostsSeeIt=*/phase != kPressUp);
+}
+
+void RemoteInput::EndPostedHold(bool evenIfHeld) {
+  if (!posted_ || (held_.Holding() && !evenIfHeld)) return;
+  Post(*posted_, kPressUp);
+  posted_.reset();
 }
 
 void RemoteInput::Key(const RemoteKeyEvent& event) {
@@ -33,8 +46,12 @@ void RemoteInput::Key(const RemoteKeyEvent& event) {
   const uint64_t source = Source(event.Device, kKeySource);
   const int32_t button = ButtonForKey(event.VirtualKey, event.Extended, shiftDown_.count(event.Device) != 0);
   if (button == kNoButton) return;
-  if (event.KeyUp) held_.Release(source, button);
-  else Event(source, button, event.TimeMs);
+  if (event.KeyUp) {
+    held_.Release(source, button);
+    EndPostedHold();
+  } else {
+    Event(source, button, event.TimeMs);
+  }
 }
 
 void RemoteInput::Usages(uint64_t device, uint16_t page, const std::vector<uint16_t>& usages, uint64_t nowMs) {
@@ -42,6 +59,7 @@ void RemoteInput::Usages(uint64_t device, uint16_t page, const std::vector<uint1
   std::vector<uint16_t>& before = down_[{device, page}];
   for (uint16_t usage : before)
     if (!Contains(usages, usage)) held_.Release(source, ButtonForUsage(page, usage));
+  EndPostedHold();
   for (uint16_t usage : usages) Event(source, ButtonForUsage(page, usage), nowMs);
   before = usages;
   if (before.empty()) down_.erase({device, page});
@@ -58,4 +76,5 @@ void RemoteInput::DeviceRemoved(uint64_t device) {
       ++it;
     }
   }
+  EndPostedHold();
 }

@@ -6,11 +6,13 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <utility>
 #include <vector>
 
 #include "plugins/hidremote/held_button.h"
+#include "plugins/plugin_common/press_phases.h"
 
 struct RemoteKeyEvent {
   uint64_t Device = 0;      // the raw-input device handle
@@ -24,7 +26,8 @@ struct RemoteKeyEvent {
 
 class RemoteInput {
  public:
-  using PostFn = std::function<void(int32_t code)>;
+  // The code of each event to post and its lParam (press_phases.h).
+  using PostFn = std::function<void(int32_t code, int32_t lParam)>;
   explicit RemoteInput(PostFn post) : post_(std::move(post)) {}
 
   void Key(const RemoteKeyEvent& event);
@@ -36,8 +39,13 @@ class RemoteInput {
 
  private:
   void Event(uint64_t source, int32_t button, uint64_t nowMs);
+  // Every button event goes out here, with its phase for a host that asked.
+  void Post(int32_t button, PressPhase phase);
+  // After a release: the button last posted is up once nothing is held.
+  void EndPostedHold(bool evenIfHeld = false);
 
   PostFn post_;
+  std::optional<int32_t> posted_;  // the button posted down and not yet up
   HeldButtonFilter held_;
   std::set<uint64_t> shiftDown_;                                    // devices
   std::map<std::pair<uint64_t, uint16_t>, std::vector<uint16_t>> down_;  // (device, page) -> usages

@@ -48,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Check(withIt.IsRemote(deviceName));
   }
 
-  RemoteInput input([](int32_t code) { Check(code >= 0 && code < kHidButtonCount); });
+  RemoteInput input([](int32_t code, int32_t) { Check(code >= 0 && code < kHidButtonCount); });
   InjectedKeyLog log;
   uint64_t now = 0;
   std::vector<uint16_t> usages;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "plugins/hidremote/hid_buttons.h"
@@ -18,7 +19,11 @@ constexpr uint16_t kVkVolumeUp = 0xAF;
 class RemoteInputTest : public testing::Test {
  protected:
   Codes posted;
-  RemoteInput input{[this](int32_t code) { posted.push_back(code); }};
+  RemoteInput input{[this](int32_t code, int32_t lParam) {
+    if (lParam == kPressUnphased) posted.push_back(code);
+    else phased.emplace_back(code, lParam);
+  }};
+  std::vector<std::pair<int32_t, int32_t>> phased;  // code, lParam
 
   void Key(uint64_t device, uint16_t key, bool up, uint64_t timeMs, bool injected = false) {
     RemoteKeyEvent event;
@@ -98,6 +103,33 @@ TEST_F(RemoteInputTest, AButtonReportedByTwoSourcesIsOnePress) {
   // Later it is a press of its own.
   Key(kRemote, kVkVolumeUp, false, 400);
   EXPECT_EQ(posted, (Codes{kVolumeUp, kVolumeUp}));
+}
+
+// For a host that asked for phases: the same reports, each post with its
+// phase, and the release of what was posted down.
+TEST_F(RemoteInputTest, PhasesOfPressesHoldsAndReleases) {
+  AgreeToPressPhases(kPressPhasesVersion);
+  using Events = std::vector<std::pair<int32_t, int32_t>>;
+  input.Usages(kKeyboard, 0x0C, {0xCD}, 0);
+  input.Usages(kKeyboard, 0x0C, {0xCD}, 200);
+  input.Usages(kKeyboard, 0x0C, {0xCD}, 600);
+  input.Usages(kKeyboard, 0x0C, {}, 700);
+  EXPECT_EQ(phased, (Events{{kPlayPause, kPressDown}, {kPlayPause, kPressRepeat}, {kPlayPause, kPressUp}}));
+  phased.clear();
+  // A key and its echo through a second source: one press, one release.
+  input.Usages(kRemote, 0x0C, {0xE9}, 1000);
+  Key(kRemote, kVkVolumeUp, false, 1040);
+  input.Usages(kRemote, 0x0C, {}, 1050);
+  Key(kRemote, kVkVolumeUp, true, 1060);
+  EXPECT_EQ(phased, (Events{{kVolumeUp, kPressDown}, {kVolumeUp, kPressUp}}));
+  phased.clear();
+  // Another button while one is held; then the device goes.
+  Key(kRemote, '8', false, 2000);
+  input.Usages(kRemote, 0x0C, {0xB0}, 2100);
+  input.DeviceRemoved(kRemote);
+  EXPECT_EQ(phased, (Events{{kDigit8, kPressDown}, {kDigit8, kPressUp}, {kPlay, kPressDown}, {kPlay, kPressUp}}));
+  EXPECT_EQ(posted, Codes{});
+  AgreeToPressPhases(0);
 }
 
 TEST_F(RemoteInputTest, AnUnpluggedDeviceReleasesWhatItHeld) {
