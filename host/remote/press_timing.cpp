@@ -2,6 +2,12 @@
 
 #include <algorithm>
 
+uint32_t LongPressMsOfStored(std::optional<int32_t> stored) {
+  if (!stored) return PressTiming::kDefaultLongPressMs;
+  const int64_t ms = *stored;
+  return static_cast<uint32_t>(std::clamp<int64_t>(ms, kMinLongPressMs, kMaxLongPressMs));
+}
+
 void PressTiming::Press(uint32_t code, bool phased, uint64_t nowMs, const ButtonTraits& traits,
                         std::vector<PressOutcome>& out) {
   Hold hold;
@@ -33,12 +39,10 @@ void PressTiming::Tick(uint64_t nowMs, std::vector<PressOutcome>& out) {
   if (!hold.Decided && until >= hold.DownMs + longPressMs_) {
     // A button without phases that sent no copy by now was a short press.
     hold.Decided = true;
-    out.push_back({hold.Code, Held(hold) ? PressAction::Long : PressAction::Short});
+    out.push_back({hold.Code, LongAtThreshold(hold) ? PressAction::Long : PressAction::Short});
   }
-  if (hold.Traits.Repeats && !hold.Traits.HasHeldList && Held(hold) && until >= hold.NextStepMs) {
-    // Without phases the release shows only kInferredGapMs late: a step
-    // needs a copy as recent as the pace, so a let-go button stops at once.
-    if (hold.Phased || until - hold.LastSeenMs <= kStepMs) out.push_back({hold.Code, PressAction::Step});
+  if (Steps(hold) && until >= hold.NextStepMs) {
+    out.push_back({hold.Code, PressAction::Step});
     // Steps missed by a late tick are dropped: the pace never quickens.
     hold.NextStepMs = until - (until - hold.NextStepMs) % kStepMs + kStepMs;
   }
@@ -57,7 +61,7 @@ std::optional<uint64_t> PressTiming::NextDueMs() const {
   if (!hold.Decided) due = std::min(due, hold.DownMs + longPressMs_);
   // Steps and the way back wait for the button to be known held: the event
   // that tells it brings a new due time.
-  if (Held(hold) && hold.Traits.Repeats && !hold.Traits.HasHeldList) due = std::min(due, hold.NextStepMs);
+  if (Steps(hold)) due = std::min(due, hold.NextStepMs);
   if (Held(hold) && hold.Traits.WayBack && !hold.WayBackDone) due = std::min(due, hold.DownMs + kWayBackMs);
   return due == UINT64_MAX ? std::nullopt : std::optional<uint64_t>(due);
 }

@@ -12,7 +12,9 @@
 // at once; one that repeats (the menu's Up and Down, a replayed button)
 // then steps while it is held, first after kFirstStepMs and then every
 // kStepMs, never faster however fast the receiver repeats. Holding a way
-// back button for kWayBackMs brings the way back, once.
+// back button for kWayBackMs brings the way back, once. Without phases a
+// button without a held list acts at every copy, as it always did: a copy
+// cannot be told from a quick second press.
 //
 // Platform-free: the caller feeds events and the clock, and calls Tick when
 // NextDueMs has come.
@@ -21,6 +23,14 @@
 #include <vector>
 
 #include "plugin_api/kestrum_plugin.h"
+
+// The threshold's key in [Others] of "Preferences.ini", and what a stored
+// value means: the default without one, and within the bounds a person can
+// still tell apart from a tap and wait for.
+inline constexpr char kLongPressMsKey[] = "LongPressMs";
+inline constexpr uint32_t kMinLongPressMs = 200;
+inline constexpr uint32_t kMaxLongPressMs = 2000;
+uint32_t LongPressMsOfStored(std::optional<int32_t> stored);
 
 // What the caller knows of a button when it goes down, for the situation
 // then (the program in front, the menu shown or not).
@@ -68,6 +78,11 @@ class PressTiming {
     if (continues) {
       held_->LastSeenMs = nowMs;
       held_->RepeatSeen = true;
+      // Without phases a copy may as well be a new press: it acts as it
+      // always did, unless the button waits to tell a long press, or the
+      // hold has brought the way back (a show/hide copy would hide it).
+      if (phase == kPressUnphased && !held_->Traits.HasHeldList && !held_->WayBackDone)
+        out.push_back({code, PressAction::Short});
       return out;
     }
     if (held_) Release(out);
@@ -102,9 +117,17 @@ class PressTiming {
   void Press(uint32_t code, bool phased, uint64_t nowMs, const ButtonTraits& traits, std::vector<PressOutcome>& out);
   void Release(std::vector<PressOutcome>& out);
   void Tick(uint64_t nowMs, std::vector<PressOutcome>& out);
-  // Held as far as the events tell: a phased button until its release, a
-  // button without phases once a copy has come.
-  bool Held(const Hold& hold) const { return hold.Phased || hold.RepeatSeen; }
+  // A button is known held once a repeat (or a copy) has come: every
+  // receiver repeats a held button, and a release that comes late (a busy
+  // poll) must not make a tap a hold. Only the long press of a button with
+  // phases goes by its release alone, as a remote that repeats late (after
+  // half a second) would otherwise never make one.
+  static bool Held(const Hold& hold) { return hold.RepeatSeen; }
+  static bool LongAtThreshold(const Hold& hold) { return hold.Phased || hold.RepeatSeen; }
+  // Paced steps come only with phases: without, every copy acts itself.
+  static bool Steps(const Hold& hold) {
+    return hold.Phased && Held(hold) && hold.Traits.Repeats && !hold.Traits.HasHeldList;
+  }
 
   uint32_t longPressMs_ = kDefaultLongPressMs;
   std::optional<Hold> held_;

@@ -115,6 +115,11 @@ TEST(PressTiming, ShortLongAndStepsOverPressRepeatReleaseSequences) {
        {{0, kShowHide, A::Short}, {2000, kShowHide, A::WayBack}}},
       {"show/hide let go at 1.9 s: no way back", {{0, kShowHide, D}, {1900, kShowHide, U}},
        {{0, kShowHide, A::Short}}},
+      {"a release that comes late, with no repeat before it, was a tap: no way back, no steps",
+       {{0, kShowHide, D}, {2500, kShowHide, U}, {3000, kArrow, D}, {4000, kArrow, U}},
+       {{0, kShowHide, A::Short}, {3000, kArrow, A::Short}}},
+      {"a held list with phases: long by the release alone, for remotes that repeat late",
+       {{0, kWithHeld, D}, {500, kWithHeld, R}, {900, kWithHeld, U}}, {{400, kWithHeld, A::Long}}},
       {"a repeat whose press was lost is a press", {{0, kPlain, R}, {100, kPlain, R}, {200, kPlain, U}},
        {{0, kPlain, A::Short}}},
       {"a release of another button changes nothing", {{0, kWithHeld, D}, {100, kPlain, U}, {500, kWithHeld, U}},
@@ -126,12 +131,14 @@ TEST(PressTiming, ShortLongAndStepsOverPressRepeatReleaseSequences) {
        {{400, kWithHeld, A::Short}}},
       {"no phases, a held list: copies every 110 ms are a hold", Frames(kWithHeld, 0, 1000, N),
        {{400, kWithHeld, A::Long}}},
-      {"no phases, an arrow held: steps at the pace, from copies", Frames(kArrow, 0, 800, N),
-       {{0, kArrow, A::Short}, {500, kArrow, A::Step}, {650, kArrow, A::Step}, {800, kArrow, A::Step}}},
-      {"no phases, an arrow tapped: no step once the copies are late", {{0, kArrow, N}},
-       {{0, kArrow, A::Short}}},
-      {"no phases, show/hide held by a tuner polling every 110 ms", Frames(kShowHide, 0, 2300, N),
-       {{0, kShowHide, A::Short}, {2000, kShowHide, A::WayBack}}},
+      {"no phases, an arrow: each copy acts, as it always did, and no step of its own",
+       {{0, kArrow, N}, {110, kArrow, N}, {150, kArrow, N}, {1000, kArrow, N}},
+       {{0, kArrow, A::Short}, {110, kArrow, A::Short}, {150, kArrow, A::Short}, {1000, kArrow, A::Short}}},
+      {"no phases, show/hide held by a tuner polling every 500 ms: its copies act, then the way back",
+       {{0, kShowHide, N}, {500, kShowHide, N}, {1000, kShowHide, N}, {1500, kShowHide, N}, {2000, kShowHide, N},
+        {2400, kShowHide, N}},
+       {{0, kShowHide, A::Short}, {500, kShowHide, A::Short}, {1000, kShowHide, A::Short}, {1500, kShowHide, A::Short},
+        {2000, kShowHide, A::WayBack}}},
       {"an lParam that is no phase counts as none", {{0, kWithHeld, 77}}, {{400, kWithHeld, A::Short}}},
   };
   for (const Case& c : cases) EXPECT_EQ(Drive(c.messages, 10000), c.expected) << c.what;
@@ -147,9 +154,18 @@ TEST(PressTiming, TheThresholdIsASetting) {
   EXPECT_FALSE(timing.NextDueMs()) << "nothing held, nothing due";
 }
 
+TEST(PressTiming, TheStoredThreshold) {
+  EXPECT_EQ(LongPressMsOfStored(std::nullopt), 400u);
+  EXPECT_EQ(LongPressMsOfStored(250), 250u);
+  EXPECT_EQ(LongPressMsOfStored(0), kMinLongPressMs);
+  EXPECT_EQ(LongPressMsOfStored(-5), kMinLongPressMs);
+  EXPECT_EQ(LongPressMsOfStored(99999), kMaxLongPressMs);
+}
+
 TEST(PressTiming, ALateTickStepsOnceAndKeepsThePace) {
   PressTiming timing;
   timing.Event(kArrow, D, 0, TraitsOf);
+  timing.Event(kArrow, R, 100, TraitsOf);
   EXPECT_EQ(timing.Tick(1000), (std::vector<PressOutcome>{{kArrow, PressAction::Step}}));
   EXPECT_EQ(timing.NextDueMs(), std::optional<uint64_t>(1100));
 }

@@ -47,9 +47,11 @@ void PressReceiver::HandleLine(std::string_view line) {
   const WinLircLineFields parsed = SplitWinLircLine(line);
   LastCode = LookupButton(description_, parsed.ButtonName);
   const bool continuesHold = holding_ && heldCode_ == LastCode && parsed.RepeatCount > 0;
+  const bool olderHostsSeeIt = RepeatCountPosts(parsed.RepeatCount);
+  // A settling repeat of a hold whose start never came starts none either.
+  if (!continuesHold && !olderHostsSeeIt) return;
   if (!continuesHold) FramesStopped();
   holding_ = true;
   heldCode_ = LastCode;
-  if (post_)
-    PostPressEvent(post_, LastCode, continuesHold ? kPressRepeat : kPressDown, RepeatCountPosts(parsed.RepeatCount));
+  if (post_) PostPressEvent(post_, LastCode, continuesHold ? kPressRepeat : kPressDown, olderHostsSeeIt);
 }

@@ -5,9 +5,11 @@
 //
 // Phases, for a host that asked for them: a frame with repeat count 0, or
 // of another button than the one held, is a new press (and the release of
-// the one held before); a later frame of the held button is a repeat. The
-// server reports no release, so the platform layer calls FramesStopped once
-// no frame has come for kReleaseGapMs.
+// the one held before); a later frame of the held button is a repeat. A
+// hold starts only where older hosts see a press: repeats 1 to 4 of a
+// button not held are dropped for every host. The server reports no
+// release, so the platform layer calls FramesStopped once no frame has come
+// for kReleaseGapMs.
 #include <cstdint>
 #include <functional>
 #include <string>
