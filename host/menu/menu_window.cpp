@@ -501,6 +501,10 @@ LRESULT MenuWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       SendMessageW(Handle(), UM_REBUILDMENU, 0, 0);
       return 0;
     }
+    case UM_SETLONGPRESS:
+      if (OwnControlRecordSize(lParam) < 1) return 0;
+      pressTiming_.SetLongPressMs(LongPressMsOfStored(Record(lParam)[0]));
+      return 0;
     case UM_SETMENUDISPLAY:
       if (OwnControlRecordSize(lParam) < 1) return 0;
       menuDisplay_ = Record(lParam)[0];
