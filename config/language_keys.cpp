@@ -32,6 +32,8 @@ const std::vector<LanguageKey>& LanguageKeys() {
       {kSettingsSection, "ClearAllCellsButton.Caption", L"C&lear all cells", kCaption},
       {kSettingsSection, "DefaultButton.Caption", L"De&fault", kCaption},
       {kSettingsSection, "SaveButton.Caption", L"&Save", kCaption},
+      // The hot-key grid shows each button's second list: a long press's keys.
+      {kSettingsSection, "HeldKeysCheckBox.Caption", L"held", kCaption},
       {kSettingsSection, "GroupBox3.Caption", L"Color scheme:", kGroup},
       {kSettingsSection, "Label6.Caption", L"Background:", kCaption},
       {kSettingsSection, "Label8.Caption", L"Active menu item:", kCaption},
@@ -43,6 +45,7 @@ const std::vector<LanguageKey>& LanguageKeys() {
       {kSettingsSection, "Label17.Caption", L"RCSpeed:", kCaption},
       {kSettingsSection, "MenuDisplayLabel.Caption", L"Show the menu on:", kCaption},
       {kSettingsSection, "MenuSizeLabel.Caption", L"Menu size:", kCaption},
+      {kSettingsSection, "LongPressLabel.Caption", L"Long press (ms):", kCaption},
       {kSettingsSection, "GroupBox4.Caption", L"Menu controls:", kGroup},
       {kSettingsSection, "Label13.Caption", L"Cursor up:", kCaption},
       {kSettingsSection, "Label14.Caption", L"Cursor down:", kCaption},

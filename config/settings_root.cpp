@@ -17,11 +17,21 @@ bool IsEntryKey(const std::string& key) {
 // The button index a key of an entry names: what LoadHotKeys reads it as
 // ("5", but also "05", "+5" or " 5"); nothing for ExeFileName, Visible and
 // anything that is no decimal number.
-std::optional<int64_t> HotKeySlotOfKey(const std::string& key) {
+std::optional<int64_t> HotKeySlotOfKey(const std::string& key, HotKeyList list = HotKeyList::Press) {
   if (IsEntryKey(key)) return std::nullopt;
-  const auto index = ParseStrictInt(key);
+  std::string number = key;
+  if (list == HotKeyList::Held) {
+    // Key names compare without regard to case, as Windows' INI functions do.
+    if (number.empty() || (number.back() != 'L' && number.back() != 'l')) return std::nullopt;
+    number.pop_back();
+  }
+  const auto index = ParseStrictInt(number);
   if (!index) return std::nullopt;
   return *index;
+}
+
+std::string HotKeyName(size_t slot, HotKeyList list) {
+  return std::to_string(slot) + (list == HotKeyList::Held ? "L" : "");
 }
 
 bool VisibleIn(const IniFile& doc, const std::string& entry) {
@@ -60,18 +70,19 @@ void CheckStorableKeys(const std::string& path, const std::vector<std::string>& 
 
 // table is indexed by button index: every non-empty slot is written, every
 // empty one's key deleted. Returns whether the document changed.
-bool WriteHotKeyTable(IniFile& doc, const std::string& name, const std::vector<std::string>& table) {
+bool WriteHotKeyTable(IniFile& doc, const std::string& name, const std::vector<std::string>& table,
+                      HotKeyList list = HotKeyList::Press) {
   bool changed = false;
   // Every other spelling that loads as a slot ("05", "+5") goes, or it
   // would bring back a cleared hot key, or override the one saved.
   for (const std::string& key : doc.KeyNames(name)) {
-    const auto slot = HotKeySlotOfKey(key);
+    const auto slot = HotKeySlotOfKey(key, list);
     if (!slot || *slot < 0 || *slot >= static_cast<int64_t>(table.size())) continue;
-    if (key == std::to_string(*slot)) continue;
+    if (key == HotKeyName(static_cast<size_t>(*slot), list)) continue;
     while (doc.DeleteKey(name, key)) changed = true;
   }
   for (size_t i = 0; i < table.size(); ++i) {
-    const std::string key = std::to_string(i);
+    const std::string key = HotKeyName(i, list);
     if (!table[i].empty()) {
       changed |= doc.Set(name, key, table[i]);
       continue;
@@ -217,11 +228,11 @@ void SettingsRoot::EraseMenuEntry(const std::string& menuFile, const std::string
 }
 
 void SettingsRoot::LoadHotKeys(const std::string& menuFile, const std::string& name, std::vector<std::string>& table,
-                               bool byCode, const std::vector<int32_t>& buttonCodes) const {
+                               bool byCode, const std::vector<int32_t>& buttonCodes, HotKeyList list) const {
   const IniFile doc = ReadIniDocument(FullPath(menuFile));
   const auto count = static_cast<int64_t>(buttonCodes.size());
   for (const std::string& key : doc.KeyNames(name)) {
-    const auto index = HotKeySlotOfKey(key);
+    const auto index = HotKeySlotOfKey(key, list);
     if (!index || *index < 0 || *index >= count) continue;
     int64_t slot = *index;
     if (byCode) {
@@ -234,11 +245,11 @@ void SettingsRoot::LoadHotKeys(const std::string& menuFile, const std::string& n
 }
 
 void SettingsRoot::SaveHotKeys(const std::string& menuFile, const std::string& name,
-                               const std::vector<std::string>& table) const {
+                               const std::vector<std::string>& table, HotKeyList list) const {
   const std::string path = FullPath(menuFile);
   if (!IniDocument::IsStorableSection(name) ||
       !std::all_of(table.begin(), table.end(), IniDocument::IsStorableValue)) {
     throw UserError(UnableToWriteMessage(path));
   }
-  EditIniFile(path, [&](IniFile& doc) { return WriteHotKeyTable(doc, name, table); });
+  EditIniFile(path, [&](IniFile& doc) { return WriteHotKeyTable(doc, name, table, list); });
 }

@@ -19,6 +19,10 @@
 #include "common/user_error.h"
 #include "config/config_files.h"
 
+// Which of a button's two key lists in an entry: what a press sends, or
+// what a long press sends.
+enum class HotKeyList { Press, Held };
+
 class SettingsRoot {
  public:
   SettingsRoot() = default;
@@ -90,14 +94,18 @@ class SettingsRoot {
   // file does not fill are left as they are. With byCode the slot is the
   // button's code instead of its index; keys that are no index in range, or
   // whose code is out of range, are skipped.
+  // list: the keys a press sends ("5"), or those of a long press, stored
+  // beside them as the index with an L ("5L"); older readers skip those,
+  // being no button index.
   void LoadHotKeys(const std::string& menuFile, const std::string& name, std::vector<std::string>& table,
-                   bool byCode, const std::vector<int32_t>& buttonCodes) const;
+                   bool byCode, const std::vector<int32_t>& buttonCodes, HotKeyList list = HotKeyList::Press) const;
   // table is indexed by button index: writes every non-empty slot, deletes the
   // key of every empty one, and deletes every other spelling of a slot's key
   // that LoadHotKeys reads as that slot ("05", "+5"); keys beyond the table
   // are left alone. The whole table is one replacement of the file: it is
   // saved whole or not at all.
-  void SaveHotKeys(const std::string& menuFile, const std::string& name, const std::vector<std::string>& table) const;
+  void SaveHotKeys(const std::string& menuFile, const std::string& name, const std::vector<std::string>& table,
+                   HotKeyList list = HotKeyList::Press) const;
 
  private:
   std::string folder_;

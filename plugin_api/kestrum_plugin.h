@@ -3,8 +3,8 @@
 //
 // A plug-in is a DLL in Kestrum's Drivers\ folder that exports the five
 // functions below by their plain names (no decoration), all __stdcall.
-// Two more, ShutdownDriver and DriverStatus, are optional: a plug-in without
-// them is accepted.
+// Three more, ShutdownDriver, DriverStatus and UsePressPhases, are optional:
+// a plug-in without them is accepted.
 // Further exports are allowed and ignored. plugins/example/ is a whole
 // plug-in of a few dozen lines, to read beside this.
 //
@@ -24,6 +24,19 @@
 //   4. Presses. For each button press the plug-in POSTS (never sends) the
 //      registered message "DU_Message" to HWND_BROADCAST, wParam = the
 //      button's code, lParam = 0.
+//   4a. Press phases (optional, both sides). A host that can tell a held
+//      button from a tap calls UsePressPhases(kPressPhasesVersion) once per
+//      activation, after the button table and before the first InitCatchDu.
+//      A plug-in that exports it and answers kPressPhasesVersion posts, from
+//      then on until its unload, every event of a button with the event's
+//      PressPhase in lParam: kPressDown when the button goes down,
+//      kPressRepeat while it is held (as often as the receiver reports it),
+//      kPressUp when it is released (for a receiver that reports no
+//      release, once its reports stop). Answering 0, or not exporting it,
+//      keeps the plug-in as above: lParam 0, and of a held button's repeats
+//      only those it always posted; the host then infers holds from repeated
+//      codes where it can. A host that never calls it (an older one) sees
+//      exactly what it always saw.
 //   5. Unload. After polling has stopped, and at the end of every load of
 //      the scan, the host calls ShutdownDriver when the plug-in exports it,
 //      then unloads the library. ShutdownDriver is where a plug-in stops its
@@ -80,6 +93,19 @@ using DriverNameFn = void(KESTRUM_CALL*)(CountedName* name);
 // Optional: stops the receiver, outside the loader lock; see Unload above.
 using ShutdownDriverFn = void(KESTRUM_CALL*)();
 
+// Optional: see Press phases (4a) above. hostVersion is the highest phase
+// version the host understands; the answer is the version the plug-in will
+// post, 0 for none.
+using UsePressPhasesFn = int32_t(KESTRUM_CALL*)(int32_t hostVersion);
+inline constexpr int32_t kPressPhasesVersion = 1;
+// A "DU_Message"'s lParam.
+enum PressPhase : int32_t {
+  kPressUnphased = 0,  // a press from a plug-in (or for a host) without phases
+  kPressDown = 1,
+  kPressRepeat = 2,
+  kPressUp = 3,
+};
+
 // Optional: the receiver's state, one of DriverState, and a short plain-text
 // detail in the ANSI code page ("127.0.0.1:8765, next try in 8 s"), written
 // into text with its terminating zero: at most size bytes in all, never
@@ -100,6 +126,7 @@ inline constexpr char kGetButtonOrdersExport[] = "GetButtonOrders";
 inline constexpr char kDriverNameExport[] = "DriverName";
 inline constexpr char kShutdownDriverExport[] = "ShutdownDriver";
 inline constexpr char kDriverStatusExport[] = "DriverStatus";
+inline constexpr char kUsePressPhasesExport[] = "UsePressPhases";
 
 // A remote has a few hundred buttons at most; 1024 leaves room above the
 // largest remote descriptions. A larger count is a broken plug-in, not a

@@ -8,7 +8,7 @@ set -uo pipefail
 defs=$1
 declare -A expected=(
   [InitCatchDu]=0 [GetButtonsCount]=4 [GetButtonNames]=8 [GetButtonOrders]=4 [DriverName]=4
-  [GetDeviceName]=4 [ShutdownDriver]=0 [DriverStatus]=8 [ShowPairing]=4
+  [GetDeviceName]=4 [ShutdownDriver]=0 [DriverStatus]=8 [ShowPairing]=4 [UsePressPhases]=4
   [GetCardCount]=0 [GetCardName]=4 [OpenCard]=4 [GetRemoteCode]=0 [UnInit]=0
 )
 status=0

@@ -75,6 +75,7 @@ hot_keys() {
   done
   printf '%s=13\r\n' "$(button KEY_OK)"        # Enter
   printf '%s=8\r\n' "$(button KEY_BACK)"       # Backspace
+  printf '%sL=17,90\r\n' "$(button KEY_BACK)"    # held: Ctrl+Z, undo
   printf '%s=37\r\n' "$(button KEY_LEFT)"
   printf '%s=39\r\n' "$(button KEY_RIGHT)"
   printf '%s=38\r\n' "$(button KEY_UP)"
@@ -115,6 +116,7 @@ steps=(
   "KEY_EPG|is Back to the menu: the menu over Notepad, which keeps running"
   "KEY_OK|selects Notepad again: its window comes back, no second copy starts"
   "KEY_BACK|is Backspace"
+  "KEY_BACK/hold|held for a second is its long press: Ctrl+Z, undo"
   "KEY_EXIT|is Alt+F4: Notepad asks whether to save; KEY_RIGHT moves to \"No\", KEY_OK answers"
 )
 press_line="scripts/press.sh BUTTON...   (or: irsend --device=$run/lircd.socket SIMULATE \"0000000000000001 00 BUTTON kestrum-demo\")"
@@ -130,7 +132,7 @@ When Notepad has ended, the next button brings the menu back.
 The menu and its hot keys: $driver/DuMenu.ini
 The buttons that steer the menu: $driver/Preferences.ini
 All buttons: $(sed -n '/begin codes/,/end codes/p' "$conf" | awk '/KEY_/{printf "%s ", $1}')
-A repeat count of 01 to 04 (the second field) is a held button and is ignored.
+A repeat count above 00 (the second field) is the button still held: hold one with BUTTON/hold.
 Close Kestrum (tray icon, "Exit") or press Ctrl-C here to stop everything.
 EOT
 [ -z "${KESTRUM_USE_DISPLAY:-}" ] && echo "The display is virtual; take a picture of it with: xwd -root -display $DISPLAY -out kestrum.xwd"

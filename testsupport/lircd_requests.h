@@ -29,7 +29,8 @@ class LircdRequests {
   }
   bool Available() const { return !folder_.empty(); }
 
-  // True once every line has been handed to lircd.
+  // True once every line has been handed to lircd. A line "sleep 0.1"
+  // waits that long instead, to pace a held button's frames.
   bool Press(const std::vector<std::string>& lines) {
     std::string text;
     for (const std::string& line : lines) text += line + "\n";

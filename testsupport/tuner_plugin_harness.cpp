@@ -95,7 +95,7 @@ LRESULT CALLBACK DuMessageCollector::WindowProc(HWND window, UINT message, WPARA
   }
   auto* self = reinterpret_cast<DuMessageCollector*>(GetWindowLongPtrA(window, GWLP_USERDATA));
   if (self && message == self->duMessage_) {
-    self->codes_.push_back(static_cast<int32_t>(wParam));
+    if (lParam == kPressUnphased || lParam == kPressDown) self->codes_.push_back(static_cast<int32_t>(wParam));
     return 0;
   }
   if (self && message == kMarkerMessage) {

@@ -59,7 +59,9 @@ class DuMessageCollector {
   DuMessageCollector(const DuMessageCollector&) = delete;
   DuMessageCollector& operator=(const DuMessageCollector&) = delete;
 
-  // The codes posted so far and not yet taken. A marker posted to this
+  // The codes of the presses posted so far and not yet taken (a held
+  // button's repeat or its release, which Kestrum asks its plug-in for, is
+  // no press). A marker posted to this
   // window after the plug-in's posts comes out of the queue after them, so
   // everything posted before the call is in, with no waiting on a clock
   // (the pump is bounded all the same).

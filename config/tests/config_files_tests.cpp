@@ -340,6 +340,29 @@ TEST_F(ConfigFiles, LoadHotKeysByIndexAndByCode) {
   EXPECT_EQ(byCode, (std::vector<std::string>{"11", "12", "10", "14", "15", "old"}));
 }
 
+// A long press's keys stand beside a press's as "<index>L": each list reads
+// and writes only its own keys, and saving one keeps the other.
+TEST_F(ConfigFiles, HeldKeyListsStandBesideThePressLists) {
+  WriteMenu("[e]\r\nExeFileName=e.exe\r\nVisible=1\r\n5=32\r\n5L=17,80\r\n2l=13\r\n05L=9\r\nL=1\r\n7LL=2\r\n");
+  const std::vector<int32_t> codes = {0, 1, 2, 3, 4, 5};
+  std::vector<std::string> press(6), held(6);
+  root_.LoadHotKeys(kMenu, "e", press, false, codes);
+  root_.LoadHotKeys(kMenu, "e", held, false, codes, HotKeyList::Held);
+  EXPECT_EQ(press, (std::vector<std::string>{"", "", "", "", "", "32"}));
+  EXPECT_EQ(held[2], "13") << "key names compare without regard to case";
+  EXPECT_EQ(held[5], "9") << "as with a press's keys, a later spelling of the slot wins";
+  EXPECT_EQ(held[0] + held[1] + held[3] + held[4], "");
+
+  held = std::vector<std::string>(6);
+  held[1] = "18,115";
+  root_.SaveHotKeys(kMenu, "e", held, HotKeyList::Held);
+  EXPECT_EQ(Menu(), "[e]\r\nExeFileName=e.exe\r\nVisible=1\r\n5=32\r\nL=1\r\n7LL=2\r\n1L=18,115\r\n");
+  press = std::vector<std::string>(6);
+  press[0] = "27";
+  root_.SaveHotKeys(kMenu, "e", press);
+  EXPECT_EQ(Menu(), "[e]\r\nExeFileName=e.exe\r\nVisible=1\r\nL=1\r\n7LL=2\r\n1L=18,115\r\n0=27\r\n");
+}
+
 TEST_F(ConfigFiles, SaveHotKeysKeepsKeysBeyondTheTable) {
   WriteMenu("[e]\r\nExeFileName=e.exe\r\nVisible=1\r\n0=10\r\n40=17,65\r\n3=13\r\n3=dup\r\nz=1\r\n");
   std::vector<std::string> table(36);

@@ -23,14 +23,18 @@ ProgramKeys LoadEntry(const SettingsRoot& settings, const std::string& menuFile,
   const std::string allPrograms = settings.ReadString(menuFile, name, kAllProgramsKey, "");
   keys.AllPrograms = allPrograms.empty() || ParseIniBool(allPrograms).value_or(true);
   std::vector<std::string> keyLists(buttonCodes.size());
+  std::vector<std::string> heldLists(buttonCodes.size());
   settings.LoadHotKeys(menuFile, name, keyLists, true, buttonCodes);
+  settings.LoadHotKeys(menuFile, name, heldLists, true, buttonCodes, HotKeyList::Held);
   try {
     keys.Tables = PrepareTables(keyLists);
+    keys.HeldTables = PrepareTables(heldLists);
   } catch (const UserError& error) {
     // Kept to be reported when these keys are wanted: one broken entry must
     // not silence the remote in front of every other program.
     keys.Error = error.what();
     keys.Tables.clear();
+    keys.HeldTables.clear();
   }
   return keys;
 }
@@ -74,17 +78,29 @@ const ProgramKeys* KeyMaps::EntryNamed(const std::string& name) const {
   return nullptr;
 }
 
-std::vector<KeyTable> KeyMaps::TablesFor(const ProgramKeys* entry) const {
+std::vector<KeyTable> KeyMaps::TablesFor(const ProgramKeys* entry, HotKeyList list) const {
+  const auto of = [list](const ProgramKeys& keys) -> const std::vector<KeyTable>& {
+    return list == HotKeyList::Held ? keys.HeldTables : keys.Tables;
+  };
   const bool withAll = hasAllPrograms_ && (!entry || entry->AllPrograms);
   if (entry) ThrowIfBroken(*entry);
   if (withAll) ThrowIfBroken(allPrograms_);
-  std::vector<KeyTable> tables = entry ? entry->Tables : std::vector<KeyTable>();
+  std::vector<KeyTable> tables = entry ? of(*entry) : std::vector<KeyTable>();
   if (!withAll) return tables;
-  if (tables.size() < allPrograms_.Tables.size()) tables.resize(allPrograms_.Tables.size());
-  for (size_t code = 0; code < allPrograms_.Tables.size(); ++code) {
-    if (tables[code].Codes.empty()) tables[code] = allPrograms_.Tables[code];
+  const std::vector<KeyTable>& all = of(allPrograms_);
+  if (tables.size() < all.size()) tables.resize(all.size());
+  for (size_t code = 0; code < all.size(); ++code) {
+    if (tables[code].Codes.empty()) tables[code] = all[code];
   }
   return tables;
+}
+
+bool KeyMaps::HasHeldKeys(const ProgramKeys* entry, uint32_t code) const {
+  const auto has = [code](const ProgramKeys& keys) {
+    return code < keys.HeldTables.size() && !keys.HeldTables[code].Codes.empty();
+  };
+  const bool withAll = hasAllPrograms_ && (!entry || entry->AllPrograms);
+  return (entry && has(*entry)) || (withAll && has(allPrograms_));
 }
 
 KeyMaps LoadKeyMaps(const SettingsRoot& settings, const std::string& menuFile,

@@ -14,9 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "config/settings_root.h"
 #include "host/launch/key_tables.h"
-
-class SettingsRoot;
 
 // The name of the menu file's section that holds the keys for all programs;
 // no entry may take it.
@@ -28,8 +27,10 @@ struct ProgramKeys {
   std::string Entry;        // the section's name
   std::string ProgramFile;  // its ExeFileName
   bool AllPrograms = true;  // the keys for all programs fill its gaps
-  // One table per button code; empty when a key list is malformed.
+  // One table per button code; empty when a key list is malformed. Held:
+  // the keys of a long press.
   std::vector<KeyTable> Tables;
+  std::vector<KeyTable> HeldTables;
   // The message of a malformed key list, reported when the keys are used.
   std::string Error;
 };
@@ -50,8 +51,12 @@ class KeyMaps {
   // The tables a press uses in front of entry's program (null: a program
   // without an entry), one per button code: the entry's own where it has
   // keys, else the keys for all programs unless the entry turns them off.
-  // Throws UserError for a malformed key list of a table it needs.
-  std::vector<KeyTable> TablesFor(const ProgramKeys* entry) const;
+  // Throws UserError for a malformed key list of a table it needs. list:
+  // a press's keys, or a long press's, each filled from its own kind.
+  std::vector<KeyTable> TablesFor(const ProgramKeys* entry, HotKeyList list = HotKeyList::Press) const;
+  // Whether a long press of code has keys in front of entry's program: then
+  // the press waits to tell a short press from a long one. Never throws.
+  bool HasHeldKeys(const ProgramKeys* entry, uint32_t code) const;
   bool HasAllPrograms() const { return hasAllPrograms_; }
   const std::vector<ProgramKeys>& Entries() const { return entries_; }
 

@@ -78,8 +78,12 @@ std::string ProgramReplay::EntryInFront() const {
   return slash == std::string::npos ? front_.ProgramFile : front_.ProgramFile.substr(slash + 1);
 }
 
-Launcher::Press ProgramReplay::Replay(uint32_t duCode) {
-  const std::vector<KeyTable> tables = TablesInFront();
+bool ProgramReplay::FrontHasHeldKeys(uint32_t duCode) const {
+  return !front_.Own && keys_.HasHeldKeys(EntryForFront(), duCode);
+}
+
+Launcher::Press ProgramReplay::Replay(uint32_t duCode, HotKeyList list) {
+  const std::vector<KeyTable> tables = keys_.TablesFor(EntryForFront(), list);
   // With nobody's window in front the keys go to the followed program
   // (brought forward), else to the program in front.
   if (launcher_.Following() && (front_.Nobodys || launcher_.IsFollowed(front_.ProcessId))) {

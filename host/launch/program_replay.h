@@ -36,8 +36,11 @@ class ProgramReplay {
   // The entry whose keys the program in front gets; for a program without
   // one, its file name.
   std::string EntryInFront() const;
-  // Replays the keys of duCode for the program in front.
-  Launcher::Press Replay(uint32_t duCode);
+  // Whether a long press of duCode has keys for the program in front.
+  bool FrontHasHeldKeys(uint32_t duCode) const;
+  // Replays the keys of duCode for the program in front: a press's, or a
+  // long press's.
+  Launcher::Press Replay(uint32_t duCode, HotKeyList list = HotKeyList::Press);
 
   enum class Selection { Started, BroughtForward, Failed };
   // The menu's selection: a program of entry that runs already (followed,

@@ -13,6 +13,7 @@ inline constexpr UINT UM_SETCONTROLBUTTONS = WM_USER + 3; // ControlButtonsRecor
 inline constexpr UINT UM_SETSPEEDANDROWS = WM_USER + 4;   // {timer interval ms, visible rows}
 inline constexpr UINT UM_SETMENUDISPLAY = WM_USER + 5;    // {display choice: 0 main, -1 in front, n the n-th}
 inline constexpr UINT UM_SETMENUSIZE = WM_USER + 10;      // {0 Classic, 1 Large, 2 Full screen}
+inline constexpr UINT UM_SETLONGPRESS = WM_USER + 11;     // {the long press's threshold, ms}
 
 // UM_SETCONTROLBUTTONS's record: the button codes of the menu's controls,
 // six consecutive 32-bit signed integers, -1 for no button. A record of

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
+#include <vector>
 
 #include "common/counted_name.h"
 #include "common/text.h"
@@ -28,6 +30,8 @@ constexpr UINT_PTR kPollTimer = 1;
 constexpr UINT_PTR kTrayRetryTimer = 2;
 constexpr UINT_PTR kStatusTimer = 3;
 constexpr UINT_PTR kHandOffTimer = 4;
+// Runs while a button is down and something of its press is due (press_timing.h).
+constexpr UINT_PTR kPressTimer = 5;
 // How often the front is looked at while a start is recent, for the copy of
 // the program that a new copy hands over to.
 constexpr UINT kHandOffLookMs = 250;
@@ -35,6 +39,8 @@ constexpr UINT kTrayRetryMs = 2000;
 constexpr UINT kExitCommand = 1001;         // "Exit"
 constexpr UINT kPreferencesCommand = 1002;  // "Preferences..."
 constexpr UINT kShowMenuCommand = 1003;     // "Show menu"
+
+constexpr char kOthersSection[] = "Others";
 
 // The record of 32-bit integers a control message points to.
 const int32_t* Record(LPARAM lParam) { return reinterpret_cast<const int32_t*>(lParam); }
@@ -58,7 +64,7 @@ MenuWindow::MenuWindow(PluginHost& plugins, const SettingsRoot& settingsRoot, co
               BuiltInText(kMenuSection, "PopupMenu1.N2").c_str());
   AppendMenuW(trayMenu_.get(), MF_STRING, kShowMenuCommand, BuiltInText(kMenuSection, "PopupMenu1.N3").c_str());
   AppendMenuW(trayMenu_.get(), MF_STRING, kExitCommand, BuiltInText(kMenuSection, "PopupMenu1.N1").c_str());
-  remoteMessages_.OnPress = [this](uint32_t duCode, HWND openBox) { OnPress(duCode, openBox); };
+  remoteMessages_.OnPress = [this](uint32_t duCode, int32_t phase, HWND openBox) { OnPress(duCode, phase, openBox); };
   tray_ = std::make_unique<TrayIcon>(Handle());
   status_ = std::make_unique<ReceiverStatusIndicator>(plugins_, receiver_, *tray_);
   AddTrayIcon();
@@ -71,6 +77,7 @@ MenuWindow::~MenuWindow() {
   SetPolling(false);
   KillTimer(Handle(), kStatusTimer);
   KillTimer(Handle(), kHandOffTimer);
+  KillTimer(Handle(), kPressTimer);
   status_.reset();
   tray_.reset();
   rows_.Clear();
@@ -118,6 +125,8 @@ void MenuWindow::PollTimerTick() {
 }
 
 void MenuWindow::BuildMenu() {
+  pressTiming_.SetLongPressMs(
+      LongPressMsOfStored(settingsRoot_.ReadInt(kGlobalPreferencesFile, kOthersSection, kLongPressMsKey)));
   HideMenu();
   rows_.Clear();
   model_.Clear();
@@ -208,7 +217,7 @@ void MenuWindow::ShowMenuFromTray() {
   if (model_.MenuItemCount() != 0) ShowMenu();
 }
 
-void MenuWindow::OnPress(uint32_t duCode, HWND openBox) {
+PressSituation MenuWindow::GatherSituation(HWND openBox) {
   PressSituation situation;
   situation.Learning = learner_.InFront && learner_.Learn && learner_.InFront();
   situation.BoxOpen = openBox != nullptr;
@@ -222,6 +231,69 @@ void MenuWindow::OnPress(uint32_t duCode, HWND openBox) {
           mode_ == RemoteMode::Replaying && (!replay_.Programs().Following() || replay_.FollowedProgramEnded());
       situation.ProgramInFrontHasKeys = replay_.FrontHasKeys();
     }
+  }
+  return situation;
+}
+
+ButtonTraits MenuWindow::TraitsOf(const PressSituation& situation, uint32_t duCode) const {
+  ButtonTraits traits;
+  const PressDestination destination = RoutePress(situation, codes_, duCode);
+  if (destination == PressDestination::Replay) {
+    traits.HasHeldList = replay_.FrontHasHeldKeys(duCode);
+    traits.Repeats = true;
+  }
+  if (destination == PressDestination::Menu) traits.Repeats = SameCode(duCode, codes_.Up) || SameCode(duCode, codes_.Down);
+  traits.WayBack = SameCode(duCode, codes_.BackToMenu >= 0 ? codes_.BackToMenu : codes_.HideShow);
+  return traits;
+}
+
+void MenuWindow::OnPress(uint32_t duCode, int32_t phase, HWND openBox) {
+  // Learning a button and answering a box take each press once, as it
+  // comes: never its repeats or its release.
+  if (openBox != nullptr || (learner_.InFront && learner_.Learn && learner_.InFront())) {
+    if (phase != kPressRepeat && phase != kPressUp) Act(duCode, PressAction::Short, GatherSituation(openBox), openBox);
+    return;
+  }
+  // The situation is gathered once for a new press, and serves its first
+  // action when that comes at once.
+  std::optional<PressSituation> gathered;
+  const std::vector<PressOutcome> outcomes =
+      pressTiming_.Event(duCode, phase, GetTickCount64(), [this, &gathered](uint32_t code) {
+        gathered = GatherSituation(nullptr);
+        return TraitsOf(*gathered, code);
+      });
+  for (const PressOutcome& outcome : outcomes) {
+    const bool fresh = gathered && outcome.Code == duCode;
+    Act(outcome.Code, outcome.Action, fresh ? *gathered : GatherSituation(nullptr), nullptr);
+    if (fresh) gathered.reset();
+  }
+  SchedulePressTimer();
+}
+
+void MenuWindow::PressTimerTick() {
+  for (const PressOutcome& outcome : pressTiming_.Tick(GetTickCount64()))
+    Act(outcome.Code, outcome.Action, GatherSituation(nullptr), nullptr);
+  SchedulePressTimer();
+}
+
+void MenuWindow::SchedulePressTimer() {
+  const std::optional<uint64_t> due = pressTiming_.NextDueMs();
+  if (!due) {
+    KillTimer(Handle(), kPressTimer);
+    return;
+  }
+  const uint64_t now = GetTickCount64();
+  const uint64_t wait = *due > now ? *due - now : 0;
+  SetTimer(Handle(), kPressTimer, static_cast<UINT>(std::max<uint64_t>(wait, USER_TIMER_MINIMUM)), nullptr);
+}
+
+void MenuWindow::Act(uint32_t duCode, PressAction action, const PressSituation& situation, HWND openBox) {
+  if (action == PressAction::WayBack) {
+    // Held show/hide (or "Back to the menu"): the menu over whatever runs,
+    // a program that has gone let go of.
+    if (situation.ProgramEnded) mode_ = RemoteMode::Navigating;
+    if (model_.MenuItemCount() != 0) ShowMenu();
+    return;
   }
   switch (RoutePress(situation, codes_, duCode)) {
     case PressDestination::Learning:
@@ -245,7 +317,7 @@ void MenuWindow::OnPress(uint32_t duCode, HWND openBox) {
       ToggleKeyHelp();
       break;
     case PressDestination::Replay:
-      OnReplayButton(duCode);
+      OnReplayButton(duCode, action == PressAction::Long ? HotKeyList::Held : HotKeyList::Press);
       break;
   }
 }
@@ -289,8 +361,8 @@ void MenuWindow::SelectItem() {
   Application::ShowMessage(FormatTranslated(texts.cannotStart, Widen(launchPath)), texts.attentionCaption, MB_OK);
 }
 
-void MenuWindow::OnReplayButton(uint32_t duCode) {
-  const Launcher::Press press = replay_.Replay(duCode);
+void MenuWindow::OnReplayButton(uint32_t duCode, HotKeyList list) {
+  const Launcher::Press press = replay_.Replay(duCode, list);
   if (press == Launcher::Press::Unreachable) ShowUnreachableNotice(replay_.EntryInFront());
   if (press == Launcher::Press::ProgramEnded) ReturnToMenu();
 }
@@ -430,6 +502,10 @@ LRESULT MenuWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       SendMessageW(Handle(), UM_REBUILDMENU, 0, 0);
       return 0;
     }
+    case UM_SETLONGPRESS:
+      if (OwnControlRecordSize(lParam) < 1) return 0;
+      pressTiming_.SetLongPressMs(LongPressMsOfStored(Record(lParam)[0]));
+      return 0;
     case UM_SETMENUDISPLAY:
       if (OwnControlRecordSize(lParam) < 1) return 0;
       menuDisplay_ = Record(lParam)[0];
@@ -459,6 +535,7 @@ LRESULT MenuWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       if (wParam == kPollTimer) PollTimerTick();
       if (wParam == kTrayRetryTimer) AddTrayIcon();
       if (wParam == kStatusTimer) status_->Refresh();
+      if (wParam == kPressTimer) PressTimerTick();
       if (wParam == kHandOffTimer) {
         replay_.WatchForHandOff();
         if (!replay_.Programs().InHandOffTime()) KillTimer(Handle(), kHandOffTimer);

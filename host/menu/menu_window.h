@@ -26,6 +26,7 @@
 #include "host/remote/active_receiver.h"
 #include "host/remote/du_messager.h"
 #include "host/remote/plugin_host.h"
+#include "host/remote/press_timing.h"
 #include "win32/handles.h"
 
 class MenuWindow : public Window {
@@ -90,10 +91,16 @@ class MenuWindow : public Window {
   bool MenuVisible() const;
   void SetDpi(UINT dpi);
 
-  // Every remote press comes here; press_route.h decides where it goes.
-  void OnPress(uint32_t duCode, HWND openBox);
+  // Every remote event comes here; press_timing.h tells what it does when,
+  // and press_route.h where it goes.
+  void OnPress(uint32_t duCode, int32_t phase, HWND openBox);
+  PressSituation GatherSituation(HWND openBox);
+  ButtonTraits TraitsOf(const PressSituation& situation, uint32_t duCode) const;
+  void Act(uint32_t duCode, PressAction action, const PressSituation& situation, HWND openBox);
+  void PressTimerTick();
+  void SchedulePressTimer();
   void OnMenuButton(uint32_t duCode);
-  void OnReplayButton(uint32_t duCode);
+  void OnReplayButton(uint32_t duCode, HotKeyList list = HotKeyList::Press);
   void OnBoxButton(HWND box, uint32_t duCode);
   void ReturnToMenu();
   void ShowUnreachableNotice(const std::string& entry);
@@ -124,6 +131,7 @@ class MenuWindow : public Window {
   MenuModel model_;
   MenuRowsView rows_{*this};
   ProgramReplay replay_;
+  PressTiming pressTiming_;
   std::unique_ptr<NoticeWindow> notice_;
   std::unique_ptr<KeyHelpWindow> keyHelp_;
 

@@ -27,7 +27,7 @@ void DuMessager::DuMessageHook(MSG& msg, bool& handled) {
   // (a broken key list) is known as one nobody may be there to answer.
   const RemotePress press;
   RunGuarded([&] {
-    if (OnPress) OnPress(code, nullptr);
+    if (OnPress) OnPress(code, static_cast<int32_t>(msg.lParam), nullptr);
   });
 }
 
@@ -36,5 +36,5 @@ void DuMessager::BoxPress(const MSG& msg, HWND box) {
   // copies of the same press still queued for the other windows would count
   // as a press of their own once it has gone.
   if (messageId_ == 0 || msg.hwnd == box || !Latch(msg.hwnd)) return;
-  if (OnPress) OnPress(static_cast<uint32_t>(msg.wParam), box);
+  if (OnPress) OnPress(static_cast<uint32_t>(msg.wParam), static_cast<int32_t>(msg.lParam), box);
 }

@@ -18,9 +18,11 @@
 
 class DuMessager {
  public:
-  // One press: openBox is the thread's message box that waits for an
-  // answer, or null. Where the press goes is the handler's to decide.
-  using PressHandler = std::function<void(uint32_t duCode, HWND openBox)>;
+  // One press: phase is the message's lParam (a PressPhase of
+  // plugin_api/kestrum_plugin.h, 0 from a plug-in without phases); openBox
+  // is the thread's message box that waits for an answer, or null. Where
+  // the press goes is the handler's to decide.
+  using PressHandler = std::function<void(uint32_t duCode, int32_t phase, HWND openBox)>;
 
   // Registers "DU_Message" and adds the component's hook in front of the
   // application's others; the hook goes with the component.

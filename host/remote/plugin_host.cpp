@@ -96,6 +96,7 @@ bool PluginHost::LoadDriver(size_t index) {
   Resolve(module.get(), kShutdownDriverExport, entry.shutdownDriver);
   Resolve(module.get(), kDriverStatusExport, entry.driverStatus);
   Resolve(module.get(), kShowPairingExport, entry.showPairing);
+  Resolve(module.get(), kUsePressPhasesExport, entry.usePressPhases);
   library_ = std::move(module);
   entry_ = entry;
   return true;
@@ -119,6 +120,9 @@ bool PluginHost::ActivateDriver(size_t index) {
   for (int32_t k = 0; k < count; ++k) entry_.getButtonNames(&cachedNames_[static_cast<size_t>(k)], k);
   cachedCodes_.resize(static_cast<size_t>(count));
   for (int32_t k = 0; k < count; ++k) cachedCodes_[static_cast<size_t>(k)] = entry_.getButtonOrders(k);
+  // Before the first poll, as the contract has it. The menu tells presses
+  // by their lParam either way: the answer only names what is coming.
+  givesPhases_ = entry_.usePressPhases && entry_.usePressPhases(kPressPhasesVersion) == kPressPhasesVersion;
   activated_ = true;
   return true;
 }

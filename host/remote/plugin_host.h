@@ -38,7 +38,8 @@ class PluginHost : public PluginFolder {
 
   // Unloads the held library, loads file index and resolves the five exports.
   bool LoadDriver(size_t index);
-  // Makes file index the active plug-in and caches its button table. False
+  // Makes file index the active plug-in, caches its button table and tells
+  // a plug-in that can post press phases that this host takes them. False
   // when its library can no longer be loaded, or it reports more than
   // kMaxButtonCount buttons: then no library is held and the tables are
   // empty.
@@ -60,6 +61,8 @@ class PluginHost : public PluginFolder {
   int32_t ButtonCount() const { return static_cast<int32_t>(cachedCodes_.size()); }
   const std::vector<int32_t>& CachedCodes() const { return cachedCodes_; }
   bool HoldsLibrary() const { return library_ != nullptr; }
+  // The active plug-in agreed to post press phases (UsePressPhases).
+  bool GivesPressPhases() const { return activated_ && givesPhases_; }
 
  private:
   struct EntryPoints {
@@ -71,6 +74,7 @@ class PluginHost : public PluginFolder {
     ShutdownDriverFn shutdownDriver = nullptr;  // optional
     DriverStatusFn driverStatus = nullptr;      // optional
     ShowPairingFn showPairing = nullptr;        // beyond the contract: the phone remote's
+    UsePressPhasesFn usePressPhases = nullptr;  // optional
   };
 
   void UnloadLibrary();
@@ -81,4 +85,5 @@ class PluginHost : public PluginFolder {
   std::vector<CountedName> cachedNames_;
   std::vector<int32_t> cachedCodes_;
   bool activated_ = false;  // the held library was activated, not just scanned
+  bool givesPhases_ = false;
 };

@@ -191,6 +191,7 @@ AppearancePage::AppearancePage(Control& page, const SettingsRoot& settingsRoot, 
 
   menuDisplay_ = std::make_unique<MenuDisplayChoice>(page, settingsRoot_);
   menuSize_ = std::make_unique<MenuSizeChoice>(page, settingsRoot_);
+  longPress_ = std::make_unique<LongPressChoice>(page, settingsRoot_);
   menuSize_->OnChange = [this](MenuSize size) { sample_->SetMenuSize(size); };
 }
 
@@ -289,6 +290,7 @@ void AppearancePage::LoadAppearance() {
   LoadOthers();
   menuDisplay_->Load();
   menuSize_->Load();
+  longPress_->Load();
 }
 
 bool AppearancePage::LearnButton(HWND focused, int32_t buttonIndex) {
@@ -312,7 +314,8 @@ bool AppearancePage::HandleCommand(WORD id, WORD code) {
   } else if (id == kRowCountList) {
     if (code == CBN_SELCHANGE) ApplySpeedAndRows();
   } else {
-    return menuDisplay_->HandleCommand(id, code) || menuSize_->HandleCommand(id, code);
+    return menuDisplay_->HandleCommand(id, code) || menuSize_->HandleCommand(id, code) ||
+           longPress_->HandleCommand(id, code);
   }
   return true;
 }

@@ -15,6 +15,7 @@
 #include "host/forms/window.h"
 #include "host/remote/active_receiver.h"
 #include "host/settings_ui/menu_display_choice.h"
+#include "host/settings_ui/long_press_choice.h"
 #include "host/settings_ui/menu_size_choice.h"
 #include "win32/handles.h"
 
@@ -55,6 +56,7 @@ class AppearancePage {
     menu_ = menu;
     menuDisplay_->SetMenuWindow(menu);
     menuSize_->SetMenuWindow(menu);
+    longPress_->SetMenuWindow(menu);
   }
   // The texts of the lists, after a language was applied.
   void RefillDisplayList() {
@@ -106,5 +108,6 @@ class AppearancePage {
   std::unique_ptr<Control> speed_;
   std::unique_ptr<MenuDisplayChoice> menuDisplay_;
   std::unique_ptr<MenuSizeChoice> menuSize_;
+  std::unique_ptr<LongPressChoice> longPress_;
   int32_t appliedSpeed_ = -1;  // the position last stored and sent
 };

@@ -92,6 +92,8 @@ HotKeyEditor::HotKeyEditor(Control& page, const SettingsRoot& settingsRoot, cons
                                L"C&lear all cells");
   defaultButton_ = MakeButton("DefaultButton", &page, {476, 238, 89, 25}, kDefaultButton, L"De&fault");
   saveButton_ = MakeButton("SaveButton", &page, {276, 270, 92, 25}, kSaveButton, L"&Save");
+  heldCheck_ = MakeControl("HeldKeysCheckBox", ControlKind::Button, &page, L"BUTTON",
+                           WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, {440, 16, 125, 18}, kHeldKeysCheck, L"held");
   SetHeadings(CurrentTexts().buttonsHeading, CurrentTexts().keysHeading);
   SetSaveEnabled(false);
 }
@@ -114,7 +116,8 @@ void HotKeyEditor::SetSaveEnabled(bool enabled) {
 }
 
 void HotKeyEditor::SetEnabled(bool enabled) {
-  for (Control* control : {grid_.get(), clearCellButton_.get(), clearAllButton_.get(), defaultButton_.get()}) {
+  for (Control* control :
+       {grid_.get(), clearCellButton_.get(), clearAllButton_.get(), defaultButton_.get(), heldCheck_.get()}) {
     control->SetEnabled(enabled);
   }
   if (!enabled) armed_ = false;
@@ -124,6 +127,7 @@ void HotKeyEditor::SetReceiver(const std::vector<std::wstring>& buttonNames, siz
   buttonNames_ = buttonNames;
   buttonNames_.resize(buttonCount);
   editedKeyLists_.assign(buttonCount, std::string());
+  editedHeldLists_.assign(buttonCount, std::string());
   SendMessageW(grid_->Handle(), LB_RESETCONTENT, 0, 0);
   for (const std::wstring& name : buttonNames_) {
     const std::wstring row = RowText(name, L"");
@@ -157,27 +161,38 @@ void HotKeyEditor::SetCell(size_t row, const std::wstring& text) {
 
 void HotKeyEditor::ClearHotKeys() {
   for (size_t row = 0; row < editedKeyLists_.size(); ++row) {
-    if (!editedKeyLists_[row].empty() || !CellText(row).empty()) SetCell(row, L"");
+    if (!CellText(row).empty()) SetCell(row, L"");
     editedKeyLists_[row].clear();
+    editedHeldLists_[row].clear();
   }
+}
+
+void HotKeyEditor::ShowList() {
+  std::vector<std::string>& lists = Shown();
+  // A malformed list stops the showing at its row, with the error box: the
+  // rows before it are shown.
+  RunGuarded([&] {
+    for (size_t row = 0; row < lists.size(); ++row) {
+      if (lists[row].empty()) {
+        if (!CellText(row).empty()) SetCell(row, L"");
+        continue;
+      }
+      SetCell(row, KeyListText(ParseKeyList(lists[row]), SystemKeyName));
+    }
+  });
 }
 
 void HotKeyEditor::ShowHotKeys(const std::string& entry) {
   SetSaveEnabled(false);
   std::vector<int32_t> unusedCodes(editedKeyLists_.size(), -1);
   settingsRoot_.LoadHotKeys(receiver_.MenuFile(), entry, editedKeyLists_, false, unusedCodes);
-  // A malformed list stops the showing at its row, with the error box: the
-  // rows before it are shown.
-  RunGuarded([&] {
-    for (size_t row = 0; row < editedKeyLists_.size(); ++row) {
-      if (editedKeyLists_[row].empty()) continue;
-      SetCell(row, KeyListText(ParseKeyList(editedKeyLists_[row]), SystemKeyName));
-    }
-  });
+  settingsRoot_.LoadHotKeys(receiver_.MenuFile(), entry, editedHeldLists_, false, unusedCodes, HotKeyList::Held);
+  ShowList();
 }
 
 void HotKeyEditor::SaveEditedHotKeys(const std::string& entry) {
   settingsRoot_.SaveHotKeys(receiver_.MenuFile(), entry, editedKeyLists_);
+  settingsRoot_.SaveHotKeys(receiver_.MenuFile(), entry, editedHeldLists_, HotKeyList::Held);
   SetSaveEnabled(false);
 }
 
@@ -207,9 +222,9 @@ void HotKeyEditor::HandleKey(MSG& msg, bool& handled) {
   const CapturedKeys captured = CaptureKey(static_cast<int32_t>(msg.wParam),
                                            static_cast<int32_t>(MapVirtualKeyW(scan, MAPVK_VSC_TO_VK)), extended,
                                            name, held);
-  if (captureRow_ < editedKeyLists_.size()) {
+  if (captureRow_ < Shown().size()) {
     SetCell(captureRow_, captured.Text);
-    editedKeyLists_[captureRow_] = captured.List;
+    Shown()[captureRow_] = captured.List;
   }
   handled = true;  // the key reaches no control: not even F1 or an Alt accelerator
 }
@@ -228,15 +243,24 @@ bool HotKeyEditor::HandleCommand(WORD id, WORD code) {
       }
       return true;
     case kClearCellButton:
-      if (!editedKeyLists_.empty()) {
+      if (captureRow_ < Shown().size()) {
         SetCell(captureRow_, L"");
-        editedKeyLists_[captureRow_].clear();
+        Shown()[captureRow_].clear();
         SetSaveEnabled(true);
       }
       return true;
     case kClearAllButton:
-      ClearHotKeys();
+      // The list shown: the other stays as it is.
+      for (std::string& list : Shown()) list.clear();
+      ShowList();
       SetSaveEnabled(true);
+      return true;
+    case kHeldKeysCheck:
+      if (code == BN_CLICKED) {
+        shown_ = SendMessageW(heldCheck_->Handle(), BM_GETCHECK, 0, 0) == BST_CHECKED ? HotKeyList::Held
+                                                                                      : HotKeyList::Press;
+        ShowList();
+      }
       return true;
     case kDefaultButton: {
       ClearHotKeys();

@@ -1,6 +1,8 @@
 #pragma once
 // The hot-key table of the menu entry shown: a grid of the receiver's
-// buttons and the keys each sends, edited by pressing the keys. A selected
+// buttons and the keys each sends, edited by pressing the keys. A check box
+// turns the grid to each button's second list, "held": the keys a long
+// press sends. A selected
 // cell arms key capture: every key-down the message loop takes then becomes
 // that button's assignment and reaches no control. Changes stay here until
 // "Save", or until the settings window leaves the entry (SaveIfChanged).
@@ -27,8 +29,9 @@ class HotKeyEditor {
   // Loads the entry's table from the menu file and shows it; Save disabled.
   // A malformed stored list stops at its row with an error box.
   void ShowHotKeys(const std::string& entry);
+  // Empties both lists of every button.
   void ClearHotKeys();
-  // Saves the table under entry; Save disabled.
+  // Saves both lists under entry; Save disabled.
   void SaveEditedHotKeys(const std::string& entry);
   // Whether the table shown holds changes that are not saved.
   bool HasUnsavedChanges() const { return unsaved_; }
@@ -58,6 +61,9 @@ class HotKeyEditor {
 
  private:
   void SetCell(size_t row, const std::wstring& text);
+  // The list the grid shows and edits, and showing it in every row.
+  std::vector<std::string>& Shown() { return shown_ == HotKeyList::Held ? editedHeldLists_ : editedKeyLists_; }
+  void ShowList();
   std::wstring CellText(size_t row) const;
   void SelectRow(int row);
   void SetSaveEnabled(bool enabled);
@@ -72,9 +78,12 @@ class HotKeyEditor {
   std::unique_ptr<Control> clearAllButton_;
   std::unique_ptr<Control> defaultButton_;
   std::unique_ptr<Control> saveButton_;
+  std::unique_ptr<Control> heldCheck_;
 
   std::vector<std::wstring> buttonNames_;
-  std::vector<std::string> editedKeyLists_;  // by button index
+  std::vector<std::string> editedKeyLists_;   // by button index
+  std::vector<std::string> editedHeldLists_;  // by button index: a long press's keys
+  HotKeyList shown_ = HotKeyList::Press;
   size_t captureRow_ = 0;                    // the button index that takes captured keys
   bool armed_ = false;
   bool unsaved_ = false;  // what the Save button shows

@@ -31,6 +31,7 @@ inline constexpr int kClearCellButton = 231;
 inline constexpr int kClearAllButton = 232;
 inline constexpr int kDefaultButton = 233;
 inline constexpr int kSaveButton = 234;
+inline constexpr int kHeldKeysCheck = 235;     // "HeldKeysCheckBox": the grid shows the keys of a long press
 
 // The "Additional" page.
 inline constexpr int kBackgroundBox = 401;     // "ColorBox1"
@@ -43,6 +44,7 @@ inline constexpr int kRowCountList = 420;      // "ComboBox1"
 inline constexpr int kSpeedSlider = 421;       // "TrackBar1"
 inline constexpr int kMenuDisplayList = 422;   // "MenuDisplayList": the display the menu shows on
 inline constexpr int kMenuSizeList = 425;      // "MenuSizeList": Classic, Large, Full screen
+inline constexpr int kLongPressEdit = 436;     // "LongPressEdit": "LongPressMs", the long press's threshold
 
 // The entry dialog.
 inline constexpr int kNameField = 101;         // "Edit1"

@@ -651,8 +651,10 @@ LRESULT SettingsWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam
           HideSettings();
           break;
         default:
+          // An edit box reports its first text (EN_UPDATE) while the page
+          // that makes it is still being made.
           if (!hotKeys_->HandleCommand(LOWORD(wParam), HIWORD(wParam)) &&
-              !descriptionFile_->HandleCommand(Handle(), LOWORD(wParam), HIWORD(wParam))) {
+              !descriptionFile_->HandleCommand(Handle(), LOWORD(wParam), HIWORD(wParam)) && appearance_) {
             appearance_->HandleCommand(LOWORD(wParam), HIWORD(wParam));
           }
           break;

@@ -435,3 +435,27 @@ TEST_F(AppearanceTest, TheShowKeysButtonIsStoredWithTheOthersAndAFileWithoutItSt
   EXPECT_EQ(Selection(showKeys), 9);
   EXPECT_EQ(Selection(kControlListFirst + 2), 34);
 }
+
+// "Long press (ms):" shows 400 until one is stored; what is typed is
+// stored when the box loses the focus, brought within 200 to 2000.
+TEST_F(AppearanceTest, TheLongPressThresholdIsStoredWithinItsBounds) {
+  folder.Write("Drivers\\ThirtySix\\DuMenu.ini", Menu(4));
+  ASSERT_NO_FATAL_FAILURE(Start({"plugin_thirtysix"}, "ThirtySix"));
+  ASSERT_NO_FATAL_FAILURE(OpenSettings(kAdditionalTab));
+  const HWND box = Control(kLongPressEdit);
+  EXPECT_EQ(WindowText(box), L"400");
+  const struct {
+    const wchar_t* typed;
+    const char* stored;
+    const wchar_t* shown;
+  } cases[] = {{L"250", "250", L"250"}, {L"5", "200", L"200"}, {L"99999", "2000", L"2000"}};
+  for (const auto& c : cases) {
+    FocusControl(box);
+    Retype(box, c.typed);
+    FocusControl(Control(kMenuSizeList));
+    Settle();
+    EXPECT_EQ(Stored("Preferences.ini", "LongPressMs"), c.stored) << c.typed;
+    EXPECT_EQ(WindowText(box), c.shown) << c.typed;
+  }
+}
+

@@ -57,10 +57,12 @@ class DuMessagerTest : public testing::Test {
  protected:
   void SetUp() override { Drain(); }
   std::vector<uint32_t> events;
+  std::vector<int32_t> phases;
   void Listen(DuMessager& messager) {
-    messager.OnPress = [this](uint32_t code, HWND box) {
+    messager.OnPress = [this](uint32_t code, int32_t phase, HWND box) {
       EXPECT_EQ(box, nullptr) << "no box is open";
       events.push_back(code);
+      phases.push_back(phase);
     };
   }
 };
@@ -105,6 +107,17 @@ TEST_F(DuMessagerTest, AllThirtyTwoBitsOfTheCodeArrive) {
   PostMessageA(window.Handle(), DuMessage(), static_cast<WPARAM>(static_cast<uint32_t>(-1)), 0);
   Drain();
   EXPECT_EQ(events, std::vector<uint32_t>{0xFFFFFFFFu});
+}
+
+TEST_F(DuMessagerTest, ThePhaseInLParamArrivesWithTheCode) {
+  CountingWindow window;
+  DuMessager messager;
+  Listen(messager);
+  for (const int32_t phase : {kPressUnphased, kPressDown, kPressRepeat, kPressUp})
+    PostMessageA(window.Handle(), DuMessage(), 7, phase);
+  Drain();
+  EXPECT_EQ(events, (std::vector<uint32_t>{7, 7, 7, 7}));
+  EXPECT_EQ(phases, (std::vector<int32_t>{kPressUnphased, kPressDown, kPressRepeat, kPressUp}));
 }
 
 TEST_F(DuMessagerTest, ALatchedWindowThatIsGoneDoesNotSwallowLaterPresses) {
@@ -196,7 +209,7 @@ TEST_F(DuMessagerTest, WhileABoxIsOpenEachPressGoesToTheBoxAloneAndOnlyOnce) {
   g_boxLeftOpen = false;
   DuMessager messager;
   std::vector<uint32_t> boxPresses;
-  messager.OnPress = [&](uint32_t code, HWND box) {
+  messager.OnPress = [&](uint32_t code, int32_t, HWND box) {
     if (!box) {
       events.push_back(code);
       return;

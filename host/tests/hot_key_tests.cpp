@@ -327,3 +327,33 @@ TEST_F(HotKeyTest, UnsavedKeysAreSavedWhenTheEntryIsLeftOrTheWindowCloses) {
   Settle();
   EXPECT_EQ(kestrum->FindWindowOfClass("#32770"), nullptr);
 }
+
+// The check box turns the grid to each button's second list, "held": keys
+// typed there are a long press's, stored as "<index>L" beside the press's
+// list, which stays as it was.
+TEST_F(HotKeyTest, TheHeldListIsEditedBesideThePressList) {
+  folder.Write("Drivers\\ThirtySix\\DuMenu.ini", "[Player]\r\nExeFileName=C:\\p.exe\r\n2=32\r\n3L=13\r\n");
+  ASSERT_NO_FATAL_FAILURE(Start({"plugin_thirtysix"}, "ThirtySix"));
+  ASSERT_NO_FATAL_FAILURE(OpenSettings(kGeneralTab));
+  // The system's names of the keys: Space (32) and Enter (13).
+  const std::wstring space = Cell(2);
+  EXPECT_NE(space, L"");
+  EXPECT_EQ(Cell(3), L"");
+  Click(Control(kHeldKeysCheck));
+  Settle();
+  EXPECT_EQ(Cell(2), L"") << "the held list of a button with only a press's keys";
+  EXPECT_NE(Cell(3), L"");
+  EXPECT_NE(Cell(3), space);
+  Capture(2, Tap('B', 0x30));
+  EXPECT_EQ(Cell(2), L"B");
+  Click(Control(kSaveButton));
+  Settle();
+  const std::string file = MenuFileText();
+  EXPECT_NE(file.find("\r\n2L=66\r\n"), std::string::npos) << file;
+  EXPECT_NE(file.find("\r\n2=32\r\n"), std::string::npos) << file;
+  EXPECT_NE(file.find("\r\n3L=13\r\n"), std::string::npos) << file;
+  Click(Control(kHeldKeysCheck));
+  Settle();
+  EXPECT_EQ(Cell(2), space) << "back to the press's keys";
+}
+

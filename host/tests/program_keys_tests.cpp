@@ -21,9 +21,10 @@ class ProgramKeysTest : public testing::Test {
   }
   // The keys of code in front of the program at path: "17,67", "" for none,
   // "broken" when a key list that is needed is malformed.
-  static std::string KeysInFront(const KeyMaps& maps, const std::string& path, uint32_t code) {
+  static std::string KeysInFront(const KeyMaps& maps, const std::string& path, uint32_t code,
+                                 HotKeyList list = HotKeyList::Press) {
     try {
-      const std::vector<KeyTable> tables = maps.TablesFor(maps.EntryForProgram(path));
+      const std::vector<KeyTable> tables = maps.TablesFor(maps.EntryForProgram(path), list);
       if (code >= tables.size()) return "";
       std::string keys;
       for (int32_t key : tables[code].Codes) keys += (keys.empty() ? "" : ",") + std::to_string(key);
@@ -127,4 +128,39 @@ TEST(ProgramFiles, SameFileWithoutRegardToCaseOrSlashes) {
   EXPECT_FALSE(SameProgramFile("", ""));
   EXPECT_EQ(ProgramFileName("C:\\A\\Player.EXE"), "player.exe");
   EXPECT_EQ(ProgramFileName("player.exe"), "player.exe");
+}
+
+// A long press's keys ("<index>L") fill their gaps from the keys for all
+// programs' long presses, as a press's do from its presses; only a button
+// with such keys waits to tell a long press from a short one.
+TEST_F(ProgramKeysTest, HeldKeysStandBesideAndFillTheirOwnGaps) {
+  const KeyMaps maps = Load(
+      "[*]\r\n0=175\r\n1L=27\r\n"
+      "[Player]\r\nExeFileName=C:\\Player\\player.exe\r\n0=38\r\n0L=17,80\r\n3L=13\r\n"
+      "[Quiet]\r\nExeFileName=C:\\Quiet\\quiet.exe\r\nAllPrograms=0\r\n2=9\r\n"
+      "[Broken]\r\nExeFileName=C:\\Broken\\broken.exe\r\n2L=17,x\r\n");
+  const std::string player = "C:\\Player\\player.exe";
+  const std::string quiet = "C:\\Quiet\\quiet.exe";
+  const struct {
+    std::string program;
+    uint32_t code;
+    const char* press;
+    const char* held;
+    bool hasHeld;
+  } cases[] = {
+      {player, 0, "38", "17,80", true},
+      {player, 7, "", "13", true},  // index 3 is code 7
+      {player, 1, "", "27", true},  // the keys for all programs' long press
+      {player, 2, "", "", false},
+      {quiet, 1, "", "", false},    // AllPrograms=0
+      {"C:\\Other\\other.exe", 0, "175", "", false},
+      // A broken list waits for nothing: the press reports it at once.
+      {"C:\\Broken\\broken.exe", 2, "broken", "broken", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.program + " " + std::to_string(c.code));
+    EXPECT_EQ(KeysInFront(maps, c.program, c.code), c.press);
+    EXPECT_EQ(KeysInFront(maps, c.program, c.code, HotKeyList::Held), c.held);
+    EXPECT_EQ(maps.HasHeldKeys(maps.EntryForProgram(c.program), c.code), c.hasHeld);
+  }
 }

@@ -10,6 +10,7 @@
 
 #include "common/guarded_export.h"
 #include "plugin_api/kestrum_plugin.h"
+#include "plugins/plugin_common/press_phases.h"
 #include "plugins/plugin_common/receiver_lifecycle.h"
 #include "plugins/plugin_common/status_text.h"
 
@@ -73,8 +74,15 @@ KESTRUM_EXPORT uint8_t KESTRUM_CALL InitCatchDu() {
       if (!ReadFile(remote->slot, name.data(), size, &size, nullptr)) break;
       name.resize(size);
       for (const Button& button : kButtons) {
-        // Posted, never sent: the host's windows may be busy.
-        if (name == button.Name) PostMessageA(HWND_BROADCAST, remote->duMessage, static_cast<WPARAM>(button.Code), 0);
+        if (name != button.Name) continue;
+        // Posted, never sent: the host's windows may be busy. A name is a
+        // tap: for a host that asked for phases, a press and its release;
+        // for any other host, the press alone with lParam 0.
+        const auto post = [remote](int32_t code, int32_t lParam) {
+          PostMessageA(HWND_BROADCAST, remote->duMessage, static_cast<WPARAM>(code), lParam);
+        };
+        PostPressEvent(post, button.Code, kPressDown, /*olderHostsSeeIt=*/true);
+        PostPressEvent(post, button.Code, kPressUp, /*olderHostsSeeIt=*/false);
       }
     }
     return uint8_t{1};
@@ -95,6 +103,10 @@ KESTRUM_EXPORT int32_t KESTRUM_CALL DriverStatus(char* text, int32_t size) {
     return int32_t{kDriverReady};
   });
 }
+
+// Optional: the host says it understands press phases (plugin_api's 4a).
+// Answering the version makes every post carry its phase from now on.
+KESTRUM_EXPORT int32_t KESTRUM_CALL UsePressPhases(int32_t hostVersion) { return AgreeToPressPhases(hostVersion); }
 
 // Before the unload, outside the loader lock: the receiver stops here.
 KESTRUM_EXPORT void KESTRUM_CALL ShutdownDriver() { Remote.ShutDown(); }

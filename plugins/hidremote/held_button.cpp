@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-void HeldButton::End(PressPhase phase) {
+void HeldButton::End(HoldPhase phase) {
   if (held_.Active && !held_.Quiet && emit_) emit_(held_.Button, phase);
 }
 
@@ -11,7 +11,7 @@ void HeldButton::Down(ButtonSource source, int32_t button, RepeatSource repeats,
                         (held_.Source == source || held_.EchoedSource == source);
   if (sameHold) {
     if (!held_.Quiet && nowMs - held_.SinceMs >= kHoldTimings.CapMs) {
-      End(PressPhase::kRelease);
+      End(HoldPhase::kRelease);
       held_.Quiet = true;
       return;
     }
@@ -20,7 +20,7 @@ void HeldButton::Down(ButtonSource source, int32_t button, RepeatSource repeats,
     if (held_.Quiet || held_.Source != source || held_.Repeats != RepeatSource::kKeyRepeats) return;
     if (nowMs < held_.NextRepeatMs) return;
     held_.NextRepeatMs = nowMs + kHoldTimings.RepeatEveryMs;
-    if (emit_) emit_(button, PressPhase::kRepeat);
+    if (emit_) emit_(button, HoldPhase::kRepeat);
     return;
   }
   const bool echo = lastPress_.Any && lastPress_.Button == button && lastPress_.Source.Device == source.Device &&
@@ -31,7 +31,7 @@ void HeldButton::Down(ButtonSource source, int32_t button, RepeatSource repeats,
     held_.Repeats = repeats;
     return;
   }
-  End(PressPhase::kRelease);
+  End(HoldPhase::kRelease);
   held_ = Hold{};
   held_.Active = true;
   // An echo of a press that was let go already: the rest of it is quiet.
@@ -43,25 +43,25 @@ void HeldButton::Down(ButtonSource source, int32_t button, RepeatSource repeats,
   held_.NextRepeatMs = nowMs + kHoldTimings.FirstRepeatMs;
   if (echo) return;
   lastPress_ = {true, source, button, nowMs};
-  if (emit_) emit_(button, PressPhase::kFirst);
+  if (emit_) emit_(button, HoldPhase::kFirst);
 }
 
 void HeldButton::Up(ButtonSource source, int32_t button) {
   if (!held_.Active || held_.Button != button || held_.Source != source) return;
-  End(PressPhase::kRelease);
+  End(HoldPhase::kRelease);
   held_ = Hold{};
 }
 
 void HeldButton::DeviceGone(uint64_t device) {
   if (!held_.Active || held_.Source.Device != device) return;
-  End(PressPhase::kRelease);
+  End(HoldPhase::kRelease);
   held_ = Hold{};
 }
 
 void HeldButton::Tick(uint64_t nowMs) {
   if (!held_.Active || held_.Quiet) return;
   if (nowMs - held_.SinceMs >= kHoldTimings.CapMs) {
-    End(PressPhase::kRelease);
+    End(HoldPhase::kRelease);
     held_.Quiet = true;  // until the button comes up
     return;
   }
@@ -69,7 +69,7 @@ void HeldButton::Tick(uint64_t nowMs) {
   // One repeat however late the timer is: a busy thread must not make a
   // burst of them.
   held_.NextRepeatMs = nowMs + kHoldTimings.RepeatEveryMs;
-  if (emit_) emit_(held_.Button, PressPhase::kRepeat);
+  if (emit_) emit_(held_.Button, HoldPhase::kRepeat);
 }
 
 std::optional<uint64_t> HeldButton::NextTickMs() const {

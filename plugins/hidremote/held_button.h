@@ -41,7 +41,7 @@ enum class RepeatSource {
   kNone,        // never repeated
 };
 
-enum class PressPhase { kFirst, kRepeat, kRelease };
+enum class HoldPhase { kFirst, kRepeat, kRelease };
 
 // Where a button's reports come from: a device, and its keys or one usage
 // page's reports.
@@ -54,7 +54,7 @@ struct ButtonSource {
 
 class HeldButton {
  public:
-  using EmitFn = std::function<void(int32_t button, PressPhase phase)>;
+  using EmitFn = std::function<void(int32_t button, HoldPhase phase)>;
   explicit HeldButton(EmitFn emit) : emit_(std::move(emit)) {}
 
   // button is down on source: a new press, or (kKeyRepeats) the device's
@@ -70,7 +70,7 @@ class HeldButton {
   std::optional<uint64_t> NextTickMs() const;
 
  private:
-  void End(PressPhase phase);
+  void End(HoldPhase phase);
 
   struct Hold {
     bool Active = false;

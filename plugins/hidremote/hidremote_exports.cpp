@@ -13,6 +13,7 @@
 #include "plugins/hidremote/raw_input_remote.h"
 #include "plugins/hidremote/receiver_count.h"
 #include "plugins/hidremote/test_seam.h"
+#include "plugins/plugin_common/press_phases.h"
 #include "plugins/plugin_common/receiver_lifecycle.h"
 #include "plugins/plugin_common/status_text.h"
 
@@ -80,6 +81,11 @@ KESTRUM_EXPORT int32_t KESTRUM_CALL DriverStatus(char* text, int32_t size) {
 }
 
 static_assert(std::is_same_v<decltype(&DriverStatus), DriverStatusFn>);
+
+// Reports and keys tell presses and releases apart: a host that asks gets both.
+KESTRUM_EXPORT int32_t KESTRUM_CALL UsePressPhases(int32_t hostVersion) { return AgreeToPressPhases(hostVersion); }
+
+static_assert(std::is_same_v<decltype(&UsePressPhases), UsePressPhasesFn>);
 
 // Raw input and the window end here, outside the loader lock,
 // when the host is about to unload the plug-in.

@@ -17,6 +17,7 @@
 #include "plugins/hidremote/remote_input.h"
 #include "plugins/hidremote/test_seam.h"
 #include "plugins/plugin_common/broadcast_thread.h"
+#include "plugins/plugin_common/press_phases.h"
 #include "win32/code_page.h"
 
 // The byte reader knows this process's layout only by its pointer size.
@@ -96,8 +97,11 @@ struct HidRemoteSession {
   std::unique_ptr<BroadcastThread> Broadcaster;
   RemoteDeviceList Devices;
   UserDeviceFiles UserFiles;
-  RemoteInput Input{[this](int32_t code, PressPhase phase) {
-    if (phase != PressPhase::kRelease) Announce(code);
+  // Each first press, repeat and release goes out with its phase to a host
+  // that asked for phases; any other host gets the presses and repeats.
+  RemoteInput Input{[this](int32_t code, HoldPhase phase) {
+    PostPressEvent([this](int32_t button, int32_t lParam) { Announce(button, lParam); }, code, PluginPhase(phase),
+                   /*olderHostsSeeIt=*/phase != HoldPhase::kRelease);
   }};
   std::map<HANDLE, DeviceInfo> Known;
   HWND Window = nullptr;
@@ -149,10 +153,10 @@ struct HidRemoteSession {
 
   ~HidRemoteSession() { ShutDown(); }
 
-  void Announce(int32_t code) {
+  void Announce(int32_t code, int32_t lParam) {
     if (DuMessageId == 0) return;
-    if (Broadcaster && Broadcaster->Post(code)) return;
-    PostMessageA(HWND_BROADCAST, DuMessageId, static_cast<WPARAM>(code), 0);
+    if (Broadcaster && Broadcaster->Post(code, lParam)) return;
+    PostMessageA(HWND_BROADCAST, DuMessageId, static_cast<WPARAM>(code), lParam);
   }
 
   // The timer runs while a held button has a repeat or its cap to come.

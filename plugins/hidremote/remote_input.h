@@ -12,7 +12,18 @@
 #include <utility>
 #include <vector>
 
+#include "plugin_api/kestrum_plugin.h"
 #include "plugins/hidremote/held_button.h"
+
+// The phase a host that asked for phases receives for a hold's event.
+constexpr PressPhase PluginPhase(HoldPhase phase) {
+  switch (phase) {
+    case HoldPhase::kFirst: return kPressDown;
+    case HoldPhase::kRepeat: return kPressRepeat;
+    case HoldPhase::kRelease: return kPressUp;
+  }
+  return kPressUnphased;
+}
 
 struct RemoteKeyEvent {
   uint64_t Device = 0;      // the raw-input device handle
@@ -27,9 +38,9 @@ struct RemoteKeyEvent {
 class RemoteInput {
  public:
   // Every first press, repeat and release of a button of the table.
-  using PostFn = std::function<void(int32_t code, PressPhase phase)>;
+  using PostFn = std::function<void(int32_t code, HoldPhase phase)>;
   explicit RemoteInput(PostFn post)
-      : post_(std::move(post)), held_([this](int32_t code, PressPhase phase) {
+      : post_(std::move(post)), held_([this](int32_t code, HoldPhase phase) {
           if (post_) post_(code, phase);
         }) {}
   RemoteInput(const RemoteInput&) = delete;

@@ -90,7 +90,7 @@ lircd_kill() {
 # as KESTRUM_LIRC_PRESSES), handled one at a time in the order of their
 # names, each renamed to *.done once done:
 #   *.req  "<code> <repeat> <button> <remote>" lines, each sent with
-#          irsend SIMULATE;
+#          irsend SIMULATE, and "sleep <seconds>" lines that pace them;
 #   *.ctl  one word: "stop" or "start" lircd, "kill" it with SIGKILL (as a
 #          crash would end it), or "hup" (lircd rereads its configuration).
 # Run in the background; FOLDER/up appears once lircd listens, FOLDER/failed
@@ -100,8 +100,13 @@ _lircd_handle_request() {
   case "$request" in
     *.req)
       while IFS= read -r line || [ -n "$line" ]; do
-        irsend --device="$folder/lircd.socket" SIMULATE "$line" >/dev/null ||
-          echo "irsend SIMULATE failed for: $line" >&2
+        case "$line" in
+          "sleep "*) sleep "${line#sleep }" ;;
+          *)
+            irsend --device="$folder/lircd.socket" SIMULATE "$line" >/dev/null ||
+              echo "irsend SIMULATE failed for: $line" >&2
+            ;;
+        esac
       done <"$request"
       ;;
     *.ctl)

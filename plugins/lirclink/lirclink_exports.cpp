@@ -8,6 +8,7 @@
 #include "common/guarded_export.h"
 #include "plugin_api/kestrum_plugin.h"
 #include "plugins/lirclink/winlirc_client.h"
+#include "plugins/plugin_common/press_phases.h"
 #include "plugins/plugin_common/receiver_lifecycle.h"
 #include "plugins/plugin_common/status_text.h"
 
@@ -90,6 +91,12 @@ KESTRUM_EXPORT int32_t KESTRUM_CALL DriverStatus(char* text, int32_t size) {
 }
 
 static_assert(std::is_same_v<decltype(&DriverStatus), DriverStatusFn>);
+
+// A host that understands phases gets every frame as a press, a repeat or,
+// once the frames stop, a release.
+KESTRUM_EXPORT int32_t KESTRUM_CALL UsePressPhases(int32_t hostVersion) { return AgreeToPressPhases(hostVersion); }
+
+static_assert(std::is_same_v<decltype(&UsePressPhases), UsePressPhasesFn>);
 
 // Not part of the host's contract: the remote's name, for whoever asks.
 KESTRUM_EXPORT void KESTRUM_CALL GetDeviceName(CountedName* name) {

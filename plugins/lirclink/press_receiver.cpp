@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "common/text.h"
+#include "plugins/plugin_common/press_phases.h"
 #include "plugins/lirclink/winlirc_line.h"
 
 namespace {
@@ -23,6 +24,13 @@ void PressReceiver::DataArrived() {
 void PressReceiver::ConnectionStarted() {
   splitter_.Reset();
   inReplyBlock_ = false;
+  FramesStopped();
+}
+
+void PressReceiver::FramesStopped() {
+  if (!holding_) return;
+  holding_ = false;
+  if (post_) PostPressEvent(post_, heldCode_, kPressUp, false);
 }
 
 void PressReceiver::HandleLine(std::string_view line) {
@@ -38,5 +46,12 @@ void PressReceiver::HandleLine(std::string_view line) {
   }
   const WinLircLineFields parsed = SplitWinLircLine(line);
   LastCode = LookupButton(description_, parsed.ButtonName);
-  if (RepeatCountPosts(parsed.RepeatCount) && post_) post_(LastCode);
+  const bool continuesHold = holding_ && heldCode_ == LastCode && parsed.RepeatCount > 0;
+  const bool olderHostsSeeIt = RepeatCountPosts(parsed.RepeatCount);
+  // A settling repeat of a hold whose start never came starts none either.
+  if (!continuesHold && !olderHostsSeeIt) return;
+  if (!continuesHold) FramesStopped();
+  holding_ = true;
+  heldCode_ = LastCode;
+  if (post_) PostPressEvent(post_, LastCode, continuesHold ? kPressRepeat : kPressDown, olderHostsSeeIt);
 }

@@ -2,6 +2,14 @@
 // The receiver: takes what the WinLIRC server sent and reports each accepted
 // press. Reading the socket is left to the platform layer (ReceiveText), so
 // the line handling runs the same in native tests.
+//
+// Phases, for a host that asked for them: a frame with repeat count 0, or
+// of another button than the one held, is a new press (and the release of
+// the one held before); a later frame of the held button is a repeat. A
+// hold starts only where older hosts see a press: repeats 1 to 4 of a
+// button not held are dropped for every host. The server reports no
+// release, so the platform layer calls FramesStopped once no frame has come
+// for kReleaseGapMs.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -12,8 +20,13 @@
 
 class PressReceiver {
  public:
-  // Receives the code of each accepted press (-1 for a name not in the table).
-  using PostFn = std::function<void(int32_t code)>;
+  // Receives the code of each event to post (-1 for a name not in the
+  // table) and its lParam (plugins/plugin_common/press_phases.h).
+  using PostFn = std::function<void(int32_t code, int32_t lParam)>;
+
+  // Remotes repeat a held button's frame every 100 to 120 ms; a gap of twice
+  // that and a little more is a release, not a late frame.
+  static constexpr unsigned kReleaseGapMs = 250;
 
   PressReceiver(const RemoteDescription& description, PostFn post);
   virtual ~PressReceiver() = default;
@@ -28,8 +41,12 @@ class PressReceiver {
   // its configuration) are no presses.
   void HandleLine(std::string_view line);
   // A new connection: a line or reply block the old one left unfinished
-  // is dropped.
+  // is dropped, and a button held on the old one is up.
   void ConnectionStarted();
+  // No frame for kReleaseGapMs: the held button is up.
+  void FramesStopped();
+  // A button is down as far as the frames tell.
+  bool Holding() const { return holding_; }
 
   // The code of the last line handled; -1 before any.
   int32_t LastCode = -1;
@@ -44,4 +61,6 @@ class PressReceiver {
   PostFn post_;
   LineSplitter splitter_;
   bool inReplyBlock_ = false;
+  bool holding_ = false;
+  int32_t heldCode_ = -1;
 };

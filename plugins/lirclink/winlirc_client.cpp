@@ -9,6 +9,7 @@
 
 #include "plugin_api/kestrum_plugin.h"
 #include "plugins/plugin_common/broadcast_thread.h"
+#include "plugins/plugin_common/press_phases.h"
 #include "plugins/lirclink/press_receiver.h"
 #include "plugins/lirclink/description_file.h"
 #include "plugins/lirclink/link_status.h"
@@ -26,6 +27,9 @@ constexpr char kWindowClass[] = "KestrumLircLinkSocketWindow";
 constexpr u_long kMaxRead = 64 * 1024;
 // The hidden window's timer that brings the next connection attempt.
 constexpr UINT_PTR kRetryTimer = 1;
+// Runs while a button is held, set anew by each of its frames: when it
+// fires, the frames have stopped and the button is up.
+constexpr UINT_PTR kReleaseTimer = 2;
 
 HINSTANCE ModuleInstance = nullptr;
 
@@ -132,7 +136,8 @@ struct LircLinkSession {
   ULONGLONG RetryDueTick = 0;
 
   void StartUp() {
-    Receiver = std::make_unique<SocketPressReceiver>(Description, [this](int32_t code) { Announce(code); });
+    Receiver = std::make_unique<SocketPressReceiver>(Description,
+                                                     [this](int32_t code, int32_t lParam) { Announce(code, lParam); });
     Winsock = std::make_unique<WinsockSession>();
     if (!Winsock->Started()) {
       FailureReason = "Winsock did not start";
@@ -158,12 +163,24 @@ struct LircLinkSession {
 
   bool Started() const { return Phase != LinkPhase::NotStarted; }
 
-  void Announce(int32_t code) {
+  void Announce(int32_t code, int32_t lParam) {
     if (DuMessageId == 0) return;
-    if (Broadcaster && Broadcaster->Post(code)) return;
+    if (Broadcaster && Broadcaster->Post(code, lParam)) return;
     // Without the thread (it could not start, or its queue is full) the
     // press still goes out, from this thread.
-    PostMessageA(HWND_BROADCAST, DuMessageId, static_cast<WPARAM>(static_cast<INT_PTR>(code)), 0);
+    PostMessageA(HWND_BROADCAST, DuMessageId, static_cast<WPARAM>(static_cast<INT_PTR>(code)), lParam);
+  }
+
+  // After the frames a read brought: a held button's release is due once
+  // no frame follows for the gap.
+  void WatchForRelease() {
+    if (HostTakesPressPhases && Receiver->Holding())
+      SetTimer(Window->Get(), kReleaseTimer, PressReceiver::kReleaseGapMs, nullptr);
+  }
+
+  void ReleaseTimerFired() {
+    KillTimer(Window->Get(), kReleaseTimer);
+    Receiver->FramesStopped();
   }
 
   // Starts one connection attempt; its outcome arrives as FD_CONNECT. The
@@ -227,11 +244,14 @@ struct LircLinkSession {
         break;
       case FD_READ:
         Receiver->DataArrived();
+        WatchForRelease();
         break;
       case FD_CLOSE:
         // The server went away (restarted, or the PC slept): what it sent
-        // last is still waiting, then try again soon.
+        // last is still waiting, then try again soon. No more frames come
+        // from it: a held button is up.
         if (error == 0) Receiver->DataArrived();
+        Receiver->FramesStopped();
         RetryLater();
         break;
       default:
@@ -250,11 +270,12 @@ LRESULT CALLBACK SocketWindowProc(HWND window, UINT message, WPARAM wParam, LPAR
   if (message == WM_NCCREATE) {
     const auto* create = reinterpret_cast<const CREATESTRUCTA*>(lParam);
     SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-  } else if (message == kSocketMessage || (message == WM_TIMER && wParam == kRetryTimer)) {
+  } else if (message == kSocketMessage || (message == WM_TIMER && (wParam == kRetryTimer || wParam == kReleaseTimer))) {
     auto* session = reinterpret_cast<LircLinkSession*>(GetWindowLongPtrA(window, GWLP_USERDATA));
     try {
       if (session && message == kSocketMessage) session->SocketNotified(wParam, lParam);
-      if (session && message == WM_TIMER) session->RetryTimerFired();
+      if (session && message == WM_TIMER && wParam == kRetryTimer) session->RetryTimerFired();
+      if (session && message == WM_TIMER && wParam == kReleaseTimer) session->ReleaseTimerFired();
     } catch (...) {
       // Out of memory for one read: that read is lost, the host goes on.
     }

@@ -4,7 +4,7 @@
 
 namespace {
 // The thread's own messages; WM_QUIT ends it.
-constexpr UINT kPressMessage = WM_APP;  // wParam: the press's code
+constexpr UINT kPressMessage = WM_APP;  // wParam: the press's code, lParam: its phase
 constexpr UINT kParkMessage = WM_APP + 1;
 }  // namespace
 
@@ -30,9 +30,9 @@ BroadcastThread::~BroadcastThread() {
   }
 }
 
-bool BroadcastThread::Post(int32_t code) {
+bool BroadcastThread::Post(int32_t code, int32_t lParam) {
   return thread_ && !abandoned_ &&
-         PostThreadMessageA(threadId_, kPressMessage, static_cast<WPARAM>(static_cast<INT_PTR>(code)), 0);
+         PostThreadMessageA(threadId_, kPressMessage, static_cast<WPARAM>(static_cast<INT_PTR>(code)), lParam);
 }
 
 void BroadcastThread::Abandon() {
@@ -52,7 +52,7 @@ void BroadcastThread::Loop() {
   SetEvent(queueReady_);
   while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
     if (msg.message == kPressMessage) {
-      PostMessageA(HWND_BROADCAST, duMessageId_, msg.wParam, 0);
+      PostMessageA(HWND_BROADCAST, duMessageId_, msg.wParam, msg.lParam);
     } else if (msg.message == kParkMessage) {
       // Signals and starts waiting in one call, so that no instruction of
       // this module runs after Abandon has returned.

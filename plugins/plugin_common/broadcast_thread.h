@@ -23,8 +23,9 @@ class BroadcastThread {
   BroadcastThread& operator=(const BroadcastThread&) = delete;
 
   bool Running() const { return thread_ != nullptr; }
-  // Hands one press over; false when the thread cannot take it.
-  bool Post(int32_t code);
+  // Hands one button event over (lParam: its PressPhase, or 0); false when
+  // the thread cannot take it.
+  bool Post(int32_t code, int32_t lParam = 0);
   // For DllMain, which runs under the loader lock: a thread cannot end while
   // it is held. Parks the thread in a wait that never ends, outside this
   // module's code, and returns once it is there; the module may then go.

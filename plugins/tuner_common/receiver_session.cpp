@@ -18,9 +18,9 @@ ReceiverSession::~ReceiverSession() {
 }
 
 void ReceiverSession::Poll() {
-  if (const std::optional<int32_t> code = kTunerReceiver.ReadButton()) {
+  phases_.Poll(kTunerReceiver.ReadButton(), [this](int32_t code, int32_t lParam) {
     // Posted, never sent: the host's windows may be busy, and a plug-in must
     // not wait for them. The code travels as its 32-bit pattern.
-    PostMessageA(HWND_BROADCAST, duMessageId_, static_cast<WPARAM>(static_cast<uint32_t>(*code)), 0);
-  }
+    PostMessageA(HWND_BROADCAST, duMessageId_, static_cast<WPARAM>(static_cast<uint32_t>(code)), lParam);
+  });
 }

@@ -7,6 +7,7 @@
 
 #include <optional>
 
+#include "plugins/tuner_common/poll_phases.h"
 #include "plugins/tuner_common/tuner_receiver.h"
 
 #include "win32/com_apartment.h"
@@ -23,7 +24,8 @@ class ReceiverSession {
   // own thread there hangs it, and nothing here can prevent that.
   void PrepareForLoaderLock() {}
 
-  // One reading of the receiver; a reported button is posted.
+  // One reading of the receiver; a reported button is posted, and for a
+  // host that asked for phases, also the release of one held before.
   void Poll();
 
   // What StartUp found; final for this load.
@@ -36,4 +38,5 @@ class ReceiverSession {
   std::optional<ComApartment> com_;
   // "DU_Message", registered by a start-up that succeeded.
   UINT duMessageId_ = 0;
+  PollPhases phases_;
 };

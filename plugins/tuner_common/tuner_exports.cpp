@@ -1,10 +1,11 @@
-// The five plug-in exports and DllMain, shared by every tuner-card plug-in.
+// The plug-in exports and DllMain, shared by every tuner-card plug-in.
 #include <windows.h>
 
 #include <type_traits>
 
 #include "common/guarded_export.h"
 #include "plugin_api/kestrum_plugin.h"
+#include "plugins/plugin_common/press_phases.h"
 #include "plugins/plugin_common/receiver_lifecycle.h"
 #include "plugins/plugin_common/status_text.h"
 #include "plugins/tuner_common/receiver_session.h"
@@ -72,6 +73,10 @@ KESTRUM_EXPORT int32_t KESTRUM_CALL DriverStatus(char* text, int32_t size) {
   });
 }
 
+// The same code at successive polls is a held button; see PollPhases.
+KESTRUM_EXPORT int32_t KESTRUM_CALL UsePressPhases(int32_t hostVersion) { return AgreeToPressPhases(hostVersion); }
+
+static_assert(std::is_same_v<decltype(&UsePressPhases), UsePressPhasesFn>);
 static_assert(std::is_same_v<decltype(&InitCatchDu), InitCatchDuFn>);
 static_assert(std::is_same_v<decltype(&DriverStatus), DriverStatusFn>);
 static_assert(std::is_same_v<decltype(&ShutdownDriver), ShutdownDriverFn>);

@@ -44,22 +44,6 @@ class DeviceNames {
   DeviceNames& operator=(const DeviceNames&) = delete;
 };
 
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  size_t begin = 0;
-  for (size_t end = text.find("\r\n"); end != std::string::npos; end = text.find("\r\n", begin)) {
-    lines.push_back(text.substr(begin, end - begin));
-    begin = end + 2;
-  }
-  return lines;
-}
-
-int CountOf(const std::vector<std::string>& lines, const std::string& line) {
-  int count = 0;
-  for (const std::string& each : lines) count += each == line ? 1 : 0;
-  return count;
-}
-
 // One tap of key, from another process as a remote or a keyboard would
 // type it.
 void Tap(WORD key, uint32_t mark) {

@@ -90,3 +90,94 @@ TEST(KestrumWithLircd, TheDemoRemoteShowsMovesAndHidesTheMenu) {
   EXPECT_TRUE(WaitForVisible(menu, false, kWait));
   EXPECT_TRUE(kestrum.Running());
 }
+
+namespace {
+// The demo remote's KEY_PLAY and KEY_STOP: their places in its description.
+constexpr int kPlayIndex = 4;
+constexpr int kStopIndex = 6;
+
+// A held button's frames as a remote sends them, about every 110 ms.
+std::vector<std::string> HeldFrames(const char* button, int frames) {
+  std::vector<std::string> lines;
+  for (int repeat = 0; repeat < frames; ++repeat) {
+    char count[8];
+    std::snprintf(count, sizeof count, "%02x", repeat);
+    if (repeat > 0) lines.push_back("sleep 0.11");
+    lines.push_back(DemoRemoteLine(button, count));
+  }
+  return lines;
+}
+
+}  // namespace
+
+// A started program's entry gives KEY_PLAY a press's keys (A) and a long
+// press's (B), and KEY_STOP a press's only (C). Kestrum asks LircLink for
+// phases, so it sees each frame, and the release after the last.
+TEST(KestrumWithLircd, ALongPressSendsTheHeldKeysOnceAndAButtonWithoutThemActsAtOnce) {
+  LircdRequests presser;
+  ASSERT_TRUE(presser.Available()) << "run through with_lircd.sh";
+  ScopedRegistryKey lirc(HKEY_LOCAL_MACHINE, "Software\\Lirc");
+  lirc.SetText("conf", kDemoConf);
+  KestrumFolder folder;
+  UseShippedPlugin(folder, "LircLink.dll", "WinLirc", {35, 33, 34, 28});
+  const std::string logger = folder.AddProgram("key_logger", "apps\\logger.exe");
+  folder.Write("Drivers\\WinLirc\\DuMenu.ini", "[Logger]\r\nExeFileName=" + logger + "\r\nVisible=1\r\n" +
+                                                 std::to_string(kPlayIndex) + "=65\r\n" + std::to_string(kPlayIndex) +
+                                                 "L=66\r\n" + std::to_string(kStopIndex) + "=67\r\n");
+  const auto logged = [&] { return Lines(folder.Read("apps\\logger.exe.log")); };
+  const auto waitLogged = [&](const std::string& line, int count) {
+    return WaitUntil([&] { return CountOf(logged(), line) >= count; }, kWait);
+  };
+  DuMessageCollector posted;
+
+  KestrumProcess kestrum(folder);
+  const HWND menu = kestrum.WaitForMenuWindow();
+  ASSERT_NE(menu, nullptr) << Describe(kestrum);
+  ASSERT_TRUE(WaitUntil([&] { return kestrum.MenuRowTexts() == Rows{"Logger"}; }, kWait)) << Describe(kestrum);
+  bool connected = false;
+  for (int attempt = 0; attempt < 20 && !connected; ++attempt) {
+    ASSERT_TRUE(presser.Press({DemoRemoteLine("KEY_1", "00")}));
+    connected = PumpMessagesUntil(
+        [&] {
+          for (int32_t code : posted.Take()) connected = connected || code == kCodeOfKey1;
+          return connected;
+        },
+        1000);
+  }
+  ASSERT_TRUE(connected) << "no line from lircd reached Kestrum's LircLink";
+
+  ASSERT_TRUE(presser.Press({DemoRemoteLine("KEY_MENU", "00")}));
+  ASSERT_TRUE(WaitForVisible(menu, true, kWait));
+  ASSERT_TRUE(presser.Press({DemoRemoteLine("KEY_OK", "00")}));
+  ASSERT_TRUE(waitLogged("ready", 1)) << "OK did not start the entry";
+  HWND loggerWindow = nullptr;
+  ASSERT_TRUE(WaitUntil([&] { return (loggerWindow = FindWindowA("KestrumTestKeyLogger", "Key logger")) != nullptr; },
+                        kWait));
+  ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == loggerWindow; }, kWait));
+
+  // A short press: one frame, released once the frames stop.
+  ASSERT_TRUE(presser.Press({DemoRemoteLine("KEY_PLAY", "00")}));
+  EXPECT_TRUE(waitLogged("down 65", 1)) << "a short press did not send the press's keys";
+  // A hold of about a second: the long press's keys, once.
+  ASSERT_TRUE(presser.Press(HeldFrames("KEY_PLAY", 10)));
+  EXPECT_TRUE(waitLogged("down 66", 1)) << "a hold did not send the long press's keys";
+
+  // KEY_STOP has no long press: its keys go out while it is still held.
+  // The key logger notes each key's time on the counter every process
+  // shares; the frames end after the request has been handed over.
+  ASSERT_TRUE(presser.Press({DemoRemoteLine("KEY_STOP", "00"), "sleep 1"}));
+  LARGE_INTEGER afterFrames;
+  QueryPerformanceCounter(&afterFrames);
+  ASSERT_TRUE(waitLogged("down 67", 1)) << "KEY_STOP sent nothing";
+  long long stopAt = 0;
+  for (const std::string& line : Lines(folder.Read("apps\\logger.exe.log.times")))
+    if (line.size() > 8 && line.substr(line.size() - 8) == " down 67") stopAt = std::stoll(line);
+  EXPECT_LT(stopAt, afterFrames.QuadPart) << "KEY_STOP waited for its release";
+
+  const std::vector<std::string> lines = logged();
+  EXPECT_EQ(CountOf(lines, "down 65"), 1) << "the hold sent the press's keys too";
+  EXPECT_EQ(CountOf(lines, "down 66"), 1) << "the long press's keys went out more than once";
+  EXPECT_EQ(CountOf(lines, "down 67"), 1);
+  PostMessageA(loggerWindow, WM_CLOSE, 0, 0);
+  EXPECT_TRUE(kestrum.Running());
+}

@@ -53,9 +53,11 @@ TEST(KestrumWithStudio307Link, RawWordsFromTheCardShowMoveAndHideTheMenu) {
   ASSERT_TRUE(WaitUntil([&] { return CountCallsStartingWith(ready.script.Calls(), "AVER_GetRemoteData") > 0; }, kWait))
       << CallLog(ready.script);
 
-  // One word at a time: the stand-in hands out one per poll.
+  // One word at a time: the stand-in hands out one per poll. A press is its
+  // word and then a poll without one, as the card reports a button let go:
+  // the same word at two polls in a row is a button held.
   const auto press = [&](uint32_t word) {
-    ready.script.QueueRawWords({word});
+    ready.script.QueueRawWords({word, 0});
     return WaitUntil([&] { return ready.script.RawWordsTaken(); }, kWait);
   };
 

@@ -29,6 +29,24 @@ inline std::string MenuFile() {
          "[Photos]\r\nExeFileName=C:\\nothing.exe\r\nVisible=1\r\n";
 }
 
+// The lines of a log the test programs write (key_logger's), and how many
+// are line.
+inline std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t begin = 0;
+  for (size_t end = text.find("\r\n"); end != std::string::npos; end = text.find("\r\n", begin)) {
+    lines.push_back(text.substr(begin, end - begin));
+    begin = end + 2;
+  }
+  return lines;
+}
+
+inline int CountOf(const std::vector<std::string>& lines, const std::string& line) {
+  int count = 0;
+  for (const std::string& each : lines) count += each == line ? 1 : 0;
+  return count;
+}
+
 // The buttons, by index, that steer the menu: up, down, select, hide/show.
 struct MenuButtons {
   int Up, Down, Select, HideShow;

@@ -68,11 +68,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
 
   int32_t held = kNoButton;
-  RemoteInput input([&](int32_t code, PressPhase phase) {
+  RemoteInput input([&](int32_t code, HoldPhase phase) {
     Check(code >= 0 && code < kHidButtonCount);
-    if (phase == PressPhase::kFirst) held = code;
+    if (phase == HoldPhase::kFirst) held = code;
     else Check(code == held);
-    if (phase == PressPhase::kRelease) held = kNoButton;
+    if (phase == HoldPhase::kRelease) held = kNoButton;
   });
   uint64_t now = 0;
   std::vector<uint16_t> usages;

@@ -23,7 +23,7 @@ struct Step {
 
 struct Event {
   int32_t Button;
-  PressPhase Phase;
+  HoldPhase Phase;
   uint64_t AtMs;
   bool operator==(const Event& other) const {
     return Button == other.Button && Phase == other.Phase && AtMs == other.AtMs;
@@ -31,14 +31,14 @@ struct Event {
 };
 
 std::ostream& operator<<(std::ostream& out, const Event& event) {
-  const char* phase = event.Phase == PressPhase::kFirst ? "first" : event.Phase == PressPhase::kRepeat ? "repeat" : "release";
+  const char* phase = event.Phase == HoldPhase::kFirst ? "first" : event.Phase == HoldPhase::kRepeat ? "repeat" : "release";
   return out << "{" << event.Button << " " << phase << " @" << event.AtMs << "}";
 }
 
 std::vector<Event> Play(const std::vector<Step>& steps) {
   std::vector<Event> events;
   uint64_t now = 0;
-  HeldButton held([&](int32_t button, PressPhase phase) { events.push_back({button, phase, now}); });
+  HeldButton held([&](int32_t button, HoldPhase phase) { events.push_back({button, phase, now}); });
   for (const Step& step : steps) {
     now = step.AtMs;
     switch (step.What) {
@@ -70,9 +70,9 @@ std::vector<Step> operator+(std::vector<Step> a, const std::vector<Step>& b) {
   return a;
 }
 
-constexpr PressPhase kFirst = PressPhase::kFirst;
-constexpr PressPhase kRepeat = PressPhase::kRepeat;
-constexpr PressPhase kRelease = PressPhase::kRelease;
+constexpr HoldPhase kFirst = HoldPhase::kFirst;
+constexpr HoldPhase kRepeat = HoldPhase::kRepeat;
+constexpr HoldPhase kRelease = HoldPhase::kRelease;
 
 TEST(HeldButton, RepeatsAtThePaceOfTheTableWhateverTheSource) {
   static_assert(kHoldTimings.FirstRepeatMs == 500 && kHoldTimings.RepeatEveryMs == 150 && kHoldTimings.CapMs == 30000);
@@ -153,7 +153,7 @@ TEST(HeldButton, AHoldEndsAfterThirtySeconds) {
 
 TEST(HeldButton, TheTimerIsAskedForOnlyWhileSomethingIsDue) {
   uint64_t now = 0;
-  HeldButton held([](int32_t, PressPhase) {});
+  HeldButton held([](int32_t, HoldPhase) {});
   EXPECT_EQ(held.NextTickMs(), std::nullopt);
   held.Down(kReports, kVolume, RepeatSource::kTimer, now = 1000);
   EXPECT_EQ(held.NextTickMs(), 1500u);

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "plugins/hidremote/hid_buttons.h"
 #include "plugins/hidremote/media_center_report.h"
 #include "plugins/hidremote/remote_input.h"
+#include "plugins/plugin_common/press_phases.h"
 
 namespace {
 using Codes = std::vector<int32_t>;
@@ -19,8 +21,8 @@ class RemoteInputTest : public testing::Test {
   // What the plug-in posts: first presses and repeats.
   Codes posted;
   Codes released;
-  RemoteInput input{[this](int32_t code, PressPhase phase) {
-    (phase == PressPhase::kRelease ? released : posted).push_back(code);
+  RemoteInput input{[this](int32_t code, HoldPhase phase) {
+    (phase == HoldPhase::kRelease ? released : posted).push_back(code);
   }};
 
   void Key(uint64_t device, uint16_t key, bool up, uint64_t timeMs, bool injected = false) {
@@ -156,4 +158,35 @@ TEST_F(RemoteInputTest, MediaCenterReportsPressTheirButtons) {
   EXPECT_EQ(posted, Codes{});
 }
 
+}  // namespace
+
+namespace {
+// What each kind of host receives for a tap and a hold of a consumer
+// button: one that asked for phases gets every event with its phase, any
+// other the presses and repeats, unphased, as the plug-in always posted them.
+TEST(RemoteInputPhases, AHostThatAskedGetsEveryEventWithItsPhaseAndAnyOtherThePresses) {
+  using Events = std::vector<std::pair<int32_t, int32_t>>;
+  for (const bool asked : {false, true}) {
+    AgreeToPressPhases(asked ? kPressPhasesVersion : 0);
+    Events posted;
+    RemoteInput input([&](int32_t code, HoldPhase phase) {
+      PostPressEvent([&](int32_t button, int32_t lParam) { posted.emplace_back(button, lParam); }, code,
+                     PluginPhase(phase), /*olderHostsSeeIt=*/phase != HoldPhase::kRelease);
+    });
+    input.Usages(kKeyboard, 0x0C, {0xCD}, 0);
+    input.Usages(kKeyboard, 0x0C, {}, 100);
+    input.Usages(kKeyboard, 0x0C, {0xCD}, 1000);
+    input.Tick(1500);
+    input.Usages(kKeyboard, 0x0C, {}, 1600);
+    const Events expected =
+        asked ? Events{{kPlayPause, kPressDown},
+                       {kPlayPause, kPressUp},
+                       {kPlayPause, kPressDown},
+                       {kPlayPause, kPressRepeat},
+                       {kPlayPause, kPressUp}}
+              : Events{{kPlayPause, kPressUnphased}, {kPlayPause, kPressUnphased}, {kPlayPause, kPressUnphased}};
+    EXPECT_EQ(posted, expected) << (asked ? "a host that asked for phases" : "a host that did not");
+  }
+  AgreeToPressPhases(0);
+}
 }  // namespace

@@ -77,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   LineSplitter splitter;
   std::vector<std::string> lines;
-  FedReceiver receiver(Table(), [](int32_t code) { Check(code >= -1 && code <= 2); });
+  FedReceiver receiver(Table(), [](int32_t code, int32_t) { Check(code >= -1 && code <= 2); });
   for (const std::string& read : reads) {
     splitter.Feed(read, [&lines](std::string_view line) { lines.emplace_back(line); });
     Check(splitter.TailSize() <= LineSplitter::kMaxLineLength);

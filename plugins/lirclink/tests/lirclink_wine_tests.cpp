@@ -12,9 +12,11 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "plugin_api/kestrum_plugin.h"
+#include "plugins/lirclink/press_receiver.h"
 #include "plugins/lirclink/reconnect_backoff.h"
 #include "testsupport/build_paths.h"
 #include "testsupport/message_pump.h"
@@ -116,6 +118,11 @@ class Plugin {
   std::string DriverName() const { return NameFrom(kDriverNameExport); }
   std::string DeviceName() const { return NameFrom("GetDeviceName"); }
   uint8_t InitCatchDu() const { return Export<InitCatchDuFn>(kInitCatchDuExport)(); }
+  // As a host that understands phases says so; -1 without the export.
+  int32_t UsePressPhases(int32_t hostVersion) const {
+    const auto use = Export<UsePressPhasesFn>(kUsePressPhasesExport);
+    return use ? use(hostVersion) : -1;
+  }
 
  private:
   template <typename Fn>
@@ -151,7 +158,16 @@ class DuReceiver {
 
   bool Ready() const { return window_ != nullptr && message_ != 0; }
   bool Got(int32_t code) const { return std::find(codes.begin(), codes.end(), code) != codes.end(); }
+  bool Got(int32_t code, int32_t lParam) const {
+    return std::find(events.begin(), events.end(), Event{code, lParam}) != events.end();
+  }
+  void Clear() {
+    codes.clear();
+    events.clear();
+  }
+  using Event = std::pair<int32_t, int32_t>;  // code, lParam
   Codes codes;
+  std::vector<Event> events;
 
  private:
   static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -162,6 +178,7 @@ class DuReceiver {
     auto* self = reinterpret_cast<DuReceiver*>(GetWindowLongPtrA(window, GWLP_USERDATA));
     if (self && message == self->message_) {
       self->codes.push_back(static_cast<int32_t>(wParam));
+      self->events.emplace_back(static_cast<int32_t>(wParam), static_cast<int32_t>(lParam));
       return 0;
     }
     return DefWindowProcA(window, message, wParam, lParam);
@@ -265,8 +282,11 @@ class LircLinkWithServer : public testing::Test {
     ASSERT_TRUE(plugin_.Loaded());
     // The first call starts the plug-in, as the host's first call does.
     ASSERT_EQ(plugin_.ButtonsCount(), static_cast<int32_t>(kDemoButtons.size()));
+    AfterButtonTable();
     ASSERT_NO_FATAL_FAILURE(WaitForConnection());
   }
+  // Where a host that understands phases says so.
+  virtual void AfterButtonTable() {}
 
   // Lines sent before lircd accepted the connection are lost, so probe until
   // one arrives, then let one end marker sweep out probes still under way.
@@ -275,7 +295,7 @@ class LircLinkWithServer : public testing::Test {
         << "no line from lircd reached the plug-in within " << timeoutMs << " ms";
     ASSERT_FALSE(presser_.Press({WinLircLine(kEndButton, "00")}).empty());
     ASSERT_TRUE(PumpMessagesUntil([this] { return receiver_.Got(Code(kEndButton)); }, kArrivalTimeoutMs));
-    receiver_.codes.clear();
+    receiver_.Clear();
   }
 
   // The codes posted for lines, in order; an end marker after them says when
@@ -289,7 +309,7 @@ class LircLinkWithServer : public testing::Test {
     }
     EXPECT_TRUE(PumpMessagesUntil([this] { return receiver_.Got(Code(kEndButton)); }, kArrivalTimeoutMs));
     Codes codes = receiver_.codes;
-    receiver_.codes.clear();
+    receiver_.Clear();
     if (!codes.empty() && codes.back() == Code(kEndButton)) codes.pop_back();
     return codes;
   }
@@ -307,7 +327,7 @@ class LircLinkWithServer : public testing::Test {
     plugin_.Unload(callShutdownDriver);
     PumpMessagesFor(500);
     Codes codes = receiver_.codes;
-    receiver_.codes.clear();
+    receiver_.Clear();
     return codes;
   }
 
@@ -320,6 +340,18 @@ class LircLinkWithServer : public testing::Test {
 
 // The plug-in starts while lircd is not running, as Kestrum often does at
 // log-on.
+// A host that asked for phases, as Kestrum does after reading the table.
+class LircLinkWithServerPhases : public LircLinkWithServer {
+ protected:
+  void AfterButtonTable() override { ASSERT_EQ(plugin_.UsePressPhases(kPressPhasesVersion), kPressPhasesVersion); }
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(LircLinkWithServer::SetUp());
+    // The end marker is released once its frames have stopped.
+    ASSERT_TRUE(PumpMessagesUntil([this] { return receiver_.Got(Code(kEndButton), kPressUp); }, kArrivalTimeoutMs));
+    receiver_.Clear();
+  }
+};
+
 class LircLinkWithServerLater : public testing::Test {
  protected:
   void SetUp() override {
@@ -346,6 +378,36 @@ TEST_F(LircLinkWithServer, RepeatCountsZeroAndAboveFourPost) {
                                   WinLircLine("KEY_OK", "04"), WinLircLine("KEY_MENU", "05"),
                                   WinLircLine("KEY_BACK", "0a")});
   EXPECT_EQ(posted, (Codes{Code("KEY_UP"), Code("KEY_MENU"), Code("KEY_BACK")}));
+}
+
+// A held button's frames 0 to 7, as lircd passes them on: a host that
+// never asked for phases gets what it always got, and never a release.
+TEST_F(LircLinkWithServer, AHeldButtonPostsAsAlwaysToAHostWithoutPhases) {
+  std::vector<std::string> frames;
+  for (const char* repeat : {"00", "01", "02", "03", "04", "05", "06", "07"})
+    frames.push_back(WinLircLine("KEY_UP", repeat));
+  EXPECT_EQ(PostedFor(frames), (Codes{Code("KEY_UP"), Code("KEY_UP"), Code("KEY_UP"), Code("KEY_UP")}));
+  PumpMessagesFor(3 * PressReceiver::kReleaseGapMs);
+  using Event = DuReceiver::Event;
+  EXPECT_EQ(receiver_.events, (std::vector<Event>{})) << "no release";
+}
+
+TEST_F(LircLinkWithServerPhases, AHeldButtonPostsEveryFrameWithItsPhase) {
+  std::vector<std::string> frames;
+  for (const char* repeat : {"00", "01", "02", "03", "04", "05", "06", "07"})
+    frames.push_back(WinLircLine("KEY_UP", repeat));
+  frames.push_back(WinLircLine("KEY_UP", "00"));  // pressed again at once
+  const std::string done = presser_.Press(frames);
+  ASSERT_FALSE(done.empty());
+  const int32_t up = Code("KEY_UP");
+  // The last press is released once its frames have stopped.
+  ASSERT_TRUE(PumpMessagesUntil([&] { return receiver_.events.size() >= 11; }, kArrivalTimeoutMs));
+  PumpMessagesFor(3 * PressReceiver::kReleaseGapMs);
+  using Event = DuReceiver::Event;
+  std::vector<Event> expected = {{up, kPressDown}};
+  for (int repeat = 1; repeat <= 7; ++repeat) expected.emplace_back(up, kPressRepeat);
+  expected.insert(expected.end(), {{up, kPressUp}, {up, kPressDown}, {up, kPressUp}});
+  EXPECT_EQ(receiver_.events, expected);
 }
 
 TEST_F(LircLinkWithServer, NameNotInTheTablePostsMinusOne) {

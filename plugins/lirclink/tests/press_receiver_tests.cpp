@@ -2,15 +2,18 @@
 
 #include <deque>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "plugins/lirclink/press_receiver.h"
 #include "plugins/lirclink/line_splitter.h"
 #include "plugins/lirclink/reconnect_backoff.h"
 #include "plugins/lirclink/winlirc_line.h"
+#include "plugins/plugin_common/press_phases.h"
 
 namespace {
 using Codes = std::vector<int32_t>;
+using Events = std::vector<std::pair<int32_t, int32_t>>;  // code, lParam
 
 RemoteDescription Table() {
   RemoteDescription description;
@@ -22,11 +25,17 @@ RemoteDescription Table() {
   return description;
 }
 
-// A receiver whose reads come from a script instead of a socket.
+// A receiver whose reads come from a script instead of a socket. Without
+// phases every post has lParam 0 and only its code is kept.
 class ScriptedReceiver : public PressReceiver {
  public:
   ScriptedReceiver(const RemoteDescription& description, Codes& posted)
-      : PressReceiver(description, [&posted](int32_t code) { posted.push_back(code); }) {}
+      : PressReceiver(description, [&posted](int32_t code, int32_t lParam) {
+          EXPECT_EQ(lParam, 0);
+          posted.push_back(code);
+        }) {}
+  ScriptedReceiver(const RemoteDescription& description, Events& events)
+      : PressReceiver(description, [&events](int32_t code, int32_t lParam) { events.emplace_back(code, lParam); }) {}
   void Read(std::string bytes) {
     reads_.push_back(std::move(bytes));
     DataArrived();
@@ -155,6 +164,68 @@ TEST_F(PressReceiverLines, ANewConnectionDropsWhatTheOldOneLeftUnfinished) {
   receiver_.ConnectionStarted();
   receiver_.Read("1 00 KEY_UP tv\n");
   EXPECT_EQ(posted_, (Codes{8, 7}));
+}
+
+// What a host that asked for phases gets, and what an older host gets from
+// the same frames: "gap" stands for kReleaseGapMs without a frame.
+TEST(PressReceiverPhases, FramesOfHeldAndTappedButtons) {
+  constexpr int32_t kUp = 7;
+  constexpr int32_t kDown = 8;
+  struct Case {
+    const char* what;
+    std::vector<std::string> frames;
+    Events phased;
+    Codes older;
+  };
+  const Case cases[] = {
+      {"a tap", {"00 KEY_UP", "gap"}, {{kUp, kPressDown}, {kUp, kPressUp}}, {kUp}},
+      {"a hold: repeats 1 to 4, which older hosts never saw, are repeats",
+       {"00 KEY_UP", "01 KEY_UP", "02 KEY_UP", "03 KEY_UP", "04 KEY_UP", "05 KEY_UP", "06 KEY_UP", "gap"},
+       {{kUp, kPressDown},
+        {kUp, kPressRepeat},
+        {kUp, kPressRepeat},
+        {kUp, kPressRepeat},
+        {kUp, kPressRepeat},
+        {kUp, kPressRepeat},
+        {kUp, kPressRepeat},
+        {kUp, kPressUp}},
+       {kUp, kUp, kUp}},
+      {"two taps of one button in a row, no gap between",
+       {"00 KEY_UP", "00 KEY_UP", "gap"},
+       {{kUp, kPressDown}, {kUp, kPressUp}, {kUp, kPressDown}, {kUp, kPressUp}},
+       {kUp, kUp}},
+      {"another button while one is held releases it",
+       {"00 KEY_UP", "01 KEY_UP", "00 KEY_DOWN", "gap"},
+       {{kUp, kPressDown}, {kUp, kPressRepeat}, {kUp, kPressUp}, {kDown, kPressDown}, {kDown, kPressUp}},
+       {kUp, kDown}},
+      {"a hold whose first frame was lost starts where older hosts see it",
+       {"03 KEY_DOWN", "06 KEY_DOWN", "07 KEY_DOWN", "gap"},
+       {{kDown, kPressDown}, {kDown, kPressRepeat}, {kDown, kPressUp}},
+       {kDown, kDown}},
+      {"a settling repeat of another button leaves the hold alone", {"00 KEY_UP", "02 KEY_DOWN", "01 KEY_UP", "gap"},
+       {{kUp, kPressDown}, {kUp, kPressRepeat}, {kUp, kPressUp}}, {kUp}},
+      {"a gap with nothing held, and a second gap, post nothing", {"gap", "00 KEY_UP", "gap", "gap"},
+       {{kUp, kPressDown}, {kUp, kPressUp}}, {kUp}},
+      {"a new connection ends the hold of the old one", {"00 KEY_UP", "05 KEY_UP", "connection", "06 KEY_UP"},
+       {{kUp, kPressDown}, {kUp, kPressRepeat}, {kUp, kPressUp}, {kUp, kPressDown}}, {kUp, kUp, kUp}},
+  };
+  const RemoteDescription description = Table();
+  for (const bool hostAsked : {true, false}) {
+    for (const Case& c : cases) {
+      AgreeToPressPhases(hostAsked ? kPressPhasesVersion : 0);
+      Events events;
+      ScriptedReceiver receiver(description, events);
+      for (const std::string& frame : c.frames) {
+        if (frame == "gap") receiver.FramesStopped();
+        else if (frame == "connection") receiver.ConnectionStarted();
+        else receiver.Read("00ff " + frame + " tv\n");
+      }
+      Events older;
+      for (const int32_t code : c.older) older.emplace_back(code, kPressUnphased);
+      EXPECT_EQ(events, hostAsked ? c.phased : older) << c.what << (hostAsked ? ", phases" : ", older host");
+    }
+  }
+  AgreeToPressPhases(0);
 }
 
 TEST(LineSplitter, DropsALineLongerThanTheBoundAndRecovers) {
