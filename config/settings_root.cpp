@@ -107,7 +107,7 @@ std::string SettingsRoot::ReadString(const std::string& file, const std::string&
 
 void SettingsRoot::WriteString(const std::string& file, const std::string& section, const std::string& key,
                                const std::string& value) const {
-  IniWriteString(FullPath(file), section, key, value);
+  if (keepsChanges_) IniWriteString(FullPath(file), section, key, value);
 }
 
 bool SettingsRoot::ReadBool(const std::string& file, const std::string& section, const std::string& key) const {
@@ -133,7 +133,7 @@ void SettingsRoot::WriteInt(const std::string& file, const std::string& section,
 }
 
 void SettingsRoot::DeleteKey(const std::string& file, const std::string& section, const std::string& key) const {
-  IniDeleteKey(FullPath(file), section, key);
+  if (keepsChanges_) IniDeleteKey(FullPath(file), section, key);
 }
 
 std::vector<std::string> SettingsRoot::ReadMenuEntries(const std::string& menuFile, bool all) const {
@@ -152,7 +152,7 @@ bool SettingsRoot::CreateMenuEntry(const std::string& menuFile, const std::strin
   const std::string path = FullPath(menuFile);
   CheckStorableEntry(path, name, exePath);
   bool created = false;
-  EditIniFile(path, [&](IniFile& doc) {
+  Edit(path, [&](IniFile& doc) {
     if (doc.HasSection(name)) return false;
     AppendEntry(doc, name, exePath);
     created = true;
@@ -168,7 +168,7 @@ bool SettingsRoot::ReplaceMenuEntry(const std::string& menuFile, const std::stri
   CheckStorableEntry(path, newName, exePath);
   CheckStorableKeys(path, hotKeys);
   bool replaced = false;
-  EditIniFile(path, [&](IniFile& doc) {
+  Edit(path, [&](IniFile& doc) {
     // The file drops the blanks around a section name: " Radio " is "Radio".
     const bool ownName = EqualsIgnoreCase(TrimControls(oldName), TrimControls(newName));
     if (!ownName && doc.HasSection(newName)) return false;
@@ -192,7 +192,7 @@ bool SettingsRoot::ReplaceMenuEntry(const std::string& menuFile, const std::stri
 
 bool SettingsRoot::MoveMenuEntry(const std::string& menuFile, const std::string& name, bool down) const {
   bool moved = false;
-  EditIniFile(FullPath(menuFile), [&](IniFile& doc) { return moved = doc.MoveSection(name, down); });
+  Edit(FullPath(menuFile), [&](IniFile& doc) { return moved = doc.MoveSection(name, down); });
   return moved;
 }
 
@@ -209,7 +209,7 @@ bool SettingsRoot::AddVisibleMenuEntries(const std::string& menuFile, const std:
     }
   }
   bool added = false;
-  EditIniFile(path, [&](IniFile& doc) {
+  Edit(path, [&](IniFile& doc) {
     for (const NewEntry& entry : entries) {
       if (doc.HasSection(entry.Name)) return false;
     }
@@ -224,7 +224,7 @@ bool SettingsRoot::AddVisibleMenuEntries(const std::string& menuFile, const std:
 }
 
 void SettingsRoot::EraseMenuEntry(const std::string& menuFile, const std::string& name) const {
-  IniEraseSection(FullPath(menuFile), name);
+  if (keepsChanges_) IniEraseSection(FullPath(menuFile), name);
 }
 
 void SettingsRoot::LoadHotKeys(const std::string& menuFile, const std::string& name, std::vector<std::string>& table,
@@ -251,5 +251,14 @@ void SettingsRoot::SaveHotKeys(const std::string& menuFile, const std::string& n
       !std::all_of(table.begin(), table.end(), IniDocument::IsStorableValue)) {
     throw UserError(UnableToWriteMessage(path));
   }
-  EditIniFile(path, [&](IniFile& doc) { return WriteHotKeyTable(doc, name, table, list); });
+  Edit(path, [&](IniFile& doc) { return WriteHotKeyTable(doc, name, table, list); });
+}
+
+void SettingsRoot::Edit(const std::string& path, const std::function<bool(IniFile&)>& edit) const {
+  if (keepsChanges_) {
+    EditIniFile(path, edit);
+    return;
+  }
+  IniFile doc = ReadIniDocument(path);
+  edit(doc);
 }

@@ -12,12 +12,15 @@
 //
 // Failed writes throw UserError("Unable to write to <full path>").
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "common/user_error.h"
 #include "config/config_files.h"
+
+class IniFile;
 
 // Which of a button's two key lists in an entry: what a press sends, or
 // what a long press sends.
@@ -28,6 +31,16 @@ class SettingsRoot {
   SettingsRoot() = default;
   // folder ends in a separator.
   explicit SettingsRoot(std::string folder) : folder_(std::move(folder)) {}
+  // A root that reads folder and keeps nothing: where the user has no
+  // folder that can be written, every change is checked and answered as
+  // usual and then dropped, so that one message at start says so instead
+  // of an error for each file written.
+  static SettingsRoot KeepingNothing(std::string folder) {
+    SettingsRoot root(std::move(folder));
+    root.keepsChanges_ = false;
+    return root;
+  }
+  bool KeepsChanges() const { return keepsChanges_; }
 
   const std::string& Folder() const { return folder_; }
   // Folder() + relative, with the relative path's backslashes turned into
@@ -108,5 +121,10 @@ class SettingsRoot {
                    HotKeyList list = HotKeyList::Press) const;
 
  private:
+  // The file at path, edited as EditIniFile does; not written where
+  // nothing is kept.
+  void Edit(const std::string& path, const std::function<bool(IniFile&)>& edit) const;
+
   std::string folder_;
+  bool keepsChanges_ = true;
 };

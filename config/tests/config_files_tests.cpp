@@ -213,6 +213,35 @@ TEST_F(ConfigFiles, EntriesMoveUpAndDownWithEverythingTheyHold) {
   EXPECT_FALSE(root_.ReadBool(kMenu, "Viewer", "Visible"));
 }
 
+// A root that keeps nothing reads its files as any other and answers every
+// change as it would, but leaves the files and the folder as they were, and
+// a change it cannot store is still refused.
+TEST_F(ConfigFiles, ARootThatKeepsNothingAnswersChangesAndWritesNothing) {
+  const std::string menu = "[Player]\r\nExeFileName=p.exe\r\n3=17,67\r\n[Viewer]\r\nExeFileName=v.exe\r\n";
+  WriteMenu(menu);
+  const SettingsRoot root = SettingsRoot::KeepingNothing(dir_.WithSeparator());
+  EXPECT_FALSE(root.KeepsChanges());
+  EXPECT_EQ(root.ReadString(kMenu, "Player", "3", ""), "17,67");
+
+  root.WriteString(kMenu, "Player", "4", "13");
+  root.WriteInt("Preferences.ini", "Others", "LongPressMs", 500);
+  root.DeleteKey(kMenu, "Player", "3");
+  EXPECT_TRUE(root.CreateMenuEntry(kMenu, "Radio", "r.exe"));
+  EXPECT_FALSE(root.CreateMenuEntry(kMenu, "player", "q.exe")) << "an existing entry is refused as ever";
+  EXPECT_TRUE(root.ReplaceMenuEntry(kMenu, "Player", "Music", "m.exe", {"", "", "", "65"}));
+  EXPECT_FALSE(root.ReplaceMenuEntry(kMenu, "Player", "Viewer", "v.exe", {}));
+  EXPECT_TRUE(root.MoveMenuEntry(kMenu, "Player", true));
+  EXPECT_FALSE(root.MoveMenuEntry(kMenu, "Viewer", true));
+  EXPECT_TRUE(root.AddVisibleMenuEntries(kMenu, {{"Photos", "ph.exe"}}));
+  root.SaveHotKeys(kMenu, "Viewer", {"", "32"});
+  root.EraseMenuEntry(kMenu, "Viewer");
+  EXPECT_THROW(root.CreateMenuEntry(kMenu, "Bad]Name", "b.exe"), UserError);
+
+  EXPECT_EQ(Menu(), menu);
+  EXPECT_EQ(FilesInMenuFolder(), std::vector<std::string>{"DuMenu.ini"});
+  EXPECT_FALSE(fs::exists(dir_.Path() / "Preferences.ini"));
+}
+
 // An edit is refused only for the name of another entry: names compare
 // without regard to case, and blanks around a name are not part of it.
 TEST_F(ConfigFiles, AnEditIsRefusedOnlyForTheNameOfAnotherEntry) {

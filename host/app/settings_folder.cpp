@@ -172,9 +172,13 @@ OpenedSettings OpenSettingsRoot(const std::wstring& programFolder) {
     opened.Notice = SettingsNotice::FolderUnspellable;
     opened.NoticeFolder = folders[0].Probe.Usable ? folders[0].Path : folders[1].Path;
   }
-  // Without a folder of the user's own there is nowhere else to go.
+  // Without a folder of the user's own there is nowhere else to go. Where
+  // only the names stood in the way, the user has been told once that the
+  // settings are not kept, and the program's own files give the defaults:
+  // each change is then dropped rather than failing file by file.
   if (choice.Chosen < 0) {
-    opened.Root = SettingsRoot(AnsiFolder(programFolder));
+    opened.Root = choice.TellUnspellable ? SettingsRoot::KeepingNothing(AnsiFolder(programFolder))
+                                         : SettingsRoot(AnsiFolder(programFolder));
     opened.FirstStart = !facts.HoldsPreferences;
     return opened;
   }
