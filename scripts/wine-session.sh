@@ -49,12 +49,18 @@ wine_session_start() {
     export DISPLAY=":$display"
     # The display has no window manager; Wine waits 2 s at every hide of a
     # window for one to answer, unless someone keeps the windows' states.
-    /usr/bin/python3 "$_wine_scripts/x-window-states.py" >"$fifo" 2>/dev/null &
+    # Without the keeper the tests still pass, only slower.
+    local states_log="$build/x-window-states${name:+-$name}.log"
+    /usr/bin/python3 "$_wine_scripts/x-window-states.py" >"$fifo" 2>"$states_log" &
     _wine_states_pid=$!
     local ready=""
     read -r -t 30 ready <"$fifo"
     rm -f "$fifo"
-    [ "$ready" = ready ] || { echo "the window states keeper did not start" >&2; return 1; }
+    if [ "$ready" != ready ]; then
+      echo "the window states keeper did not start (see $states_log): Wine will wait at every hide" >&2
+      kill "$_wine_states_pid" >/dev/null 2>&1
+      _wine_states_pid=""
+    fi
   fi
   local template="$build/wine-template"
   wine_session_prepare "$build"
