@@ -452,6 +452,8 @@ TEST_F(AppearanceTest, TheLongPressThresholdIsStoredWithinItsBounds) {
   for (const auto& c : cases) {
     FocusControl(box);
     Retype(box, c.typed);
+    // The typed characters are posted: in the box before the focus leaves it.
+    Settle();
     FocusControl(Control(kMenuSizeList));
     Settle();
     EXPECT_EQ(Stored("Preferences.ini", "LongPressMs"), c.stored) << c.typed;
