@@ -112,14 +112,10 @@ class Started {
 
 // Kestrum with the receiver set up by addReceiver, its one entry the key
 // logger with the bench keys on their buttons, started by the remote.
-bool MeasureKestrum(int presses, const std::function<void(KestrumFolder&)>& addReceiver, const Press& press,
-                    std::vector<Tally>& perRate) {
-  KestrumFolder folder;
-  const std::string logger = folder.AddProgram("key_logger", "apps\\logger.exe");
-  addReceiver(folder);
-  KestrumProcess kestrum(folder);
-  const std::string log = StartLoggerThroughMenu(kestrum, logger);
-  if (log.empty() || !WarmUp(log, press)) return false;
+// Every rate through a Kestrum whose logger is ready; false when Kestrum
+// ended on the way, which the run's exit status reports.
+bool RunRatesThrough(KestrumProcess& kestrum, const std::string& log, int presses, const Press& press,
+                     std::vector<Tally>& perRate) {
   for (int rate : kRates) perRate.push_back(RunAtRate(log, presses, rate, press));
   CloseLoggers();
   if (!kestrum.Running()) {
@@ -128,6 +124,17 @@ bool MeasureKestrum(int presses, const std::function<void(KestrumFolder&)>& addR
     return false;
   }
   return true;
+}
+
+bool MeasureKestrum(int presses, const std::function<void(KestrumFolder&)>& addReceiver, const Press& press,
+                    std::vector<Tally>& perRate) {
+  KestrumFolder folder;
+  const std::string logger = folder.AddProgram("key_logger", "apps\\logger.exe");
+  addReceiver(folder);
+  KestrumProcess kestrum(folder);
+  const std::string log = StartLoggerThroughMenu(kestrum, logger);
+  if (log.empty() || !WarmUp(log, press)) return false;
+  return RunRatesThrough(kestrum, log, presses, press, perRate);
 }
 
 // The floor: the key logger started directly, and the relay in mode.
@@ -355,14 +362,7 @@ bool MeasurePhoneKestrum(int presses, std::vector<Tally>& perRate) {
   const std::string log = logger + ".log";
   const Press press = [&](int tag) { return phone.Press(tag); };
   if (!LoggerReady(log) || !WarmUp(log, press)) return false;
-  for (int rate : kRates) perRate.push_back(RunAtRate(log, presses, rate, press));
-  CloseLoggers();
-  if (!kestrum.Running()) {
-    std::fprintf(stderr, "Kestrum ended during the run (exit code %lu)\n", kestrum.ExitCode());
-    kestrumEnded = true;
-    return false;
-  }
-  return true;
+  return RunRatesThrough(kestrum, log, presses, press, perRate);
 }
 
 }  // namespace
