@@ -125,6 +125,12 @@ const std::vector<LanguageKey>& LanguageKeys() {
       {kDialogsSection, "MenuOnMainDisplay", L"Main display", kKeep},
       {kDialogsSection, "MenuOnFrontDisplay", L"The display of the program in front", kKeep},
       {kDialogsSection, "MenuOnGoneDisplay", L"Display %s (not connected)", kKeep},
+      // The menu's first row when the program in front has stopped
+      // answering, the question before it is ended, and the answer when it
+      // could not be; %s is the program's name.
+      {kDialogsSection, "CloseProgram", L"Close %s", kKeep},
+      {kDialogsSection, "mesEndProgram", L"' %s ' does not answer. End it? What it has not saved is lost.", kKeep},
+      {kDialogsSection, "mesCannotEndProgram", L"Kestrum could not end ' %s '", kKeep},
       // The list of keys that "Show keys" brings up, for a program without any.
       {kDialogsSection, "mesNoKeysToShow", L"No remote button has keys for this program", kKeep},
       // The first line of the menu entries: the keys for all programs, and

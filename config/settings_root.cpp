@@ -163,10 +163,12 @@ bool SettingsRoot::CreateMenuEntry(const std::string& menuFile, const std::strin
 
 bool SettingsRoot::ReplaceMenuEntry(const std::string& menuFile, const std::string& oldName,
                                     const std::string& newName, const std::string& exePath,
-                                    const std::vector<std::string>& hotKeys) const {
+                                    const std::vector<std::string>& hotKeys,
+                                    const std::vector<std::string>& heldKeys) const {
   const std::string path = FullPath(menuFile);
   CheckStorableEntry(path, newName, exePath);
   CheckStorableKeys(path, hotKeys);
+  CheckStorableKeys(path, heldKeys);
   bool replaced = false;
   Edit(path, [&](IniFile& doc) {
     // The file drops the blanks around a section name: " Radio " is "Radio".
@@ -184,6 +186,7 @@ bool SettingsRoot::ReplaceMenuEntry(const std::string& menuFile, const std::stri
     doc.RenameSection(oldName, newName);
     doc.Set(newName, kExeFileNameKey, exePath);
     WriteHotKeyTable(doc, newName, hotKeys);
+    WriteHotKeyTable(doc, newName, heldKeys, HotKeyList::Held);
     replaced = true;
     return true;
   });
@@ -201,6 +204,7 @@ bool SettingsRoot::AddVisibleMenuEntries(const std::string& menuFile, const std:
   for (const NewEntry& entry : entries) {
     CheckStorableEntry(path, entry.Name, entry.ExePath);
     CheckStorableKeys(path, entry.HotKeys);
+    CheckStorableKeys(path, entry.HeldKeys);
   }
   for (size_t i = 0; i < entries.size(); ++i) {
     for (size_t k = 0; k < i; ++k) {
@@ -216,6 +220,7 @@ bool SettingsRoot::AddVisibleMenuEntries(const std::string& menuFile, const std:
     for (const NewEntry& entry : entries) {
       AppendEntry(doc, entry.Name, entry.ExePath, entry.Visible);
       WriteHotKeyTable(doc, entry.Name, entry.HotKeys);
+      WriteHotKeyTable(doc, entry.Name, entry.HeldKeys, HotKeyList::Held);
     }
     added = !entries.empty();
     return added;

@@ -81,8 +81,11 @@ class SettingsRoot {
   // case; oldName's own name does not count). Every rule CreateMenuEntry
   // applies to a name is checked before the file is touched, so a refused
   // edit or a failed write leaves the entry and its hot keys as they were.
+  // heldKeys, the long press's lists, are written the same way; an empty
+  // table leaves the held lists the entry has.
   bool ReplaceMenuEntry(const std::string& menuFile, const std::string& oldName, const std::string& newName,
-                        const std::string& exePath, const std::vector<std::string>& hotKeys) const;
+                        const std::string& exePath, const std::vector<std::string>& hotKeys,
+                        const std::vector<std::string>& heldKeys = {}) const;
   // Swaps the entry with the one above it (or below it, down), in one
   // replacement of the file. False, writing nothing, at the top (bottom)
   // or for an entry the file lacks.
@@ -94,6 +97,8 @@ class SettingsRoot {
     // The keys it starts with, by button index; empty slots write nothing.
     std::vector<std::string> HotKeys = {};
     bool Visible = true;
+    // The keys of a long press, by button index, likewise.
+    std::vector<std::string> HeldKeys = {};
   };
   // Several new entries at the end of the menu file, in order, each with
   // ExeFileName, Visible (1, shown at once, unless told otherwise) and its

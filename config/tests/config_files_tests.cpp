@@ -192,6 +192,32 @@ TEST_F(ConfigFiles, EditingAnEntryKeepsItsPlaceAndItsTick) {
   EXPECT_EQ(root_.ReadString(kMenu, "Back", "0", ""), "8");
 }
 
+// The long press's lists go along with an edit: the lists shown are
+// written (unsaved changes included: a cleared one goes, a new one comes),
+// and an edit that shows none leaves the entry its own.
+TEST_F(ConfigFiles, EditingAnEntryTakesItsHeldKeysAlong) {
+  WriteMenu("[Player]\r\nExeFileName=p.exe\r\nVisible=1\r\n5=32\r\n5L=17,80\r\n2L=65\r\n");
+  const std::vector<int32_t> codes(36, 0);
+  std::vector<std::string> table(36);
+  std::vector<std::string> held(36);
+  root_.LoadHotKeys(kMenu, "Player", table, false, codes);
+  root_.LoadHotKeys(kMenu, "Player", held, false, codes, HotKeyList::Held);
+  ASSERT_EQ(held[5], "17,80");
+  held[2] = "";
+  held[7] = "66";
+  ASSERT_TRUE(root_.ReplaceMenuEntry(kMenu, "Player", "Music", "m.exe", table, held));
+  EXPECT_EQ(Menu(), "[Music]\r\nExeFileName=m.exe\r\nVisible=1\r\n5=32\r\n5L=17,80\r\n7L=66\r\n");
+
+  ASSERT_TRUE(root_.ReplaceMenuEntry(kMenu, "Music", "Radio", "r.exe", table));
+  EXPECT_EQ(Menu(), "[Radio]\r\nExeFileName=r.exe\r\nVisible=1\r\n5=32\r\n5L=17,80\r\n7L=66\r\n");
+
+  // A held list that could not be stored refuses the edit before the file
+  // is touched.
+  held[3] = "1\n2";
+  EXPECT_THROW(root_.ReplaceMenuEntry(kMenu, "Radio", "Player", "p.exe", table, held), UserError);
+  EXPECT_EQ(root_.ReadMenuEntries(kMenu, true), (Names{"Radio"}));
+}
+
 // Move up and Move down swap an entry with its neighbour, keys, comments and
 // all, in one write; at either end nothing is written.
 TEST_F(ConfigFiles, EntriesMoveUpAndDownWithEverythingTheyHold) {

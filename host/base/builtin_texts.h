@@ -34,6 +34,9 @@ struct MessageTexts {
   std::wstring menuOnFrontDisplay = BuiltIn("MenuOnFrontDisplay");
   std::wstring menuOnGoneDisplay = BuiltIn("MenuOnGoneDisplay");
   std::wstring noKeysToShow = BuiltIn("mesNoKeysToShow");
+  std::wstring closeProgram = BuiltIn("CloseProgram");
+  std::wstring endProgramQuestion = BuiltIn("mesEndProgram");
+  std::wstring cannotEndProgram = BuiltIn("mesCannotEndProgram");
   std::wstring allPrograms = BuiltIn("AllPrograms");
   std::wstring reservedName = BuiltIn("mesReservedName");
   std::wstring startMenuTitle = BuiltIn("StartMenuCaption");

@@ -78,6 +78,12 @@ std::string ProgramReplay::EntryInFront() const {
   return slash == std::string::npos ? front_.ProgramFile : front_.ProgramFile.substr(slash + 1);
 }
 
+std::string ProgramReplay::EntryOfProcess(uint32_t processId, const std::string& programFile) const {
+  if (launcher_.Following() && launcher_.IsFollowed(processId)) return followedEntry_;
+  const ProgramKeys* entry = keys_.EntryForProgram(programFile);
+  return entry ? entry->Entry : std::string();
+}
+
 bool ProgramReplay::FrontHasHeldKeys(uint32_t duCode) const {
   return !front_.Own && keys_.HasHeldKeys(EntryForFront(), duCode);
 }

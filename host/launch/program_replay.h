@@ -36,6 +36,10 @@ class ProgramReplay {
   // The entry whose keys the program in front gets; for a program without
   // one, its file name.
   std::string EntryInFront() const;
+  // The entry that knows a process (the followed program's entry for its
+  // own processes, else the entry of the file it runs from), as the keys
+  // last read have it; empty for a program no entry knows.
+  std::string EntryOfProcess(uint32_t processId, const std::string& programFile) const;
   // Whether a long press of duCode has keys for the program in front.
   bool FrontHasHeldKeys(uint32_t duCode) const;
   // Replays the keys of duCode for the program in front: a press's, or a

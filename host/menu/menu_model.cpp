@@ -6,10 +6,12 @@ void MenuModel::Clear() {
   items_.clear();
   rows_.clear();
   selected_ = -1;
+  hasLeadRow_ = false;
 }
 
 void MenuModel::Build(const std::vector<std::string>& titles, int32_t visibleRows) {
   Clear();
+  visibleRows_ = visibleRows;
   if (titles.empty()) return;
   items_.reserve(titles.size());
   for (const std::string& title : titles) items_.push_back(Entry{title, -1});
@@ -21,10 +23,21 @@ void MenuModel::Build(const std::vector<std::string>& titles, int32_t visibleRow
 
 void MenuModel::ChangeRowCount(int32_t visibleRows) {
   const int32_t selected = selected_;
+  const bool lead = hasLeadRow_;
   std::vector<std::string> titles;
   for (const Entry& entry : items_) titles.push_back(entry.Title);
   Build(titles, visibleRows);
+  hasLeadRow_ = lead;
   for (int32_t k = 0; k < selected; ++k) CursorDown();
+}
+
+void MenuModel::SetLeadRow(const std::optional<std::string>& text) {
+  if (!text && !hasLeadRow_) return;
+  std::vector<std::string> titles;
+  for (size_t i = hasLeadRow_ ? 1 : 0; i < items_.size(); ++i) titles.push_back(items_[i].Title);
+  if (text) titles.insert(titles.begin(), *text);
+  Build(titles, visibleRows_);
+  hasLeadRow_ = text.has_value();
 }
 
 const std::string& MenuModel::SelectedTitle() const {

@@ -8,6 +8,7 @@
 // to a row: after a scroll the highlighted row keeps its colour and shows the
 // new selection.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,14 @@ class MenuModel {
   // to highlight), the first entry highlighted on the top row.
   void Build(const std::vector<std::string>& titles, int32_t visibleRows);
   void Clear();
+
+  // A row of the menu's own before the entries, which is no entry (the way
+  // out of a program that has stopped answering): with text it comes first
+  // and takes the highlight; without, it goes and the first entry has the
+  // highlight. The entries stay as they are behind it.
+  void SetLeadRow(const std::optional<std::string>& text);
+  bool HasLeadRow() const { return hasLeadRow_; }
+  bool LeadRowSelected() const { return hasLeadRow_ && selected_ == 0; }
 
   int32_t MenuItemCount() const { return static_cast<int32_t>(items_.size()); }
   int32_t RowCount() const { return static_cast<int32_t>(rows_.size()); }
@@ -57,4 +66,6 @@ class MenuModel {
   std::vector<Entry> items_;
   std::vector<Row> rows_;
   int32_t selected_ = -1;
+  int32_t visibleRows_ = 0;  // as Build was last asked for
+  bool hasLeadRow_ = false;  // the first of items_ is the lead row
 };

@@ -17,6 +17,7 @@
 #include "host/menu/control_messages.h"
 #include "host/menu/displays.h"
 #include "host/menu/menu_messages.h"
+#include "host/menu/unanswering_name.h"
 #include "host/remote/active_receiver.h"
 #include "host/remote/button_codes.h"
 #include "win32/code_page.h"
@@ -41,6 +42,12 @@ constexpr UINT kPreferencesCommand = 1002;  // "Preferences..."
 constexpr UINT kShowMenuCommand = 1003;     // "Show menu"
 
 constexpr char kOthersSection[] = "Others";
+
+// How long the program in front may take to answer before the way back
+// offers to close it.
+constexpr unsigned kAnswerWaitMs = 2000;
+// How long ending a program may take before Kestrum says it could not.
+constexpr unsigned kEndWaitMs = 5000;
 
 // The record of 32-bit integers a control message points to.
 const int32_t* Record(LPARAM lParam) { return reinterpret_cast<const int32_t*>(lParam); }
@@ -141,6 +148,8 @@ void MenuWindow::BuildMenu() {
 
 void MenuWindow::CreateRows() {
   rows_.Build(model_, [this](const std::string& entry) {
+    // The "Close <program>" row shows the program's own icon.
+    if (model_.HasLeadRow() && behindMenu_ && entry == model_.Title(0)) return Widen(behindMenu_->ProgramFile);
     return Widen(settingsRoot_.ReadString(receiver_.MenuFile(), entry, "ExeFileName", ""));
   });
   ShowRows();
@@ -180,16 +189,81 @@ void MenuWindow::FitRowsToHeight() {
 
 bool MenuWindow::MenuVisible() const { return IsWindowVisible(Handle()) != FALSE; }
 
-void MenuWindow::ShowMenu() {
+void MenuWindow::ShowMenu(unsigned waitForAnswer) {
   HideKeyHelp();
+  NoteProgramBehindMenu();
+  // An ordinary show never adds the row: its rows and highlight stay as the
+  // user knows them, so that OK right after show/hide starts the first
+  // entry as ever. It drops a row the way back added once the program has
+  // gone or Windows no longer deems it hung.
+  if (model_.HasLeadRow() && (waitForAnswer == 0 || !behindMenu_)) UpdateCloseRow(0);
   // Placed before it shows, so that "the display in front" is the one of
   // the window in front now, not the menu's own.
   const MenuPlace place = MenuPlaceOf(menuDisplay_);
   if (rows_.Size() != MenuSize::Classic) {
     PlaceLargeMenu(place, true);
-    TakeForeground(Handle());
+  } else {
+    ShowClassicMenu(place);
+  }
+  TakeForeground(Handle());
+  if (waitForAnswer == 0 || !behindMenu_) return;
+  // The menu is painted before the wait, so the user sees it come at once;
+  // the row follows when the program does not answer in time.
+  RedrawWindow(Handle(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+  UpdateCloseRow(waitForAnswer);
+}
+
+void MenuWindow::NoteProgramBehindMenu() {
+  const HWND front = GetForegroundWindow();
+  DWORD id = 0;
+  if (front) GetWindowThreadProcessId(front, &id);
+  if (id != 0 && id == GetCurrentProcessId() && MenuVisible()) return;
+  behindMenu_.reset();
+  if (!ForegroundIsNobodys(front)) behindMenu_ = ProgramBehindWindow(front);
+}
+
+std::string MenuWindow::NameOfProgramBehindMenu() const {
+  if (!behindMenu_) return std::string();
+  return UnansweringProgramName(replay_.EntryOfProcess(behindMenu_->ProcessId, behindMenu_->ProgramFile),
+                                Narrow(behindMenu_->Title), behindMenu_->ProgramFile);
+}
+
+void MenuWindow::UpdateCloseRow(unsigned waitForAnswer) {
+  if (model_.MenuItemCount() == 0) return;
+  std::optional<std::string> row;
+  if (behindMenu_ && StoppedAnswering(*behindMenu_, waitForAnswer)) {
+    row = Narrow(FormatTranslated(CurrentTexts().closeProgram, Widen(NameOfProgramBehindMenu())));
+  }
+  // The same row again keeps the highlight where the user has moved it.
+  if (row ? model_.HasLeadRow() && model_.Title(0) == *row : !model_.HasLeadRow()) return;
+  model_.SetLeadRow(row);
+  CreateRows();
+}
+
+void MenuWindow::CloseProgramBehindMenu() {
+  const std::wstring name = Widen(NameOfProgramBehindMenu());
+  const MessageTexts& texts = CurrentTexts();
+  // A box the remote answers; left alone it gives up with its default,
+  // Cancel, so nothing is ended unasked.
+  if (!behindMenu_ || Application::ShowMessage(FormatTranslated(texts.endProgramQuestion, name), texts.attentionCaption,
+                                               MB_OKCANCEL | MB_ICONQUESTION | MB_DEFBUTTON2) != IDOK) {
     return;
   }
+  if (!EndProgram(*behindMenu_, kEndWaitMs)) {
+    Application::ShowMessage(FormatTranslated(texts.cannotEndProgram, name), texts.attentionCaption, MB_OK);
+    return;
+  }
+  behindMenu_.reset();
+  // A followed program that has gone is let go of, as when it ends by itself.
+  if (mode_ == RemoteMode::Replaying && (!replay_.Programs().Following() || replay_.FollowedProgramEnded())) {
+    replay_.Abandon();
+    mode_ = RemoteMode::Navigating;
+  }
+  // The box had the front: the menu takes it back.
+  ShowMenu();
+}
+
+void MenuWindow::ShowClassicMenu(const MenuPlace& place) {
   const ScreenRect workArea = place.work;
   const auto size = [this] {
     RECT window;
@@ -206,7 +280,6 @@ void MenuWindow::ShowMenu() {
     corner = CentreOn(workArea, after.cx, after.cy);
     SetWindowPos(Handle(), nullptr, corner.x, corner.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
-  TakeForeground(Handle());
 }
 
 void MenuWindow::HideMenu() { ShowWindow(Handle(), SW_HIDE); }
@@ -292,7 +365,10 @@ void MenuWindow::Act(uint32_t duCode, PressAction action, const PressSituation& 
     // Held show/hide (or "Back to the menu"): the menu over whatever runs,
     // a program that has gone let go of.
     if (situation.ProgramEnded) mode_ = RemoteMode::Navigating;
-    if (model_.MenuItemCount() != 0) ShowMenu();
+    // The user has held a button for two seconds to get out: the program
+    // in front may take as long again to show that it still answers, which
+    // one that answers does at once. An ordinary show does not wait.
+    if (model_.MenuItemCount() != 0) ShowMenu(kAnswerWaitMs);
     return;
   }
   switch (RoutePress(situation, codes_, duCode)) {
@@ -345,6 +421,10 @@ void MenuWindow::OnMenuButton(uint32_t duCode) {
 
 void MenuWindow::SelectItem() {
   if (model_.MenuItemCount() == 0) return;
+  if (model_.LeadRowSelected()) {
+    CloseProgramBehindMenu();
+    return;
+  }
   const std::string entry = model_.SelectedTitle();
   const std::string launchPath = settingsRoot_.ReadString(receiver_.MenuFile(), entry, "ExeFileName", "");
   std::vector<std::string> keyLists(static_cast<size_t>(plugins_.ButtonCount()));

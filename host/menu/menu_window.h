@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "host/launch/launcher.h"
 #include "host/menu/displays.h"
 #include "host/launch/program_replay.h"
+#include "host/launch/unanswering_program.h"
 #include "host/menu/menu_display.h"
 #include "host/menu/menu_model.h"
 #include "host/menu/menu_rows_view.h"
@@ -86,8 +88,20 @@ class MenuWindow : public Window {
   // As many rows as the height holds at the type of the DPI, the highlight
   // kept on its entry.
   void FitRowsToHeight();
-  void ShowMenu();
+  // waitForAnswer: how long the program it comes up over may take to answer
+  // before the menu offers to close it; 0 offers nothing.
+  void ShowMenu(unsigned waitForAnswer = 0);
+  void ShowClassicMenu(const MenuPlace& place);
   void HideMenu();
+  // The program in front as the menu comes up over it; a menu already in
+  // front keeps the one it came up over.
+  void NoteProgramBehindMenu();
+  // The "Close <program>" row first when the program behind the menu has
+  // stopped answering, and gone when it has not.
+  void UpdateCloseRow(unsigned waitForAnswer);
+  std::string NameOfProgramBehindMenu() const;
+  // The "Close <program>" row chosen: asks, then ends the program.
+  void CloseProgramBehindMenu();
   bool MenuVisible() const;
   void SetDpi(UINT dpi);
 
@@ -134,6 +148,7 @@ class MenuWindow : public Window {
   PressTiming pressTiming_;
   std::unique_ptr<NoticeWindow> notice_;
   std::unique_ptr<KeyHelpWindow> keyHelp_;
+  std::optional<ProgramOfWindow> behindMenu_;
 
   BrushHandle background_;
   MenuHandle trayMenu_;

@@ -125,8 +125,10 @@ class PressTiming {
   static bool Held(const Hold& hold) { return hold.RepeatSeen; }
   static bool LongAtThreshold(const Hold& hold) { return hold.Phased || hold.RepeatSeen; }
   // Paced steps come only with phases: without, every copy acts itself.
+  // None after the way back: show/hide replayed to a program repeats, and
+  // a step of it would hide the menu the hold has just brought.
   static bool Steps(const Hold& hold) {
-    return hold.Phased && Held(hold) && hold.Traits.Repeats && !hold.Traits.HasHeldList;
+    return hold.Phased && Held(hold) && hold.Traits.Repeats && !hold.Traits.HasHeldList && !hold.WayBackDone;
   }
 
   uint32_t longPressMs_ = kDefaultLongPressMs;

@@ -41,6 +41,8 @@ class HotKeyEditor {
   }
   // The table as shown, unsaved changes included, by button index.
   const std::vector<std::string>& EditedKeyLists() const { return editedKeyLists_; }
+  // The same for the long press's lists.
+  const std::vector<std::string>& EditedHeldLists() const { return editedHeldLists_; }
   // The table shown was stored by someone else (an edited entry takes it
   // along): Save disabled.
   void MarkSaved() { SetSaveEnabled(false); }

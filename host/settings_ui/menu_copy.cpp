@@ -21,8 +21,11 @@ std::vector<SettingsRoot::NewEntry> EntriesToCopy(const SettingsRoot& settingsRo
     }
     std::vector<std::string> keys(fromButtons.size());
     settingsRoot.LoadHotKeys(fromMenuFile, name, keys, false, unusedCodes);
+    std::vector<std::string> heldKeys(fromButtons.size());
+    settingsRoot.LoadHotKeys(fromMenuFile, name, heldKeys, false, unusedCodes, HotKeyList::Held);
     entries.push_back({name, exePath, CarryKeysByName(fromButtons, keys, toButtons),
-                       settingsRoot.ReadBool(fromMenuFile, name, "Visible")});
+                       settingsRoot.ReadBool(fromMenuFile, name, "Visible"),
+                       CarryKeysByName(fromButtons, heldKeys, toButtons)});
   }
   return entries;
 }

@@ -1,8 +1,8 @@
 #pragma once
 // A menu taken along to another receiver: each receiver has its own menu
 // file, and its own button numbers. The entries come in their order, with
-// their programs and ticks; their keys go to the new receiver's buttons of
-// the same names.
+// their programs and ticks; their keys, a press's and a long press's, go to
+// the new receiver's buttons of the same names.
 #include <string>
 #include <vector>
 

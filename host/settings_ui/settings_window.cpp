@@ -464,10 +464,11 @@ void SettingsWindow::EditMenuItemButtonClick() {
   const std::string newName = FileText(name);
   const std::string newPath = FileText(path);
   // The entry takes its new name and program where it stands, with the hot
-  // keys shown (unsaved changes included) and its tick, in one replacement
-  // of the menu file: a refused name or a failed write leaves the file, the
-  // list and the dialog's entry as they were.
-  if (!settingsRoot_.ReplaceMenuEntry(receiver_.MenuFile(), oldName, newName, newPath, hotKeys_->EditedKeyLists())) {
+  // keys shown, a press's and a long press's (unsaved changes included),
+  // and its tick, in one replacement of the menu file: a refused name or a
+  // failed write leaves the file, the list and the dialog's entry as they were.
+  if (!settingsRoot_.ReplaceMenuEntry(receiver_.MenuFile(), oldName, newName, newPath, hotKeys_->EditedKeyLists(),
+                                     hotKeys_->EditedHeldLists())) {
     Application::ShowMessage(FormatTranslated(CurrentTexts().duplicateEntry, name), CurrentTexts().errorCaption, MB_OK);
     return;
   }

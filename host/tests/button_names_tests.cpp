@@ -91,6 +91,23 @@ TEST(MenuCopy, EntriesComeWithTheirTicksAndTheirKeysByButtonName) {
   EXPECT_TRUE(EntriesToCopy(root, "none.ini", lircd, hid).empty());
 }
 
+// The long press's lists go along too, by button name, beside the press's.
+TEST(MenuCopy, HeldKeysGoToTheButtonsOfTheSameNames) {
+  TempDir dir;
+  const SettingsRoot root(dir.WithSeparator());
+  dir.WriteFile("old.ini", "[Player]\r\nExeFileName=p.exe\r\nVisible=1\r\n2=13\r\n2L=17,80\r\n3L=65\r\n");
+  const std::vector<std::string> lircd = {"KEY_UP", "KEY_DOWN", "KEY_OK", "KEY_RED"};
+  const std::vector<std::string> hid = {"OK", "Down", "Up", "Guide"};
+  const std::vector<SettingsRoot::NewEntry> entries = EntriesToCopy(root, "old.ini", lircd, hid);
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0].HotKeys, (std::vector<std::string>{"13", "", "", ""}));
+  // KEY_RED has no button of its name: its long press stays behind.
+  EXPECT_EQ(entries[0].HeldKeys, (std::vector<std::string>{"17,80", "", "", ""}));
+
+  ASSERT_TRUE(root.AddVisibleMenuEntries("new.ini", entries));
+  EXPECT_EQ(dir.ReadFile("new.ini"), "[Player]\r\nExeFileName=p.exe\r\nVisible=1\r\n0=13\r\n0L=17,80\r\n");
+}
+
 TEST(GuideSteps, ReceiversThatNeedNothingComeFirst) {
   const std::vector<std::string> names = {"WinLirc", "Studio307", "HID remote", "Phone"};
   EXPECT_EQ(GuideReceiverOrder(names, ""), (std::vector<size_t>{2, 0, 1, 3}));

@@ -355,5 +355,22 @@ TEST_F(HotKeyTest, TheHeldListIsEditedBesideThePressList) {
   Click(Control(kHeldKeysCheck));
   Settle();
   EXPECT_EQ(Cell(2), space) << "back to the press's keys";
+
+  // An edit in the entry dialog takes the held lists along, with a change
+  // not saved yet.
+  Click(Control(kHeldKeysCheck));
+  Settle();
+  Capture(4, Tap('D', 0x20));
+  const HWND dialog = OpenDialog(kEditButton);
+  ASSERT_NE(dialog, nullptr);
+  Retype(ControlById(dialog, kNameField), L"Music");
+  ASSERT_TRUE(Confirm(dialog));
+  Settle();
+  const std::string edited = MenuFileText();
+  EXPECT_EQ(edited.find("[Player]"), std::string::npos) << edited;
+  for (const char* line : {"[Music]\r\n", "\r\n2=32\r\n", "\r\n2L=66\r\n", "\r\n3L=13\r\n", "\r\n4L=68\r\n"}) {
+    EXPECT_NE(edited.find(line), std::string::npos) << line << " missing from " << edited;
+  }
+  EXPECT_FALSE(IsWindowEnabled(Control(kSaveButton))) << "nothing left to save";
 }
 

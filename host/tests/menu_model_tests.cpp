@@ -104,3 +104,57 @@ TEST(MenuModel, RowLayoutSpacesRowsEvenlyAndCentresLabels) {
   EXPECT_EQ(CentredLeft(362, 100), 131);
   EXPECT_EQ(CentredLeft(362, 401), -19);  // wider than the window: cut on both sides
 }
+
+// The lead row ("Close <program>") comes before the entries with the
+// highlight, moves like an entry, and goes without moving the entries.
+TEST(MenuModel, TheLeadRowComesFirstHighlightedAndGoesAgain) {
+  struct Case {
+    const char* what;
+    int entries;
+    int visibleRows;
+    std::vector<Move> movesBefore;  // before the lead row comes
+    std::vector<Move> movesWith;    // while it is there
+    bool remove;
+    std::string screen;
+    bool leadSelected;
+  };
+  const Case cases[] = {
+      {"comes first, highlighted, over a moved highlight", 5, 3, {Down, Down, Down}, {}, false, "[hung] 0 1", true},
+      {"moved off, the entry below it is chosen", 5, 3, {}, {Down}, false, "hung [0] 1", false},
+      {"up from it wraps to the last entry", 5, 3, {}, {Up}, false, "[4] hung 0", false},
+      {"round the circle back to it", 2, 3, {}, {Down, Down, Down}, false, "0 1 [hung]", true},
+      {"a single row shows it alone", 4, 1, {}, {}, false, "[hung]", true},
+      {"gone: the entries as built, the first highlighted", 5, 3, {Down}, {Down, Down}, true, "[0] 1 2", false},
+      {"a menu of one entry gains a row", 1, 3, {}, {}, false, "[hung] 0", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MenuModel menu;
+    menu.Build(Entries(c.entries), c.visibleRows);
+    for (Move move : c.movesBefore) move == Up ? menu.CursorUp() : menu.CursorDown();
+    menu.SetLeadRow(std::string("Close hung"));
+    EXPECT_TRUE(menu.HasLeadRow());
+    EXPECT_EQ(menu.MenuItemCount(), c.entries + 1);
+    for (Move move : c.movesWith) move == Up ? menu.CursorUp() : menu.CursorDown();
+    if (c.remove) menu.SetLeadRow(std::nullopt);
+    EXPECT_EQ(Screen(menu), c.screen);
+    EXPECT_EQ(menu.LeadRowSelected(), c.leadSelected);
+    EXPECT_EQ(menu.HasLeadRow(), !c.remove);
+  }
+}
+
+TEST(MenuModel, TheLeadRowStaysFirstWhenTheRowsChangeOrItIsSetTwice) {
+  MenuModel menu;
+  menu.Build(Entries(5), 3);
+  menu.SetLeadRow(std::string("Close hung"));
+  menu.SetLeadRow(std::string("Close other"));  // replaced, never two
+  EXPECT_EQ(menu.MenuItemCount(), 6);
+  EXPECT_EQ(menu.Title(0), "Close other");
+  menu.CursorDown();
+  menu.ChangeRowCount(2);
+  EXPECT_EQ(Screen(menu), "other [0]");
+  EXPECT_TRUE(menu.HasLeadRow());
+  menu.Build(Entries(5), 3);  // a rebuild from the menu file has none
+  EXPECT_FALSE(menu.HasLeadRow());
+  EXPECT_EQ(Screen(menu), "[0] 1 2");
+}

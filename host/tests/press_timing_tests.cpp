@@ -33,6 +33,7 @@ constexpr uint32_t kPlain = 1;     // no held list, no steps: acts at once
 constexpr uint32_t kWithHeld = 2;  // has a held list
 constexpr uint32_t kArrow = 3;     // steps while held (Up, Down, a replayed button)
 constexpr uint32_t kShowHide = 4;  // the way back
+constexpr uint32_t kReplayedShowHide = 5;  // the way back, while a program gets the repeats
 constexpr int32_t D = kPressDown;
 constexpr int32_t R = kPressRepeat;
 constexpr int32_t U = kPressUp;
@@ -41,8 +42,8 @@ constexpr int32_t N = kPressUnphased;
 ButtonTraits TraitsOf(uint32_t code) {
   ButtonTraits traits;
   traits.HasHeldList = code == kWithHeld;
-  traits.Repeats = code == kArrow;
-  traits.WayBack = code == kShowHide;
+  traits.Repeats = code == kArrow || code == kReplayedShowHide;
+  traits.WayBack = code == kShowHide || code == kReplayedShowHide;
   return traits;
 }
 
@@ -113,6 +114,13 @@ TEST(PressTiming, ShortLongAndStepsOverPressRepeatReleaseSequences) {
       {"show/hide held 2 s: its press at once, the way back at 2 s, once",
        Join(Frames(kShowHide, 0, 3000, R), {{3100, kShowHide, U}}),
        {{0, kShowHide, A::Short}, {2000, kShowHide, A::WayBack}}},
+      {"show/hide held over a program that gets its repeats: steps until the way back, none after",
+       Join(Frames(kReplayedShowHide, 0, 2500, R), {{2750, kReplayedShowHide, U}}),
+       {{0, kReplayedShowHide, A::Short}, {500, kReplayedShowHide, A::Step}, {650, kReplayedShowHide, A::Step},
+        {800, kReplayedShowHide, A::Step}, {950, kReplayedShowHide, A::Step}, {1100, kReplayedShowHide, A::Step},
+        {1250, kReplayedShowHide, A::Step}, {1400, kReplayedShowHide, A::Step}, {1550, kReplayedShowHide, A::Step},
+        {1700, kReplayedShowHide, A::Step}, {1850, kReplayedShowHide, A::Step}, {2000, kReplayedShowHide, A::Step},
+        {2000, kReplayedShowHide, A::WayBack}}},
       {"show/hide let go at 1.9 s: no way back", {{0, kShowHide, D}, {1900, kShowHide, U}},
        {{0, kShowHide, A::Short}}},
       {"a release that comes late, with no repeat before it, was a tap: no way back, no steps",

@@ -25,6 +25,22 @@ const std::string kDemoConf = std::string(KESTRUM_LIRCLINK_DIR_WIN) + "\\kestrum
 constexpr int32_t kCodeOfKey1 = 14;  // a button the menu does not answer
 constexpr int32_t kDownCode = 33;
 
+// lircd sends a line only to the clients connected at that moment, so a
+// button the menu ignores is pressed until one comes through.
+bool ConnectedToLircd(LircdRequests& presser, DuMessageCollector& posted) {
+  bool connected = false;
+  for (int attempt = 0; attempt < 20 && !connected; ++attempt) {
+    if (!presser.Press({DemoRemoteLine("KEY_1", "00")})) return false;
+    connected = PumpMessagesUntil(
+        [&] {
+          for (int32_t code : posted.Take()) connected = connected || code == kCodeOfKey1;
+          return connected;
+        },
+        1000);
+  }
+  return connected;
+}
+
 }  // namespace
 
 TEST(KestrumWithLircd, TheDemoRemoteShowsMovesAndHidesTheMenu) {
@@ -43,19 +59,7 @@ TEST(KestrumWithLircd, TheDemoRemoteShowsMovesAndHidesTheMenu) {
   const HWND menu = WaitForBuiltMenu(kestrum);
   ASSERT_NE(menu, nullptr) << Describe(kestrum);
 
-  // lircd sends a line only to the clients connected at that moment, so
-  // press a button the menu ignores until one comes through.
-  bool connected = false;
-  for (int attempt = 0; attempt < 20 && !connected; ++attempt) {
-    ASSERT_TRUE(presser.Press({DemoRemoteLine("KEY_1", "00")}));
-    connected = PumpMessagesUntil(
-        [&] {
-          for (int32_t code : posted.Take()) connected = connected || code == kCodeOfKey1;
-          return connected;
-        },
-        1000);
-  }
-  ASSERT_TRUE(connected) << "no line from lircd reached Kestrum's LircLink";
+  ASSERT_TRUE(ConnectedToLircd(presser, posted)) << "no line from lircd reached Kestrum's LircLink";
   EXPECT_FALSE(IsWindowVisible(menu));
 
   ASSERT_TRUE(presser.Press({DemoRemoteLine("KEY_MENU", "00")}));
@@ -134,17 +138,7 @@ TEST(KestrumWithLircd, ALongPressSendsTheHeldKeysOnceAndAButtonWithoutThemActsAt
   const HWND menu = kestrum.WaitForMenuWindow();
   ASSERT_NE(menu, nullptr) << Describe(kestrum);
   ASSERT_TRUE(WaitUntil([&] { return kestrum.MenuRowTexts() == Rows{"Logger"}; }, kWait)) << Describe(kestrum);
-  bool connected = false;
-  for (int attempt = 0; attempt < 20 && !connected; ++attempt) {
-    ASSERT_TRUE(presser.Press({DemoRemoteLine("KEY_1", "00")}));
-    connected = PumpMessagesUntil(
-        [&] {
-          for (int32_t code : posted.Take()) connected = connected || code == kCodeOfKey1;
-          return connected;
-        },
-        1000);
-  }
-  ASSERT_TRUE(connected) << "no line from lircd reached Kestrum's LircLink";
+  ASSERT_TRUE(ConnectedToLircd(presser, posted)) << "no line from lircd reached Kestrum's LircLink";
 
   ASSERT_TRUE(presser.Press({DemoRemoteLine("KEY_MENU", "00")}));
   ASSERT_TRUE(WaitForVisible(menu, true, kWait));
@@ -179,5 +173,78 @@ TEST(KestrumWithLircd, ALongPressSendsTheHeldKeysOnceAndAButtonWithoutThemActsAt
   EXPECT_EQ(CountOf(lines, "down 66"), 1) << "the long press's keys went out more than once";
   EXPECT_EQ(CountOf(lines, "down 67"), 1);
   PostMessageA(loggerWindow, WM_CLOSE, 0, 0);
+  EXPECT_TRUE(kestrum.Running());
+}
+
+// A started program that stops taking its messages: holding show/hide for
+// two seconds brings the menu over it with "Close Logger" first, and the
+// remote ends it after the box's question. The same hold over a program
+// that answers offers nothing.
+TEST(KestrumWithLircd, HoldingShowHideOverAProgramThatDoesNotAnswerOffersToCloseIt) {
+  LircdRequests presser;
+  ASSERT_TRUE(presser.Available()) << "run through with_lircd.sh";
+  ScopedRegistryKey lirc(HKEY_LOCAL_MACHINE, "Software\\Lirc");
+  lirc.SetText("conf", kDemoConf);
+  KestrumFolder folder;
+  UseShippedPlugin(folder, "LircLink.dll", "WinLirc", {35, 33, 34, 28});
+  const std::string logger = folder.AddProgram("key_logger", "apps\\logger.exe");
+  folder.Write("Drivers\\WinLirc\\DuMenu.ini", "[Logger]\r\nExeFileName=" + logger + "\r\nVisible=1\r\n");
+  const auto logged = [&] { return Lines(folder.Read("apps\\logger.exe.log")); };
+  DuMessageCollector posted;
+
+  KestrumProcess kestrum(folder);
+  const HWND menu = kestrum.WaitForMenuWindow();
+  ASSERT_NE(menu, nullptr) << Describe(kestrum);
+  ASSERT_TRUE(WaitUntil([&] { return kestrum.MenuRowTexts() == Rows{"Logger"}; }, kWait)) << Describe(kestrum);
+  ASSERT_TRUE(ConnectedToLircd(presser, posted)) << "no line from lircd reached Kestrum's LircLink";
+
+  ASSERT_TRUE(presser.Press({DemoRemoteLine("KEY_MENU", "00")}));
+  ASSERT_TRUE(WaitForVisible(menu, true, kWait));
+  ASSERT_TRUE(presser.Press({DemoRemoteLine("KEY_OK", "00")}));
+  HWND loggerWindow = nullptr;
+  ASSERT_TRUE(WaitUntil([&] { return (loggerWindow = FindWindowA("KestrumTestKeyLogger", "Key logger")) != nullptr; },
+                        kWait));
+  ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == loggerWindow; }, kWait));
+  DWORD loggerId = 0;
+  GetWindowThreadProcessId(loggerWindow, &loggerId);
+  const KernelHandle loggerProcess(OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, loggerId));
+  ASSERT_TRUE(loggerProcess);
+  // Whatever the outcome, no hung logger outlives the test.
+  struct EndAtLast {
+    HANDLE process;
+    ~EndAtLast() {
+      if (WaitForSingleObject(process, 0) == WAIT_TIMEOUT) TerminateProcess(process, 1);
+      WaitForSingleObject(process, 5000);
+    }
+  } endAtLast{loggerProcess.get()};
+
+  // The logger answers: the hold brings the menu, with nothing to close.
+  ASSERT_TRUE(presser.Press(HeldFrames("KEY_MENU", 24)));
+  ASSERT_TRUE(WaitForVisible(menu, true, kWait));
+  ASSERT_TRUE(kestrum.Settle());
+  EXPECT_EQ(kestrum.MenuRowTexts(), Rows{"Logger"}) << "a program that answers was offered to be closed";
+  // Its entry brings the running logger forward again.
+  ASSERT_TRUE(presser.Press({DemoRemoteLine("KEY_OK", "00")}));
+  ASSERT_TRUE(WaitForVisible(menu, false, kWait));
+  ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == loggerWindow; }, kWait));
+
+  ASSERT_TRUE(PostMessageA(loggerWindow, WM_APP + 2, 0, 0));
+  ASSERT_TRUE(WaitUntil([&] { return CountOf(logged(), "not answering") == 1; }, kWait));
+  ASSERT_TRUE(presser.Press(HeldFrames("KEY_MENU", 24)));
+  ASSERT_TRUE(WaitForVisible(menu, true, kWait));
+  ASSERT_TRUE(WaitForMenu(kestrum, {"Close Logger", "Logger"}, 0)) << Describe(kestrum);
+
+  // OK asks first, in a box whose default is Cancel; Up moves to OK.
+  ASSERT_TRUE(presser.Press({DemoRemoteLine("KEY_OK", "00")}));
+  const HWND box = kestrum.WaitForMessageBox("Attention!", kWait);
+  ASSERT_NE(box, nullptr) << "no question before the program is ended";
+  EXPECT_NE(KestrumProcess::MessageBoxText(box).find("' Logger ' does not answer"), std::string::npos)
+      << KestrumProcess::MessageBoxText(box);
+  EXPECT_EQ(WaitForSingleObject(loggerProcess.get(), 0), static_cast<DWORD>(WAIT_TIMEOUT)) << "ended unasked";
+  ASSERT_TRUE(presser.Press({DemoRemoteLine("KEY_UP", "00")}));
+  ASSERT_TRUE(presser.Press({DemoRemoteLine("KEY_OK", "00")}));
+  EXPECT_EQ(WaitForSingleObject(loggerProcess.get(), kWait), static_cast<DWORD>(WAIT_OBJECT_0))
+      << "the program that did not answer still runs";
+  EXPECT_TRUE(WaitForMenu(kestrum, {"Logger"}, 0)) << Describe(kestrum);
   EXPECT_TRUE(kestrum.Running());
 }
