@@ -5,6 +5,7 @@
 
 #include "common/text.h"
 #include "config/ini_file.h"
+#include "config/value_encodings.h"
 
 namespace {
 constexpr char kExeFileNameKey[] = "ExeFileName";

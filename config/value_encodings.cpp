@@ -1,8 +1,7 @@
-// The value encodings of the configuration files: Booleans, key lists and
-// colours. No file access here.
+#include "config/value_encodings.h"
+
 #include "common/text.h"
 #include "common/user_error.h"
-#include "config/config_files.h"
 
 namespace {
 int HexDigit(char c) {

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "config/config_files.h"
+#include "config/value_encodings.h"
 
 namespace {
 void Check(bool condition) {

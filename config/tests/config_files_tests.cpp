@@ -8,6 +8,7 @@
 #include "config/file_encoding.h"
 #include "config/settings_location.h"
 #include "config/settings_root.h"
+#include "config/value_encodings.h"
 #include "testsupport/temp_dir.h"
 
 namespace {

@@ -14,9 +14,13 @@
 Program::Program() = default;
 
 Program::~Program() {
-  // Reverse order of creation: the dialog, the menu (its poll timer and tray
-  // icon go with it), the settings window, and last the plug-in host, which
-  // unloads the plug-in.
+  // Not the reverse of creation. First what could still call the other
+  // parts (the show-settings hook, the guide); the localization, which keeps
+  // the entry dialog and the menu; the entry dialog, whose window the
+  // settings window owns once it has shown (Windows would destroy it with
+  // its owner); the menu (its poll timer and tray icon go with it, so
+  // nothing polls the plug-in any more); the receiver activation and the
+  // settings window; and last the plug-in host, which unloads the plug-in.
   showSettingsHook_.Reset();
   guide_.reset();
   localization_.reset();

@@ -24,20 +24,13 @@ BOOL CALLBACK MatchMainWindow(HWND window, LPARAM context) {
   return FALSE;
 }
 
-// The process of the window in front. For another process's window each
-// question is a call into the window manager, and the program's window stays
-// in front press after press, so the last answer is kept: Windows never gives
-// a destroyed window's handle to the next window in its slot, so the same
-// handle is the same window.
+// The process of the window in front, asked afresh at every press: an answer
+// kept by handle could be another program's, since Windows hands a destroyed
+// window's handle to a later window once its slot comes round again.
 DWORD ProcessOfForeground(HWND foreground) {
-  static HWND lastWindow = nullptr;
-  static DWORD lastProcess = 0;
-  if (foreground != lastWindow) {
-    lastProcess = 0;
-    GetWindowThreadProcessId(foreground, &lastProcess);
-    lastWindow = foreground;
-  }
-  return lastProcess;
+  DWORD process = 0;
+  GetWindowThreadProcessId(foreground, &process);
+  return process;
 }
 
 bool OwnedByThisProcess(HWND window) {

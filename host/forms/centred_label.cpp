@@ -1,7 +1,37 @@
 #include "host/forms/centred_label.h"
 
+#include <algorithm>
+
 #include "host/forms/centring.h"
+#include "host/forms/paint_scopes.h"
 #include "host/forms/system_controls.h"
+
+namespace {
+
+RECT BoundsInParent(HWND window) {
+  RECT bounds;
+  GetWindowRect(window, &bounds);
+  MapWindowPoints(HWND_DESKTOP, GetParent(window), reinterpret_cast<POINT*>(&bounds), 2);
+  return bounds;
+}
+
+}  // namespace
+
+void FitAndCentreLine(HWND label, HFONT font, const std::wstring& text, WiderThanParent wider) {
+  SIZE extent{};
+  TEXTMETRICW metrics{};
+  {
+    const WindowDc dc(label);
+    const SelectedObject selected(dc.get(), font);
+    GetTextMetricsW(dc.get(), &metrics);
+    GetTextExtentPoint32W(dc.get(), text.c_str(), static_cast<int>(text.size()), &extent);
+  }
+  RECT parentArea;
+  GetClientRect(GetParent(label), &parentArea);
+  const int width = wider == WiderThanParent::TakeParentWidth ? std::min<int>(extent.cx, parentArea.right) : extent.cx;
+  SetWindowPos(label, nullptr, CentredLeft(parentArea.right, width), BoundsInParent(label).top, width,
+               metrics.tmHeight, SWP_NOZORDER | SWP_NOACTIVATE);
+}
 
 CentredLabel::CentredLabel(std::string name, Control* parent, HFONT font, COLORREF textColour, int top)
     : Window(std::move(name), ControlKind::Label, parent), font_(font), textColour_(textColour) {
@@ -27,10 +57,7 @@ void CentredLabel::SetFont(HFONT font) {
 }
 
 void CentredLabel::SetTop(int top) {
-  RECT bounds;
-  GetWindowRect(Handle(), &bounds);
-  MapWindowPoints(HWND_DESKTOP, GetParent(Handle()), reinterpret_cast<POINT*>(&bounds), 2);
-  SetWindowPos(Handle(), nullptr, bounds.left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  SetWindowPos(Handle(), nullptr, BoundsInParent(Handle()).left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 int CentredLabel::Height() const {
@@ -40,23 +67,7 @@ int CentredLabel::Height() const {
 }
 
 void CentredLabel::FitAndCentre() {
-  HDC dc = GetDC(Handle());
-  HGDIOBJ previous = SelectObject(dc, font_);
-  const std::wstring text = Caption();
-  SIZE extent{};
-  TEXTMETRICW metrics{};
-  GetTextMetricsW(dc, &metrics);
-  GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
-  SelectObject(dc, previous);
-  ReleaseDC(Handle(), dc);
-
-  RECT parentArea;
-  GetClientRect(GetParent(Handle()), &parentArea);
-  RECT bounds;
-  GetWindowRect(Handle(), &bounds);
-  MapWindowPoints(HWND_DESKTOP, GetParent(Handle()), reinterpret_cast<POINT*>(&bounds), 2);
-  const int left = CentredLeft(parentArea.right, extent.cx);
-  SetWindowPos(Handle(), nullptr, left, bounds.top, extent.cx, metrics.tmHeight, SWP_NOZORDER | SWP_NOACTIVATE);
+  FitAndCentreLine(Handle(), font_, Caption(), WiderThanParent::CutOnBothSides);
 }
 
 LRESULT CentredLabel::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -64,18 +75,13 @@ LRESULT CentredLabel::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
     case WM_ERASEBKGND:
       return 1;  // painted whole in WM_PAINT, without flicker
     case WM_PAINT: {
-      PAINTSTRUCT paint;
-      HDC dc = BeginPaint(Handle(), &paint);
-      RECT area;
-      GetClientRect(Handle(), &area);
-      FillWithParentBackground(Handle(), dc, area);
-      HGDIOBJ previous = SelectObject(dc, font_);
-      SetBkMode(dc, TRANSPARENT);
-      SetTextColor(dc, textColour_);
+      const PaintScope paint(Handle());
+      FillWithParentBackground(Handle(), paint.get(), paint.ClientArea());
+      const SelectedObject selected(paint.get(), font_);
+      SetBkMode(paint.get(), TRANSPARENT);
+      SetTextColor(paint.get(), textColour_);
       const std::wstring text = Caption();
-      TextOutW(dc, 0, 0, text.c_str(), static_cast<int>(text.size()));
-      SelectObject(dc, previous);
-      EndPaint(Handle(), &paint);
+      TextOutW(paint.get(), 0, 0, text.c_str(), static_cast<int>(text.size()));
       return 0;
     }
     default:

@@ -1,7 +1,5 @@
 #include "host/forms/colour_table.h"
 
-#include <algorithm>
-
 namespace {
 
 constexpr int32_t SystemColourValue(int32_t index) {
@@ -116,7 +114,3 @@ int FindColour(const std::vector<NamedColour>& colours, int32_t value) {
   }
   return -1;
 }
-
-int32_t ClampSpeed(int32_t position) { return std::clamp<int32_t>(position, 0, 100); }
-
-int32_t PollIntervalForSpeed(int32_t position) { return 100 - ClampSpeed(position) + 100; }

@@ -30,8 +30,3 @@ std::vector<NamedColour> ColourBoxColours(const ColourBoxStyle& style);
 // The place of value among colours, or -1 when it is none of them (it is
 // then the box's custom colour).
 int FindColour(const std::vector<NamedColour>& colours, int32_t value);
-
-// The slider position (0 to 100) gives the poll interval: 0 is the slowest,
-// 200 ms, and 100 the fastest, 100 ms.
-int32_t PollIntervalForSpeed(int32_t position);
-int32_t ClampSpeed(int32_t position);

@@ -1,6 +1,6 @@
 #include "host/forms/colours.h"
 
-#include "config/config_files.h"
+#include "config/value_encodings.h"
 
 COLORREF ColourToRgb(int32_t colour) {
   if (IsSystemColour(colour)) return GetSysColor(SystemColourIndex(colour));

@@ -39,6 +39,10 @@ class Control {
   void SetEnabled(bool enabled);
   bool Enabled() const;
   void SetVisible(bool visible);
+  // A caption that is the same in every language (a path, a version, an
+  // address): the languages pass this control by.
+  void KeepCaptionInEveryLanguage() { keepsCaption_ = true; }
+  bool KeepsCaptionInEveryLanguage() const { return keepsCaption_; }
 
   // Creates this control as a child window of a system class (L"BUTTON",
   // WC_COMBOBOXW, ...) in its parent, scaled to the parent's DPI.
@@ -62,6 +66,7 @@ class Control {
   HWND hwnd_ = nullptr;
   Bounds96 bounds_;
   int id_ = 0;
+  bool keepsCaption_ = false;
 };
 
 // The first control named name in root's tree (root included), or null.

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "host/forms/paint_scopes.h"
 #include "win32/handles.h"
 
 namespace {
@@ -31,9 +32,8 @@ int SystemMetricForDpi(int index, UINT dpi) {
 namespace {
 
 UINT SystemDpi() {
-  HDC screen = GetDC(nullptr);
-  const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
-  ReleaseDC(nullptr, screen);
+  const WindowDc screen(nullptr);
+  const int dpi = GetDeviceCaps(screen.get(), LOGPIXELSY);
   return dpi > 0 ? static_cast<UINT>(dpi) : 96;
 }
 

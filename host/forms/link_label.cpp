@@ -2,7 +2,9 @@
 
 #include <shellapi.h>
 
+#include "host/forms/paint_scopes.h"
 #include "host/forms/system_controls.h"
+#include "host/forms/text_painting.h"
 
 LinkLabel::LinkLabel(std::string name, Control* parent, Bounds96 bounds, std::wstring address)
     : Window(std::move(name), ControlKind::Label, parent), address_(std::move(address)) {
@@ -27,18 +29,10 @@ void LinkLabel::SetTextColour(COLORREF colour) {
 }
 
 void LinkLabel::Paint() {
-  PAINTSTRUCT paint;
-  HDC dc = BeginPaint(Handle(), &paint);
-  RECT area;
-  GetClientRect(Handle(), &area);
-  FillWithParentBackground(Handle(), dc, area);
-  HGDIOBJ previous = SelectObject(dc, hovered_ ? underlined_ : plain_);
-  SetBkMode(dc, TRANSPARENT);
-  SetTextColor(dc, textColour_);
-  const std::wstring text = Caption();
-  DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &area, DT_SINGLELINE | DT_RIGHT | DT_NOPREFIX);
-  SelectObject(dc, previous);
-  EndPaint(Handle(), &paint);
+  const PaintScope paint(Handle());
+  FillWithParentBackground(Handle(), paint.get(), paint.ClientArea());
+  PaintText(paint.get(), hovered_ ? underlined_ : plain_, textColour_, Caption(), paint.ClientArea(),
+            DT_SINGLELINE | DT_RIGHT | DT_NOPREFIX);
 }
 
 LRESULT LinkLabel::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {

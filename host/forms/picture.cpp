@@ -1,5 +1,7 @@
 #include "host/forms/picture.h"
 
+#include "host/forms/paint_scopes.h"
+
 Picture::Picture(std::string name, Control* parent, Bounds96 bounds, Painter painter)
     : Window(std::move(name), ControlKind::Other, parent), painter_(std::move(painter)) {
   CreateChildWindow(L"KestrumPicture", WS_VISIBLE, bounds);
@@ -10,12 +12,8 @@ LRESULT Picture::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_ERASEBKGND:
       return 1;
     case WM_PAINT: {
-      PAINTSTRUCT paint;
-      HDC dc = BeginPaint(Handle(), &paint);
-      RECT area;
-      GetClientRect(Handle(), &area);
-      painter_(dc, area);
-      EndPaint(Handle(), &paint);
+      const PaintScope paint(Handle());
+      painter_(paint.get(), paint.ClientArea());
       return 0;
     }
     default:

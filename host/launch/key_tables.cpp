@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "config/config_files.h"
+#include "config/value_encodings.h"
 #include "host/launch/extended_keys.h"
 
 void KeyTable::LoadKeyList(const std::string& keyList) { Codes = ParseKeyList(keyList); }

@@ -4,8 +4,8 @@
 
 #include "common/text.h"
 #include "common/user_error.h"
-#include "config/config_files.h"
 #include "config/settings_root.h"
+#include "config/value_encodings.h"
 
 namespace {
 

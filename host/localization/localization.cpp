@@ -20,10 +20,6 @@ std::wstring TextOrBuiltIn(const LanguageFile& file, const char* section, const 
   if (auto text = LanguageText(file, section, key)) return *text;
   return MissingText(*FindLanguageKey(section, key));
 }
-
-bool IsNeverTranslated(const std::string& name) {
-  return name == "Label3" || name == "Label5" || name == "Label11" || name == "MailToLabel";
-}
 }  // namespace
 
 std::string OwnerFormName(const Control& control) {
@@ -37,7 +33,7 @@ void TranslateControls(Control& container, const LanguageFile& file) {
   // nothing here should depend on that.
   const std::vector<Control*> children = container.Children();
   for (Control* control : children) {
-    if (IsNeverTranslated(control->Name())) continue;
+    if (control->KeepsCaptionInEveryLanguage()) continue;
     const std::string section = OwnerFormName(*control);
     const std::string key = control->Name() + ".Caption";
     switch (control->Kind()) {

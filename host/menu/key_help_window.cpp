@@ -4,6 +4,8 @@
 
 #include "host/base/shortened_waits.h"
 #include "host/forms/dpi.h"
+#include "host/forms/fonts.h"
+#include "host/forms/paint_scopes.h"
 
 namespace {
 
@@ -17,12 +19,6 @@ constexpr int kLargestPoints = 36;
 constexpr int kSmallestPoints = 12;
 constexpr int kDisplayPercent = 90;  // of the display's work area the list may take
 const wchar_t kDash[] = L" \u2014 ";
-
-HFONT MakeListFont(int points, UINT dpi) {
-  return CreateFontW(-MulDiv(points, static_cast<int>(dpi), 72), 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE,
-                     DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                     DEFAULT_PITCH | FF_ROMAN, L"Times New Roman");
-}
 
 int TextWidth(HDC dc, const std::wstring& text) {
   SIZE size{};
@@ -66,10 +62,11 @@ void KeyHelpWindow::LayOutFor(const ScreenRect& work, HWND dpiSource) {
 
   const size_t lineCount = std::max<size_t>(lines_.size(), 1);
   int width = 0, height = 0;
-  HDC dc = GetDC(Handle());
+  const WindowDc windowDc(Handle());
+  const HDC dc = windowDc.get();
   for (int points = kLargestPoints; points >= kSmallestPoints; points -= 2) {
-    font_.reset(MakeListFont(points, dpi));
-    const HGDIOBJ previous = SelectObject(dc, font_.get());
+    font_.reset(MakeMenuFont(PointsAtDpi(points, dpi)));
+    const SelectedObject selected(dc, font_.get());
     TEXTMETRICW metrics{};
     GetTextMetricsW(dc, &metrics);
     lineHeight_ = metrics.tmHeight;
@@ -80,12 +77,10 @@ void KeyHelpWindow::LayOutFor(const ScreenRect& work, HWND dpiSource) {
       keysWidth = std::max(keysWidth, TextWidth(dc, kDash + line.Keys));
     }
     if (lines_.empty()) keysWidth = TextWidth(dc, emptyText_);
-    SelectObject(dc, previous);
     width = nameWidth_ + keysWidth + 2 * margin_;
     height = lineHeight_ * static_cast<int>(lineCount) + 2 * margin_;
     if (width <= roomWidth && height <= roomHeight) break;
   }
-  ReleaseDC(Handle(), dc);
   // At the smallest type a list still too large is cut: long lines end in
   // an ellipsis, lines beyond the display are not drawn.
   width = std::min(width, roomWidth);
@@ -95,14 +90,13 @@ void KeyHelpWindow::LayOutFor(const ScreenRect& work, HWND dpiSource) {
 }
 
 void KeyHelpWindow::Paint() {
-  PAINTSTRUCT paint;
-  HDC dc = BeginPaint(Handle(), &paint);
-  RECT area;
-  GetClientRect(Handle(), &area);
+  const PaintScope paint(Handle());
+  const HDC dc = paint.get();
+  RECT area = paint.ClientArea();
   const BrushHandle brush(CreateSolidBrush(look_.Background));
   FillRect(dc, &area, brush.get());
   DrawEdge(dc, &area, EDGE_RAISED, BF_RECT);
-  const HGDIOBJ previous = SelectObject(dc, font_.get());
+  const SelectedObject selected(dc, font_.get());
   SetBkMode(dc, TRANSPARENT);
   const int right = area.right - margin_;
   if (lines_.empty()) {
@@ -123,8 +117,6 @@ void KeyHelpWindow::Paint() {
     SetTextColor(dc, look_.Keys);
     DrawTextW(dc, text.c_str(), -1, &keys, DT_SINGLELINE | DT_LEFT | DT_NOPREFIX | DT_END_ELLIPSIS);
   }
-  SelectObject(dc, previous);
-  EndPaint(Handle(), &paint);
 }
 
 LRESULT KeyHelpWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {

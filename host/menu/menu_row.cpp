@@ -1,9 +1,9 @@
 #include "host/menu/menu_row.h"
 
-#include <algorithm>
-
-#include "host/forms/centring.h"
+#include "host/forms/centred_label.h"
+#include "host/forms/paint_scopes.h"
 #include "host/forms/system_controls.h"
+#include "host/forms/text_painting.h"
 #include "win32/handles.h"
 
 namespace {
@@ -18,24 +18,17 @@ void FillWithColour(HDC dc, const RECT& area, COLORREF colour) {
 }
 
 void DrawFittedText(HDC dc, HFONT font, const std::wstring& text, RECT area, COLORREF colour, UINT alignment) {
-  const std::wstring fitted = FitToWidth(dc, font, text, area.right - area.left);
-  HGDIOBJ previous = SelectObject(dc, font);
-  SetBkMode(dc, TRANSPARENT);
-  SetTextColor(dc, colour);
-  DrawTextW(dc, fitted.c_str(), static_cast<int>(fitted.size()), &area,
+  PaintText(dc, font, colour, FitToWidth(dc, font, text, area.right - area.left), area,
             DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | alignment);
-  SelectObject(dc, previous);
 }
 
 std::wstring FitToWidth(HDC dc, HFONT font, const std::wstring& text, int width) {
-  HGDIOBJ previous = SelectObject(dc, font);
-  const std::wstring fitted = FitWithEllipsis(text, width, [dc](const std::wstring& candidate) {
+  const SelectedObject selected(dc, font);
+  return FitWithEllipsis(text, width, [dc](const std::wstring& candidate) {
     SIZE extent{};
     GetTextExtentPoint32W(dc, candidate.c_str(), static_cast<int>(candidate.size()), &extent);
     return static_cast<int32_t>(extent.cx);
   });
-  SelectObject(dc, previous);
-  return fitted;
 }
 
 // The class name is the one tools and tests look the menu's rows up by.
@@ -51,25 +44,9 @@ void MenuRow::PlaceClassic(HFONT font, int top) {
 }
 
 void MenuRow::FitClassic() {
-  HDC dc = GetDC(Handle());
-  HGDIOBJ previous = SelectObject(dc, font_);
-  const std::wstring text = Caption();
-  SIZE extent{};
-  TEXTMETRICW metrics{};
-  GetTextMetricsW(dc, &metrics);
-  GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
-  SelectObject(dc, previous);
-  ReleaseDC(Handle(), dc);
-  RECT menu;
-  GetClientRect(GetParent(Handle()), &menu);
-  RECT bounds;
-  GetWindowRect(Handle(), &bounds);
-  MapWindowPoints(HWND_DESKTOP, GetParent(Handle()), reinterpret_cast<POINT*>(&bounds), 2);
   // A name wider than the menu takes the menu's width and ends with an
   // ellipsis, rather than hanging over both edges.
-  const int width = std::min<int>(extent.cx, menu.right);
-  SetWindowPos(Handle(), nullptr, CentredLeft(menu.right, width), bounds.top, width, metrics.tmHeight,
-               SWP_NOZORDER | SWP_NOACTIVATE);
+  FitAndCentreLine(Handle(), font_, Caption(), WiderThanParent::TakeParentWidth);
 }
 
 void MenuRow::PlaceLarge(HFONT font, const PixelRect& bounds, const PixelRect& icon, const PixelRect& text) {
@@ -99,10 +76,9 @@ int MenuRow::Height() const {
 }
 
 void MenuRow::Paint() {
-  PAINTSTRUCT paint;
-  HDC dc = BeginPaint(Handle(), &paint);
-  RECT area;
-  GetClientRect(Handle(), &area);
+  const PaintScope paint(Handle());
+  const HDC dc = paint.get();
+  const RECT& area = paint.ClientArea();
   const std::wstring name = Caption();
   if (!large_) {
     FillWithParentBackground(Handle(), dc, area);
@@ -114,7 +90,6 @@ void MenuRow::Paint() {
     }
     DrawFittedText(dc, font_, name, ToRect(text_), highlighted_ ? colours_.background : colours_.passive, DT_LEFT);
   }
-  EndPaint(Handle(), &paint);
 }
 
 LRESULT MenuRow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -153,13 +128,9 @@ LRESULT MenuPositionLine::HandleMessage(UINT message, WPARAM wParam, LPARAM lPar
     case WM_ERASEBKGND:
       return 1;
     case WM_PAINT: {
-      PAINTSTRUCT paint;
-      HDC dc = BeginPaint(Handle(), &paint);
-      RECT area;
-      GetClientRect(Handle(), &area);
-      FillWithColour(dc, area, background_);
-      DrawFittedText(dc, font_, Caption(), area, colour_, DT_CENTER);
-      EndPaint(Handle(), &paint);
+      const PaintScope paint(Handle());
+      FillWithColour(paint.get(), paint.ClientArea(), background_);
+      DrawFittedText(paint.get(), font_, Caption(), paint.ClientArea(), colour_, DT_CENTER);
       return 0;
     }
     default:

@@ -2,9 +2,13 @@
 
 #include <algorithm>
 
+#include "host/forms/fonts.h"
 #include "win32/code_page.h"
 
 namespace {
+
+// Classic's rows: the menu's type at 40 points.
+constexpr int kClassicMenuPoints = 40;
 
 HFONT MakeFont(int height, int weight, const wchar_t* face, DWORD family) {
   return CreateFontW(-height, 0, 0, 0, weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
@@ -15,10 +19,7 @@ HFONT MakeFont(int height, int weight, const wchar_t* face, DWORD family) {
 
 void MenuRowsView::SetDpi(UINT dpi) {
   dpi_ = dpi;
-  // Classic: Times New Roman, 40 points, bold.
-  classicFont_.reset(CreateFontW(-MulDiv(40, static_cast<int>(dpi), 72), 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE,
-                                 DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                                 DEFAULT_PITCH | FF_ROMAN, L"Times New Roman"));
+  classicFont_.reset(MakeMenuFont(PointsAtDpi(kClassicMenuPoints, dpi)));
   largeFontHeight_ = 0;  // made for the layout when the rows are placed
 }
 

@@ -13,6 +13,7 @@
 #include "host/base/foreground.h"
 #include "host/base/message_box_answers.h"
 #include "host/forms/dpi.h"
+#include "host/forms/paint_scopes.h"
 #include "host/launch/system_key_names.h"
 #include "host/menu/control_messages.h"
 #include "host/menu/displays.h"
@@ -529,13 +530,10 @@ void MenuWindow::OnTrayNotify(LPARAM mouseMessage) {
 }
 
 void MenuWindow::Paint() {
-  PAINTSTRUCT paint;
-  HDC dc = BeginPaint(Handle(), &paint);
-  RECT area;
-  GetClientRect(Handle(), &area);
-  FillRect(dc, &area, background_.get());
-  DrawEdge(dc, &area, EDGE_RAISED, BF_RECT);
-  EndPaint(Handle(), &paint);
+  const PaintScope paint(Handle());
+  RECT area = paint.ClientArea();
+  FillRect(paint.get(), &area, background_.get());
+  DrawEdge(paint.get(), &area, EDGE_RAISED, BF_RECT);
 }
 
 LRESULT MenuWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -1,6 +1,9 @@
 #include "host/menu/notice_window.h"
 
 #include "host/forms/dpi.h"
+#include "host/forms/fonts.h"
+#include "host/forms/paint_scopes.h"
+#include "host/forms/text_painting.h"
 
 namespace {
 
@@ -8,12 +11,7 @@ constexpr int kWidth96 = 480;
 constexpr int kMargin96 = 16;
 constexpr UINT_PTR kHideTimer = 1;
 constexpr UINT kShownMs = 6000;
-
-HFONT MakeNoticeFont(UINT dpi) {
-  return CreateFontW(-MulDiv(20, static_cast<int>(dpi), 72), 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                     OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_ROMAN,
-                     L"Times New Roman");
-}
+constexpr int kPoints = 20;
 
 }  // namespace
 
@@ -36,18 +34,16 @@ void NoticeWindow::Show(const std::wstring& text, COLORREF textColour, COLORREF 
 }
 
 void NoticeWindow::Layout(UINT dpi, const ScreenPoint* corner) {
-  font_.reset(MakeNoticeFont(dpi));
+  font_.reset(MakeMenuFont(PointsAtDpi(kPoints, dpi)));
   const int width = ScaleForDpi(kWidth96, dpi);
   const int margin = ScaleForDpi(kMargin96, dpi);
   const std::wstring text = Caption();
   // As high as the wrapped text needs.
   RECT textArea{0, 0, width - 2 * margin, 0};
-  if (HDC dc = GetDC(Handle())) {
-    const HGDIOBJ previous = SelectObject(dc, font_.get());
-    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &textArea,
+  if (const WindowDc dc(Handle()); dc) {
+    const SelectedObject selected(dc.get(), font_.get());
+    DrawTextW(dc.get(), text.c_str(), static_cast<int>(text.size()), &textArea,
               DT_CALCRECT | DT_CENTER | DT_WORDBREAK | DT_NOPREFIX);
-    SelectObject(dc, previous);
-    ReleaseDC(Handle(), dc);
   }
   const int height = textArea.bottom + 2 * margin;
   const ScreenPoint at = corner ? *corner : CentreOn(workArea_, width, height);
@@ -56,22 +52,15 @@ void NoticeWindow::Layout(UINT dpi, const ScreenPoint* corner) {
 }
 
 void NoticeWindow::Paint() {
-  PAINTSTRUCT paint;
-  HDC dc = BeginPaint(Handle(), &paint);
-  RECT area;
-  GetClientRect(Handle(), &area);
+  const PaintScope paint(Handle());
+  const HDC dc = paint.get();
+  RECT area = paint.ClientArea();
   const BrushHandle brush(CreateSolidBrush(background_));
   FillRect(dc, &area, brush.get());
   DrawEdge(dc, &area, EDGE_RAISED, BF_RECT);
   const int margin = ScaleForDpi(kMargin96, WindowDpi(Handle()));
   InflateRect(&area, -margin, -margin);
-  const HGDIOBJ previous = SelectObject(dc, font_.get());
-  SetBkMode(dc, TRANSPARENT);
-  SetTextColor(dc, textColour_);
-  const std::wstring text = Caption();
-  DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &area, DT_CENTER | DT_WORDBREAK | DT_NOPREFIX);
-  SelectObject(dc, previous);
-  EndPaint(Handle(), &paint);
+  PaintText(dc, font_.get(), textColour_, Caption(), area, DT_CENTER | DT_WORDBREAK | DT_NOPREFIX);
 }
 
 LRESULT NoticeWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -13,12 +13,19 @@
 // The caller gathers the situation, asks RoutePress and carries it out.
 #include <cstdint>
 
+// The codes the menu window steers by from its creation until the settings
+// send the buttons chosen for the receiver (UM_SETCONTROLBUTTONS).
+inline constexpr int32_t kInitialUpCode = 35;
+inline constexpr int32_t kInitialDownCode = 33;
+inline constexpr int32_t kInitialSelectCode = 34;
+inline constexpr int32_t kInitialHideShowCode = 28;
+
 // The buttons that steer the menu, -1 for none.
 struct MenuControlCodes {
-  int32_t Up = 35;
-  int32_t Down = 33;
-  int32_t Select = 34;
-  int32_t HideShow = 28;
+  int32_t Up = kInitialUpCode;
+  int32_t Down = kInitialDownCode;
+  int32_t Select = kInitialSelectCode;
+  int32_t HideShow = kInitialHideShowCode;
   int32_t KeyHelp = -1;     // "Show keys"
   int32_t BackToMenu = -1;  // "Back to the menu:"
   bool IsMenuControl(uint32_t code) const;

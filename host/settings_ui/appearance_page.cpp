@@ -7,11 +7,15 @@
 #include "config/config_files.h"
 #include "host/forms/colours.h"
 #include "host/forms/dpi.h"
+#include "host/forms/fonts.h"
+#include "host/forms/paint_scopes.h"
+#include "host/forms/text_painting.h"
 #include "host/base/builtin_texts.h"
 #include "host/forms/system_controls.h"
 #include "host/menu/control_messages.h"
 #include "host/menu/menu_messages.h"
 #include "host/settings_ui/menu_miniature.h"
+#include "host/settings_ui/poll_speed.h"
 #include "host/settings_ui/settings_ids.h"
 
 namespace {
@@ -59,10 +63,11 @@ SamplePanel::SamplePanel(Control* parent, Bounds96 bounds)
       background_(CreateSolidBrush(GetSysColor(COLOR_INFOBK))),
       backgroundColour_(GetSysColor(COLOR_INFOBK)),
       activeColour_(GetSysColor(COLOR_INFOTEXT)),
-      passiveColour_(ColourToRgb(0xF0CAA6)) {
+      passiveColour_(ColourToRgb(kDefaultPassiveColour)) {
   CreateChildWindow(L"KestrumSample", WS_VISIBLE, bounds);
   SetCaption(L"Active");
-  passiveLabel_ = std::make_unique<CentredLabel>("ActiveItemModelLabel", this, nullptr, ColourToRgb(0xF0CAA6));
+  passiveLabel_ =
+      std::make_unique<CentredLabel>("ActiveItemModelLabel", this, nullptr, ColourToRgb(kDefaultPassiveColour));
   passiveLabel_->SetCaption(L"No Active");
 }
 
@@ -72,11 +77,9 @@ void SamplePanel::SetCaption(const std::wstring& caption) {
 }
 
 void SamplePanel::SetDpi(UINT dpi) {
-  // The caption: bold Times New Roman 21 pixels high at 96 DPI; the label
-  // below it in the same font.
-  captionFont_.reset(CreateFontW(-ScaleForDpi(21, dpi), 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                                 OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FF_ROMAN,
-                                 L"Times New Roman"));
+  // The caption: the menu's type, 21 pixels high at 96 DPI; the label below
+  // it in the same font.
+  captionFont_.reset(MakeMenuFont(ScaleForDpi(21, dpi)));
   passiveLabel_->SetFont(captionFont_.get());
   passiveLabel_->SetTop(ScaleForDpi(20, dpi));
   InvalidateRect(Handle(), nullptr, TRUE);
@@ -100,26 +103,19 @@ void SamplePanel::SetMenuSize(MenuSize size) {
 }
 
 void SamplePanel::Paint() {
-  PAINTSTRUCT paint;
-  HDC dc = BeginPaint(Handle(), &paint);
-  RECT area;
-  GetClientRect(Handle(), &area);
+  const PaintScope paint(Handle());
+  const HDC dc = paint.get();
+  RECT area = paint.ClientArea();
   if (menuSize_ != MenuSize::Classic) {
     PaintMenuMiniature(dc, area, menuSize_, {activeColour_, passiveColour_, backgroundColour_},
                        {Caption(), passiveLabel_->Caption(), PositionLine(MenuPositionText(), 0, 2)});
     DrawEdge(dc, &area, BDR_SUNKENOUTER, BF_RECT);
-    EndPaint(Handle(), &paint);
     return;
   }
   FillRect(dc, &area, background_.get());
   DrawEdge(dc, &area, BDR_SUNKENOUTER, BF_RECT);
-  HGDIOBJ previous = SelectObject(dc, captionFont_.get());
-  SetBkMode(dc, TRANSPARENT);
-  SetTextColor(dc, activeColour_);
-  const std::wstring caption = Caption();
-  DrawTextW(dc, caption.c_str(), -1, &area, DT_SINGLELINE | DT_CENTER | DT_VCENTER | DT_NOPREFIX);
-  SelectObject(dc, previous);
-  EndPaint(Handle(), &paint);
+  PaintText(dc, captionFont_.get(), activeColour_, Caption(), area,
+            DT_SINGLELINE | DT_CENTER | DT_VCENTER | DT_NOPREFIX);
 }
 
 LRESULT SamplePanel::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {

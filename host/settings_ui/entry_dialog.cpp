@@ -5,7 +5,6 @@
 #include "host/base/builtin_texts.h"
 #include "host/forms/dpi.h"
 #include "host/forms/fonts.h"
-#include "host/forms/modal_dialog.h"
 #include "host/forms/system_controls.h"
 #include "host/launch/launch_command.h"
 #include "host/settings_ui/installed_store_apps.h"
@@ -19,10 +18,7 @@ constexpr int kWidth96 = 530;
 constexpr int kHeight96 = 101;
 }  // namespace
 
-EntryDialog::EntryDialog() : Window("Formn", ControlKind::Form, nullptr) {
-  CreateWindowOfClass(L"TFormn", kModalExStyle, kModalStyle, CW_USEDEFAULT, CW_USEDEFAULT, 0, 0,
-                      GetSysColorBrush(COLOR_BTNFACE));
-
+EntryDialog::EntryDialog() : ModalDialog("Formn", L"TFormn", kWidth96, kHeight96) {
   nameLabel_ = MakeControl("Label1", ControlKind::Label, this, L"STATIC", SS_NOPREFIX, {8, 12, 90, 17}, 0,
                            L"Menu item:");
   nameField_ = MakeControl("Edit1", ControlKind::Edit, this, L"EDIT", WS_TABSTOP | ES_AUTOHSCROLL,
@@ -47,16 +43,11 @@ EntryDialog::EntryDialog() : Window("Formn", ControlKind::Form, nullptr) {
   SetStoreAppSource(InstalledStoreApps);
 }
 
-void EntryDialog::ApplyDpi(UINT dpi) {
-  dpi_ = dpi;
-  SizeClientForDpi(Handle(), kWidth96, kHeight96, dpi);
-  // The controls take the new fonts before the old ones go.
-  FontHandle font(MakeDialogFont(dpi, FW_NORMAL));
+void EntryDialog::DpiApplied(UINT dpi) {
+  // The labels take the new font before the old one goes.
   FontHandle boldFont(MakeDialogFont(dpi, FW_BOLD));
-  LayOut(dpi, font.get());
   SendMessageW(nameLabel_->Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(boldFont.get()), TRUE);
   SendMessageW(pathLabel_->Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(boldFont.get()), TRUE);
-  font_ = std::move(font);
   boldFont_ = std::move(boldFont);
 }
 
@@ -74,13 +65,12 @@ void EntryDialog::SetFields(const std::wstring& name, const std::wstring& path) 
 
 bool EntryDialog::Run(HWND owner, const std::wstring& title) {
   SetCaption(title);
-  ShowOver(Handle(), owner);
+  return ShowModal(owner);
+}
+
+void EntryDialog::FocusFirstControl() {
   SetFocus(nameField_->Handle());
   SendMessageW(nameField_->Handle(), EM_SETSEL, 0, -1);
-  result_ = Result::Open;
-  if (!RunModalLoop(Handle(), [this] { return result_ != Result::Open; })) result_ = Result::Cancel;
-  HideFromOwner(Handle(), owner);
-  return result_ == Result::Ok;
 }
 
 void EntryDialog::OkClick() {
@@ -100,7 +90,11 @@ void EntryDialog::OkClick() {
     MessageBoxW(Handle(), text.c_str(), texts.errorCaption.c_str(), MB_OK | MB_ICONERROR);
     return;
   }
-  result_ = Result::Ok;
+  Accept();
+}
+
+void EntryDialog::ControlCommand(WORD id, WORD) {
+  if (id == kBrowseButton) BrowseClick();
 }
 
 void EntryDialog::BrowseClick() {
@@ -120,7 +114,6 @@ void EntryDialog::BrowseClick() {
 void EntryDialog::BrowseStoreApp() {
   const std::vector<StoreApp> apps = PickableStoreApps(storeApps_ ? storeApps_() : std::vector<StoreApp>());
   StoreAppPicker picker;
-  EnableWindow(Handle(), FALSE);
   const std::optional<StoreApp> picked =
       picker.Pick(Handle(), apps, {browseTexts_.StoreAppsTitle, browseTexts_.NoStoreApps});
   SetFocus(pathField_->Handle());
@@ -149,38 +142,4 @@ void EntryDialog::BrowseProgramFile() {
   open.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_PATHMUSTEXIST;
   if (GetOpenFileNameW(&open)) pathField_->SetCaption(file.c_str());
   if (folderLength > 0 && folderLength < MAX_PATH * 2) SetCurrentDirectoryW(folder);
-}
-
-LRESULT EntryDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-  switch (message) {
-    case WM_DPICHANGED: {
-      // Moved to a monitor of another DPI, or the scaling changed: the same
-      // dialog at the new DPI, where Windows suggests.
-      ApplyDpi(HIWORD(wParam));
-      MoveWhereSuggested(Handle(), lParam);
-      return 0;
-    }
-    case WM_COMMAND:
-      switch (LOWORD(wParam)) {
-        case IDOK:
-          OkClick();
-          return 0;
-        case IDCANCEL:
-          result_ = Result::Cancel;
-          return 0;
-        case kBrowseButton:
-          BrowseClick();
-          return 0;
-        default:
-          return 0;
-      }
-    case WM_CLOSE:
-      result_ = Result::Cancel;  // the title bar's close box counts as Cancel
-      return 0;
-    case DM_GETDEFID:
-      // Enter in a field presses OK: IsDialogMessage asks us which button.
-      return MAKELRESULT(IDOK, DC_HASDEFID);
-    default:
-      return DefaultHandling(message, wParam, lParam);
-  }
 }

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "host/forms/window.h"
+#include "host/forms/modal_dialog.h"
 #include "host/settings_ui/store_app_list.h"
 #include "win32/handles.h"
 
@@ -23,14 +23,13 @@ struct BrowseTexts {
 // unless replaced (Wine has no Store apps to test with).
 using StoreAppSource = std::function<std::vector<StoreApp>()>;
 
-class EntryDialog : public Window {
+class EntryDialog : public ModalDialog {
  public:
   EntryDialog();
   ~EntryDialog() override;
 
   // Shows the dialog over owner with this title until OK or Cancel; true
-  // for OK. The caller disables owner beforehand; the dialog enables it again
-  // just before it hides, so that Windows hands the activation back to it.
+  // for OK.
   bool Run(HWND owner, const std::wstring& title);
 
   std::wstring EntryName() const { return nameField_->Caption(); }
@@ -41,22 +40,20 @@ class EntryDialog : public Window {
   void SetBrowseTexts(BrowseTexts texts) { browseTexts_ = std::move(texts); }
   void SetStoreAppSource(StoreAppSource source) { storeApps_ = std::move(source); }
 
- protected:
-  LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
-
  private:
-  enum class Result { Open, Ok, Cancel };
-  void OkClick();
+  // OK with a field empty, or with the name that stands for all programs,
+  // says so and leaves the dialog open.
+  void OkClick() override;
+  void ControlCommand(WORD id, WORD notification) override;
+  void FocusFirstControl() override;
   // "&Browse..." offers two ways to fill the path field: a program file,
   // or a Store app.
   void BrowseClick();
   void BrowseProgramFile();
   void BrowseStoreApp();
-  // Fonts, control bounds and the window's size for dpi.
-  void ApplyDpi(UINT dpi);
+  // The labels' bold font.
+  void DpiApplied(UINT dpi) override;
 
-  UINT dpi_ = 96;
-  FontHandle font_;
   FontHandle boldFont_;
   std::unique_ptr<Control> nameLabel_;
   std::unique_ptr<Control> nameField_;
@@ -65,7 +62,6 @@ class EntryDialog : public Window {
   std::unique_ptr<Control> browseButton_;
   std::unique_ptr<Control> okButton_;
   std::unique_ptr<Control> cancelButton_;
-  Result result_ = Result::Open;
   std::wstring programsFilterName_;
   std::wstring allFilesFilterName_;
   BrowseTexts browseTexts_;

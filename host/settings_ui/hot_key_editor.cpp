@@ -1,9 +1,10 @@
 #include "host/settings_ui/hot_key_editor.h"
 
-#include "config/config_files.h"
+#include "config/value_encodings.h"
 #include "host/base/application.h"
 #include "host/base/builtin_texts.h"
 #include "host/forms/dpi.h"
+#include "host/forms/paint_scopes.h"
 #include "host/forms/system_controls.h"
 #include "host/launch/system_key_names.h"
 #include "host/remote/active_receiver.h"
@@ -55,16 +56,13 @@ class GridHeading : public Window {
     if (message == WM_GETFONT) return reinterpret_cast<LRESULT>(font_);
     if (message == WM_ERASEBKGND) return 1;
     if (message != WM_PAINT) return DefaultHandling(message, wParam, lParam);
-    PAINTSTRUCT paint;
-    HDC dc = BeginPaint(Handle(), &paint);
-    RECT area;
-    GetClientRect(Handle(), &area);
+    const PaintScope paint(Handle());
+    const HDC dc = paint.get();
+    const RECT& area = paint.ClientArea();
     const int split = ScaleForDpi(kButtonColumn96, WindowDpi(Handle()));
-    HGDIOBJ previous = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(Handle(), WM_GETFONT, 0, 0)));
+    const SelectedObject selected(dc, font_);
     DrawCell(dc, {area.left, area.top, area.left + split, area.bottom}, buttons_, COLOR_BTNFACE, COLOR_BTNTEXT);
     DrawCell(dc, {area.left + split, area.top, area.right, area.bottom}, keys_, COLOR_BTNFACE, COLOR_BTNTEXT);
-    SelectObject(dc, previous);
-    EndPaint(Handle(), &paint);
     return 0;
   }
 

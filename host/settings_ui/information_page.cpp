@@ -2,6 +2,7 @@
 
 #include "host/forms/dpi.h"
 #include "host/forms/fonts.h"
+#include "host/forms/paint_scopes.h"
 
 #ifndef KESTRUM_VERSION_TEXT
 #define KESTRUM_VERSION_TEXT "0.0.0"
@@ -24,8 +25,8 @@ void PaintLogo(HDC dc, const RECT& area) {
   const int width = area.right - area.left, height = area.bottom - area.top;
   RECT body{area.left + width / 4, area.top + 1, area.right - width / 4, area.bottom - 1};
   const BrushHandle bodyBrush(CreateSolidBrush(RGB(0x20, 0x30, 0x80)));
-  HGDIOBJ previousBrush = SelectObject(dc, bodyBrush.get());
-  HGDIOBJ previousPen = SelectObject(dc, GetStockObject(NULL_PEN));
+  const SelectedObject brush(dc, bodyBrush.get());
+  const SelectedObject pen(dc, GetStockObject(NULL_PEN));
   RoundRect(dc, body.left, body.top, body.right, body.bottom, width / 5, width / 5);
   const int key = (body.right - body.left) / 5;
   for (int row = 0; row < 4; ++row) {
@@ -35,8 +36,6 @@ void PaintLogo(HDC dc, const RECT& area) {
       FillRectColour(dc, button, row == 0 ? RGB(0xE0, 0x40, 0x30) : RGB(0xF0, 0xCA, 0xA6));
     }
   }
-  SelectObject(dc, previousPen);
-  SelectObject(dc, previousBrush);  // before bodyBrush goes: a selected object is not deleted
 }
 
 // The name on a band that fades from navy to sky blue.
@@ -51,12 +50,11 @@ void PaintBanner(HDC dc, const RECT& area) {
   const FontHandle font(CreateFontW(-height * 11 / 20, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
                                     OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY, FF_ROMAN,
                                     L"Times New Roman"));
-  HGDIOBJ previous = SelectObject(dc, font.get());
+  const SelectedObject selected(dc, font.get());
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, RGB(0xFF, 0xFF, 0xFF));
   RECT text = area;
   DrawTextW(dc, L"Kestrum", -1, &text, DT_SINGLELINE | DT_CENTER | DT_VCENTER | DT_NOPREFIX);
-  SelectObject(dc, previous);  // before font goes
 }
 
 // The panel answers for the texts on it: they stand on its colour.
@@ -97,13 +95,16 @@ InformationPage::InformationPage(Control& page)
   mailTo_ = std::make_unique<LinkLabel>("MailToLabel", panel_.get(), Bounds96{panelWidth - 210, 8, 200, 16},
                                         std::wstring(L"mailto:") + kSupportAddress);
   mailTo_->SetCaption(kSupportAddress);
+  mailTo_->KeepCaptionInEveryLanguage();
 }
 
 void InformationPage::CreateInfoLabels() {
   version_ = std::make_unique<CentredLabel>("Label11", panel_.get(), nullptr, RGB(0, 0, 0));
   version_->SetCaption(L"Version " KESTRUM_VERSION_TEXT);
+  version_->KeepCaptionInEveryLanguage();
   notice_ = std::make_unique<CentredLabel>("Label5", panel_.get(), nullptr, RGB(0, 0, 0));
   notice_->SetCaption(kNoticeText);
+  notice_->KeepCaptionInEveryLanguage();
   SetDpi(dpi_);
   ApplyContrast(highContrast_);
 }

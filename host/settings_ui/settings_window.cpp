@@ -121,6 +121,7 @@ void SettingsWindow::CreateGeneralPage() {
   // A long path is cut in its middle; the tooltip shows it whole.
   pathLabel_ = MakeControl("Label3", ControlKind::Label, page, L"STATIC", SS_LEFT | SS_PATHELLIPSIS | SS_NOPREFIX | SS_NOTIFY,
                            {10, 258, 250, 17}, kPathLabel);
+  pathLabel_->KeepCaptionInEveryLanguage();
   pathTip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, 0, 0,
                              0, 0, Handle(), nullptr, GetModuleHandleW(nullptr), nullptr);
   TTTOOLINFOW tool{};
@@ -382,12 +383,9 @@ std::string SettingsWindow::FileText(const std::wstring& text) {
 }
 
 bool SettingsWindow::RunEntryDialog(const std::wstring& title) {
-  // Disabled while the dialog is open: neither the window nor the tray can
-  // start a second edit.
-  EnableWindow(Handle(), FALSE);
-  const bool ok = entryDialog_->Run(Handle(), title);
-  EnableWindow(Handle(), TRUE);
-  return ok;
+  // The dialog disables this window while it is open: neither the window
+  // nor the tray can start a second edit.
+  return entryDialog_->Run(Handle(), title);
 }
 
 void SettingsWindow::AddMenuItemButtonClick() {
@@ -420,11 +418,7 @@ void SettingsWindow::AddFromStartMenuButtonClick() {
   std::optional<std::vector<StartMenuProgram>> chosen;
   {
     StartMenuDialog dialog(std::move(offered));
-    // Disabled while the dialog is open: neither the window nor the tray
-    // can start a second edit.
-    EnableWindow(Handle(), FALSE);
-    chosen = dialog.Run(Handle());
-    EnableWindow(Handle(), TRUE);
+    chosen = dialog.Run(Handle());  // with this window disabled, as the entry dialog
   }
   if (!chosen || chosen->empty()) return;
   std::vector<SettingsRoot::NewEntry> entries;

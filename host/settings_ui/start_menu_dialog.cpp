@@ -4,8 +4,6 @@
 
 #include "host/base/builtin_texts.h"
 #include "host/forms/dpi.h"
-#include "host/forms/fonts.h"
-#include "host/forms/modal_dialog.h"
 #include "host/forms/system_controls.h"
 #include "host/settings_ui/settings_ids.h"
 #include "host/settings_ui/start_menu_shortcuts.h"
@@ -21,9 +19,7 @@ constexpr int kPathColumn96 = 320;
 }  // namespace
 
 StartMenuDialog::StartMenuDialog(std::vector<StartMenuProgram> programs)
-    : Window("FormStartMenu", ControlKind::Form, nullptr), programs_(std::move(programs)) {
-  CreateWindowOfClass(L"TFormStartMenu", kModalExStyle, kModalStyle, CW_USEDEFAULT, CW_USEDEFAULT, 0, 0,
-                      GetSysColorBrush(COLOR_BTNFACE));
+    : ModalDialog("FormStartMenu", L"TFormStartMenu", kWidth96, kHeight96), programs_(std::move(programs)) {
   const MessageTexts& texts = CurrentTexts();
   SetCaption(texts.startMenuTitle);
   // The system's icons are shared: the list must not destroy them.
@@ -68,24 +64,15 @@ void StartMenuDialog::FillList() {
   if (!programs_.empty()) ListView_SetItemState(list, 0, LVIS_FOCUSED | LVIS_SELECTED, LVIS_FOCUSED | LVIS_SELECTED);
 }
 
-void StartMenuDialog::ApplyDpi(UINT dpi) {
-  dpi_ = dpi;
-  SizeClientForDpi(Handle(), kWidth96, kHeight96, dpi);
-  // The controls take the new font before the old one goes.
-  FontHandle font(MakeDialogFont(dpi, FW_NORMAL));
-  LayOut(dpi, font.get());
-  font_ = std::move(font);
+void StartMenuDialog::DpiApplied(UINT dpi) {
   ListView_SetColumnWidth(list_->Handle(), 0, ScaleForDpi(kNameColumn96, dpi));
   ListView_SetColumnWidth(list_->Handle(), 1, ScaleForDpi(kPathColumn96, dpi));
 }
 
+void StartMenuDialog::FocusFirstControl() { SetFocus(list_->Handle()); }
+
 std::optional<std::vector<StartMenuProgram>> StartMenuDialog::Run(HWND owner) {
-  ShowOver(Handle(), owner);
-  SetFocus(list_->Handle());
-  result_ = Result::Open;
-  if (!RunModalLoop(Handle(), [this] { return result_ != Result::Open; })) result_ = Result::Cancel;
-  HideFromOwner(Handle(), owner);
-  if (result_ != Result::Ok) return std::nullopt;
+  if (!ShowModal(owner)) return std::nullopt;
 
   std::vector<StartMenuProgram> ticked;
   HWND list = list_->Handle();
@@ -100,26 +87,4 @@ std::optional<std::vector<StartMenuProgram>> StartMenuDialog::Run(HWND owner) {
     }
   }
   return ticked;
-}
-
-LRESULT StartMenuDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-  switch (message) {
-    case WM_DPICHANGED: {
-      ApplyDpi(HIWORD(wParam));
-      MoveWhereSuggested(Handle(), lParam);
-      return 0;
-    }
-    case WM_COMMAND:
-      if (LOWORD(wParam) == IDOK) result_ = Result::Ok;
-      if (LOWORD(wParam) == IDCANCEL) result_ = Result::Cancel;
-      return 0;
-    case WM_CLOSE:
-      result_ = Result::Cancel;  // the title bar's close box counts as Cancel
-      return 0;
-    case DM_GETDEFID:
-      // Enter presses OK: IsDialogMessage asks us which button.
-      return MAKELRESULT(IDOK, DC_HASDEFID);
-    default:
-      return DefaultHandling(message, wParam, lParam);
-  }
 }

@@ -8,35 +8,27 @@
 #include <string>
 #include <vector>
 
-#include "host/forms/window.h"
+#include "host/forms/modal_dialog.h"
 #include "host/settings_ui/start_menu_programs.h"
-#include "win32/handles.h"
 
-class StartMenuDialog : public Window {
+class StartMenuDialog : public ModalDialog {
  public:
   // The programs' names and paths in the menu file's form.
   explicit StartMenuDialog(std::vector<StartMenuProgram> programs);
   ~StartMenuDialog() override;
 
-  // Shows the list over owner until OK or Cancel. The caller disables owner
-  // beforehand; the dialog enables it again just before it hides, so that
-  // Windows hands the activation back to it. On OK the programs ticked, in
-  // the list's order; nothing on Cancel.
+  // Shows the list over owner until OK or Cancel. On OK the programs
+  // ticked, in the list's order; nothing on Cancel.
   std::optional<std::vector<StartMenuProgram>> Run(HWND owner);
 
- protected:
-  LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
-
  private:
-  enum class Result { Open, Ok, Cancel };
   void FillList();
-  void ApplyDpi(UINT dpi);
+  void FocusFirstControl() override;
+  // The list's columns follow the DPI.
+  void DpiApplied(UINT dpi) override;
 
   std::vector<StartMenuProgram> programs_;
-  UINT dpi_ = 96;
-  FontHandle font_;
   std::unique_ptr<Control> list_;
   std::unique_ptr<Control> okButton_;
   std::unique_ptr<Control> cancelButton_;
-  Result result_ = Result::Open;
 };

@@ -1,9 +1,7 @@
 #include "host/settings_ui/store_app_picker.h"
 
 #include "host/forms/dpi.h"
-#include "host/forms/fonts.h"
 #include "host/forms/system_controls.h"
-#include "host/forms/modal_dialog.h"
 #include "host/settings_ui/settings_ids.h"
 
 namespace {
@@ -13,9 +11,7 @@ constexpr int kWidth96 = 360;
 constexpr int kHeight96 = 300;
 }  // namespace
 
-StoreAppPicker::StoreAppPicker() : Window("StoreApps", ControlKind::Form, nullptr) {
-  CreateWindowOfClass(L"KestrumStoreApps", kModalExStyle, kModalStyle, CW_USEDEFAULT, CW_USEDEFAULT, 0, 0,
-                      GetSysColorBrush(COLOR_BTNFACE));
+StoreAppPicker::StoreAppPicker() : ModalDialog("StoreApps", L"KestrumStoreApps", kWidth96, kHeight96) {
   list_ = MakeControl("ListBox1", ControlKind::ListBox, this, L"LISTBOX",
                       WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT, {8, 8, 344, 250}, kStoreAppList,
                       L"", WS_EX_CLIENTEDGE);
@@ -29,14 +25,6 @@ StoreAppPicker::StoreAppPicker() : Window("StoreApps", ControlKind::Form, nullpt
 }
 
 StoreAppPicker::~StoreAppPicker() = default;
-
-void StoreAppPicker::ApplyDpi(UINT dpi) {
-  SizeClientForDpi(Handle(), kWidth96, kHeight96, dpi);
-  // The controls take the new font before the old one goes.
-  FontHandle font(MakeDialogFont(dpi, FW_NORMAL));
-  LayOut(dpi, font.get());
-  font_ = std::move(font);
-}
 
 std::optional<StoreApp> StoreAppPicker::Pick(HWND owner, const std::vector<StoreApp>& apps,
                                              const StoreAppPickerTexts& texts) {
@@ -54,49 +42,21 @@ std::optional<StoreApp> StoreAppPicker::Pick(HWND owner, const std::vector<Store
   okButton_->SetEnabled(!none);
   if (!none) SendMessageW(list_->Handle(), LB_SETCURSEL, 0, 0);
 
-  ShowOver(Handle(), owner);
-  SetFocus(none ? cancelButton_->Handle() : list_->Handle());
-  result_ = Result::Open;
-  if (!RunModalLoop(Handle(), [this] { return result_ != Result::Open; })) result_ = Result::Cancel;
+  const bool ok = ShowModal(owner);
   const LRESULT picked = SendMessageW(list_->Handle(), LB_GETCURSEL, 0, 0);
-  HideFromOwner(Handle(), owner);
-  if (result_ != Result::Ok || picked < 0 || static_cast<size_t>(picked) >= apps.size()) return std::nullopt;
+  if (!ok || picked < 0 || static_cast<size_t>(picked) >= apps.size()) return std::nullopt;
   return apps[static_cast<size_t>(picked)];
 }
 
-void StoreAppPicker::OkClick() {
-  // OK without a name chosen picks nothing yet: the list stays open.
-  if (SendMessageW(list_->Handle(), LB_GETCURSEL, 0, 0) == LB_ERR) return;
-  result_ = Result::Ok;
+void StoreAppPicker::FocusFirstControl() {
+  SetFocus(okButton_->Enabled() ? list_->Handle() : cancelButton_->Handle());
 }
 
-LRESULT StoreAppPicker::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-  switch (message) {
-    case WM_DPICHANGED: {
-      ApplyDpi(HIWORD(wParam));
-      MoveWhereSuggested(Handle(), lParam);
-      return 0;
-    }
-    case WM_COMMAND:
-      switch (LOWORD(wParam)) {
-        case IDOK:
-          if (okButton_->Enabled()) OkClick();
-          return 0;
-        case IDCANCEL:
-          result_ = Result::Cancel;
-          return 0;
-        case kStoreAppList:
-          if (HIWORD(wParam) == LBN_DBLCLK) OkClick();
-          return 0;
-        default:
-          return 0;
-      }
-    case WM_CLOSE:
-      result_ = Result::Cancel;
-      return 0;
-    case DM_GETDEFID:
-      return MAKELRESULT(IDOK, DC_HASDEFID);
-    default:
-      return DefaultHandling(message, wParam, lParam);
-  }
+void StoreAppPicker::OkClick() {
+  if (!okButton_->Enabled() || SendMessageW(list_->Handle(), LB_GETCURSEL, 0, 0) == LB_ERR) return;
+  Accept();
+}
+
+void StoreAppPicker::ControlCommand(WORD id, WORD notification) {
+  if (id == kStoreAppList && notification == LBN_DBLCLK) OkClick();
 }

@@ -7,38 +7,31 @@
 #include <string>
 #include <vector>
 
-#include "host/forms/window.h"
+#include "host/forms/modal_dialog.h"
 #include "host/settings_ui/store_app_list.h"
-#include "win32/handles.h"
 
 struct StoreAppPickerTexts {
   std::wstring Caption;  // the window's title
   std::wstring NoApps;   // shown in place of the list when there is none
 };
 
-class StoreAppPicker : public Window {
+class StoreAppPicker : public ModalDialog {
  public:
   StoreAppPicker();
   ~StoreAppPicker() override;
 
   // Shows apps by name over owner until OK (also Enter, or a double click on
-  // a name) or Cancel; the app picked, or nothing. The caller disables owner
-  // beforehand; it is enabled again before the list hides, so that Windows
-  // hands the activation back to it.
+  // a name) or Cancel; the app picked, or nothing.
   std::optional<StoreApp> Pick(HWND owner, const std::vector<StoreApp>& apps, const StoreAppPickerTexts& texts);
 
- protected:
-  LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
-
  private:
-  enum class Result { Open, Ok, Cancel };
-  void OkClick();
-  void ApplyDpi(UINT dpi);
+  // OK without a name chosen picks nothing yet: the list stays open.
+  void OkClick() override;
+  void ControlCommand(WORD id, WORD notification) override;
+  void FocusFirstControl() override;
 
-  FontHandle font_;
   std::unique_ptr<Control> list_;
   std::unique_ptr<Control> noApps_;
   std::unique_ptr<Control> okButton_;
   std::unique_ptr<Control> cancelButton_;
-  Result result_ = Result::Open;
 };

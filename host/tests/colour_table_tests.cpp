@@ -55,8 +55,3 @@ TEST(ColourTable, TheBoxesListWhatTheyShouldUnderTheirNamesInPlainWords) {
     }
   }
 }
-
-TEST(ColourTable, TheSliderPositionGivesThePollInterval) {
-  const std::pair<int32_t, int32_t> cases[] = {{0, 200}, {70, 130}, {100, 100}, {-5, 200}, {250, 100}};
-  for (const auto& [position, interval] : cases) EXPECT_EQ(PollIntervalForSpeed(position), interval) << position;
-}

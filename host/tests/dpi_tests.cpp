@@ -10,6 +10,7 @@
 #include <string>
 
 #include "config/settings_root.h"
+#include "host/forms/paint_scopes.h"
 #include "host/remote/active_receiver.h"
 #include "host/settings_ui/entry_dialog.h"
 #include "host/settings_ui/settings_ids.h"
@@ -102,7 +103,7 @@ TEST(Dpi, TheEntryDialogTheRowsAndTheColourBoxesTakeTheSizesOfEachDpi) {
   SettingsWindow settings(settingsRoot, receiver, L"", SettingsWindow::Events{});
   EntryDialog dialog;
   const UINT start = 96;  // Wine's DPI: the windows are made at it, then moved to 144
-  ASSERT_EQ(GetDeviceCaps(GetDC(nullptr), LOGPIXELSY), static_cast<int>(start));
+  ASSERT_EQ(GetDeviceCaps(WindowDc(nullptr).get(), LOGPIXELSY), static_cast<int>(start));
 
   const struct {
     UINT dpi;

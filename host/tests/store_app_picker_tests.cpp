@@ -82,6 +82,8 @@ struct Seen {
   std::wstring title;
   std::wstring message;  // the text in place of the list
   bool okEnabled = false;
+  bool entryEnabledWhilePicking = true;  // the list disables the dialog it stands over
+  bool entryEnabledAfterPicking = false;
 };
 
 class StoreAppPickerTest : public testing::Test {
@@ -116,6 +118,7 @@ class StoreAppPickerTest : public testing::Test {
           const HWND label = GetDlgItem(picker, kNoStoreAppsLabel);
           if (IsWindowVisible(label)) seen.message = TextOf(label);
           seen.okEnabled = IsWindowEnabled(GetDlgItem(picker, IDOK)) != FALSE;
+          seen.entryEnabledWhilePicking = IsWindowEnabled(entry) != FALSE;
           pick(picker, list);
           // A pick that did not close the list (nothing to pick) must not
           // leave the dialog's loop waiting for ever.
@@ -123,6 +126,7 @@ class StoreAppPickerTest : public testing::Test {
             PostMessageW(picker, WM_COMMAND, IDCANCEL, 0);
             WaitUntil([&] { return !IsWindowVisible(picker); }, kWait);
           }
+          seen.entryEnabledAfterPicking = IsWindowEnabled(entry) != FALSE;
         }
       }
       PostMessageW(entry, WM_COMMAND, IDCANCEL, 0);
@@ -155,6 +159,8 @@ TEST_F(StoreAppPickerTest, APickedAppFillsThePathAndAnEmptyName) {
       << "packaged apps only, by name";
   EXPECT_EQ(seen.title, L"Store apps");
   EXPECT_TRUE(seen.okEnabled);
+  EXPECT_FALSE(seen.entryEnabledWhilePicking);
+  EXPECT_TRUE(seen.entryEnabledAfterPicking);
   EXPECT_EQ(dialog.ProgramPath(), L"shell:AppsFolder\\Contoso.Video_8wekyb3d8bbwe!App");
   EXPECT_EQ(dialog.EntryName(), L"Video Player");
   EXPECT_EQ(listed, 1);
@@ -192,6 +198,7 @@ TEST_F(StoreAppPickerTest, WithoutStoreAppsTheListSaysSoAndPicksNothing) {
   EXPECT_EQ(seen.message, L"No Store apps are installed for this user.");
   EXPECT_FALSE(seen.okEnabled);
   EXPECT_TRUE(stayedOpen);
+  EXPECT_TRUE(seen.entryEnabledAfterPicking) << "closed by Cancel";
   EXPECT_EQ(dialog.ProgramPath(), L"C:\\old.exe");
   EXPECT_EQ(dialog.EntryName(), L"");
 }
