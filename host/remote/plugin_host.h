@@ -26,11 +26,11 @@ class PluginHost {
   PluginHost(const PluginHost&) = delete;
   PluginHost& operator=(const PluginHost&) = delete;
 
-  // Makes plug-in index (of DriverNames) the active one, caches its button table and tells
-  // a plug-in that can post press phases that this host takes them. False
-  // when its library can no longer be loaded, or it reports more than
-  // kMaxButtonCount buttons: then no library is held and the tables are
-  // empty.
+  // Makes plug-in index (of DriverNames) the active one, caches its button
+  // table and tells a plug-in that can post press phases that this host
+  // takes them. False when its library can no longer be loaded, or it
+  // reports more than kMaxButtonCount buttons: then no library is held and
+  // the tables are empty.
   bool ActivateDriver(size_t index);
   // One poll: the held plug-in's InitCatchDu, or false when there is none.
   bool PollDriver();
