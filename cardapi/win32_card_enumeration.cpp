@@ -83,7 +83,7 @@ std::vector<CardRecord> EnumerateVideoCaptureDevices() {
     if (devices->Next(1, device.Put(), nullptr) != S_OK) break;
     ComRef<IPropertyBag> bag;
     if (FAILED(device->BindToStorage(nullptr, nullptr, IID_IPropertyBag, bag.PutVoid())) || !bag) continue;
-    ReadRecord(*bag.Get(), record);
+    ReadRecord(*bag.get(), record);
   }
   return records;
 }

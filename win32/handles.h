@@ -1,6 +1,7 @@
 #pragma once
 // Move-only owners for every kind of Windows handle that the program, the
-// plug-ins and the card library keep. Each closes its handle exactly once,
+// plug-ins and the card library keep (a socket's is in win32/sockets.h,
+// which needs Winsock's headers). Each closes its handle exactly once,
 // with the function its kind needs; none can be copied (a copy would close
 // twice). A kind's "none" is held as empty, whichever form a call answers
 // it in: CreateFile and FindFirstFile say INVALID_HANDLE_VALUE, most others
@@ -121,9 +122,29 @@ struct DestroyIconHandle {
 struct DestroyMenuHandle {
   static void Close(HMENU menu) noexcept { DestroyMenu(menu); }
 };
+struct DestroyWindowHandle {
+  static void Close(HWND window) noexcept { DestroyWindow(window); }
+};
+struct RemoveHook {
+  static void Close(HHOOK hook) noexcept { UnhookWindowsHookEx(hook); }
+};
+// A raw input collection that this code registered for a window, held as
+// MAKELONG(usage, page); 0 (no page, no usage) is none.
+struct RawInputCollection {
+  using Handle = DWORD;
+  static Handle None() noexcept { return 0; }
+  static bool IsNone(Handle collection) noexcept { return collection == 0; }
+  static void Close(Handle collection) noexcept {
+    RAWINPUTDEVICE device = {HIWORD(collection), LOWORD(collection), RIDEV_REMOVE, nullptr};
+    RegisterRawInputDevices(&device, 1, sizeof device);
+  }
+};
 }  // namespace handle_kinds
 
 using KernelHandle = HandleOwner<handle_kinds::KernelObject>;
+// The same owner, named for what a member holds.
+using ThreadHandle = KernelHandle;
+using EventHandle = KernelHandle;
 using FindHandle = HandleOwner<handle_kinds::FileSearch>;
 // A module this code loaded (LoadLibrary): FreeLibrary once.
 using ModuleHandle = HandleOwner<handle_kinds::NullIsNone<HMODULE, handle_kinds::FreeModule>>;
@@ -143,3 +164,17 @@ using MemoryDcHandle = HandleOwner<handle_kinds::NullIsNone<HDC, handle_kinds::D
 using IconHandle = HandleOwner<handle_kinds::NullIsNone<HICON, handle_kinds::DestroyIconHandle>>;
 // A menu that no window owns (a window destroys the menu bar it holds).
 using MenuHandle = HandleOwner<handle_kinds::NullIsNone<HMENU, handle_kinds::DestroyMenuHandle>>;
+// A window this code created, destroyed on this thread (the one that made
+// it) unless a parent or the user destroyed it first: only for windows
+// without a parent, whose end the owner decides.
+using WindowHandle = HandleOwner<handle_kinds::NullIsNone<HWND, handle_kinds::DestroyWindowHandle>>;
+// A hook this code set (SetWindowsHookEx).
+using HookHandle = HandleOwner<handle_kinds::NullIsNone<HHOOK, handle_kinds::RemoveHook>>;
+// A raw input collection registered for window; an empty owner when the
+// system refused it. The registration is removed when the owner goes.
+using RawInputRegistration = HandleOwner<handle_kinds::RawInputCollection>;
+inline RawInputRegistration RegisterRawInput(USHORT page, USHORT usage, DWORD flags, HWND window) {
+  const RAWINPUTDEVICE device = {page, usage, flags, window};
+  if (!RegisterRawInputDevices(&device, 1, sizeof device)) return RawInputRegistration();
+  return RawInputRegistration(MAKELONG(usage, page));
+}

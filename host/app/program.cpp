@@ -8,7 +8,7 @@
 #include "host/base/foreground.h"
 #include "host/settings_ui/menu_size_choice.h"
 #include "plugin_api/kestrum_plugin.h"
-#include "win32/code_page.h"
+#include "win32/ansi_folder.h"
 #include "win32/module_path.h"
 
 Program::Program() = default;
@@ -49,8 +49,10 @@ bool Program::Start() {
   // the plug-ins learn where it is before any of them loads.
   SetEnvironmentVariableA(kSettingsFolderVariable, settingsRoot_.Folder().c_str());
   // Plug-ins come from the program's own folder only, never from the
-  // settings root, which the user can write.
-  plugins_ = std::make_unique<PluginHost>(Narrow(programFolder_) + "Drivers\\");
+  // settings root, which the user can write. The folder is spelled as the
+  // settings root is: a copy in a folder the code page cannot spell finds
+  // its plug-ins through the short name.
+  plugins_ = std::make_unique<PluginHost>(AnsiFolder(programFolder_) + "Drivers\\");
   activation_ = std::make_unique<ReceiverActivation>(*plugins_, *settings_, settingsRoot_, receiver_);
   if (!activation_->FillDriverList()) {
     // Shown before any language is applied: always the built-in texts.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "config/settings_location.h"
+#include "win32/ansi_folder.h"
 #include "win32/code_page.h"
 #include "win32/handles.h"
 
@@ -76,24 +77,6 @@ bool InstalledHere(const std::wstring& programFolder) {
     return false;
   }
   return installed[0] != L'\0' && SameFolder(installed, programFolder);
-}
-
-// The configuration layer opens files by ANSI path. A folder name the code
-// page cannot spell (a user name in another script) is reached through its
-// short name, which is plain ASCII; false when it has none (8.3 names can be
-// turned off).
-bool AnsiFolder(const std::wstring& folder, std::string& ansi) {
-  if (NarrowExactly(folder, ansi)) return true;
-  std::wstring shortName(MAX_PATH, L'\0');
-  const DWORD length = GetShortPathNameW(folder.c_str(), shortName.data(), static_cast<DWORD>(shortName.size()));
-  if (length == 0 || length >= shortName.size()) return false;
-  shortName.resize(length);
-  return NarrowExactly(shortName, ansi);
-}
-
-std::string AnsiFolder(const std::wstring& folder) {
-  std::string ansi;
-  return AnsiFolder(folder, ansi) ? ansi : Narrow(folder);
 }
 
 struct UserFolder {

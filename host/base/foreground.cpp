@@ -62,10 +62,6 @@ void PermitForegroundChange() {
 TopmostWhileActivated::TopmostWhileActivated()
     : hook_(SetWindowsHookExW(WH_CBT, RaiseOnActivation, nullptr, GetCurrentThreadId())) {}
 
-TopmostWhileActivated::~TopmostWhileActivated() {
-  if (hook_) UnhookWindowsHookEx(hook_);
-}
-
 bool TakeForeground(HWND window) {
   if (!window) return false;
   if (IsIconic(window)) ShowWindow(window, SW_RESTORE);

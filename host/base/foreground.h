@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "win32/handles.h"
+
 // Makes window the foreground window, restoring it when it is minimized.
 //
 // Windows lets a process take the foreground only in a few cases, such as
@@ -23,12 +25,9 @@ bool TakeForeground(HWND window);
 class TopmostWhileActivated {
  public:
   TopmostWhileActivated();
-  ~TopmostWhileActivated();
-  TopmostWhileActivated(const TopmostWhileActivated&) = delete;
-  TopmostWhileActivated& operator=(const TopmostWhileActivated&) = delete;
 
  private:
-  HHOOK hook_;
+  HookHandle hook_;
 };
 
 // The first visible top-level window of the process that no other window

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "host/base/application.h"
+#include "win32/handles.h"
 
 namespace {
 
@@ -79,7 +80,7 @@ std::vector<WhileMessageBoxOpen*>& Registrations() {
   static std::vector<WhileMessageBoxOpen*> registrations;
   return registrations;
 }
-HHOOK g_messageTakenHook = nullptr;
+HookHandle g_messageTakenHook;
 
 }  // namespace
 
@@ -132,7 +133,7 @@ bool PressBoxButton(HWND box, HWND button) {
 WhileMessageBoxOpen::WhileMessageBoxOpen(UINT message, Handler handler)
     : message_(message), handler_(std::move(handler)) {
   if (Registrations().empty()) {
-    g_messageTakenHook = SetWindowsHookExW(WH_GETMESSAGE, MessageTaken, nullptr, GetCurrentThreadId());
+    g_messageTakenHook.reset(SetWindowsHookExW(WH_GETMESSAGE, MessageTaken, nullptr, GetCurrentThreadId()));
   }
   Registrations().push_back(this);
 }
@@ -140,10 +141,7 @@ WhileMessageBoxOpen::WhileMessageBoxOpen(UINT message, Handler handler)
 WhileMessageBoxOpen::~WhileMessageBoxOpen() {
   auto& registrations = Registrations();
   registrations.erase(std::remove(registrations.begin(), registrations.end(), this), registrations.end());
-  if (registrations.empty() && g_messageTakenHook) {
-    UnhookWindowsHookEx(g_messageTakenHook);
-    g_messageTakenHook = nullptr;
-  }
+  if (registrations.empty()) g_messageTakenHook.reset();
 }
 
 LRESULT CALLBACK WhileMessageBoxOpen::MessageTaken(int code, WPARAM removed, LPARAM message) {

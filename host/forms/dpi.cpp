@@ -4,6 +4,7 @@
 
 #include "host/forms/paint_scopes.h"
 #include "win32/handles.h"
+#include "win32/resolve_export.h"
 
 namespace {
 
@@ -11,7 +12,7 @@ namespace {
 // still starts on Windows 7.
 template <typename Function>
 Function User32Function(const char* name) {
-  return reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), name)));
+  return ResolveExport<Function>(GetModuleHandleW(L"user32.dll"), name);
 }
 
 }  // namespace
@@ -43,8 +44,7 @@ UINT WindowDpi(HWND window) {
   // GetDpiForWindow exists from Windows 10 1607 on: look it up, so Kestrum
   // still starts on Windows 7.
   using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
-  static const auto getDpiForWindow = reinterpret_cast<GetDpiForWindowFn>(
-      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
+  static const auto getDpiForWindow = User32Function<GetDpiForWindowFn>("GetDpiForWindow");
   if (window && getDpiForWindow) {
     if (const UINT dpi = getDpiForWindow(window)) return dpi;
   }
@@ -61,9 +61,7 @@ UINT MonitorDpi(HMONITOR monitor) {
     return ModuleHandleLeftAtExit(LoadLibraryW((std::wstring(system, length) + L"\\shcore.dll").c_str()));
   }();
   using GetDpiForMonitorFn = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);
-  static const auto getDpiForMonitor = shcore ? reinterpret_cast<GetDpiForMonitorFn>(reinterpret_cast<void*>(
-                                                    GetProcAddress(shcore.get(), "GetDpiForMonitor")))
-                                              : nullptr;
+  static const auto getDpiForMonitor = ResolveExport<GetDpiForMonitorFn>(shcore.get(), "GetDpiForMonitor");
   constexpr int kEffectiveDpi = 0;  // MDT_EFFECTIVE_DPI
   UINT x = 0, y = 0;
   if (monitor && getDpiForMonitor && SUCCEEDED(getDpiForMonitor(monitor, kEffectiveDpi, &x, &y)) && y != 0) {

@@ -20,7 +20,7 @@ HRESULT ShellAppActivator::Activate(const std::wstring& appUserModelId, DWORD& p
   // The app's window is to come up in front, as a started program's does:
   // the manager's process, not the app's, is the one Kestrum lets take the
   // foreground.
-  CoAllowSetForegroundWindow(manager.Get(), nullptr);
+  CoAllowSetForegroundWindow(manager.get(), nullptr);
   processId = 0;
   return manager->ActivateApplication(appUserModelId.c_str(), nullptr, kNoActivationOptions, &processId);
 }

@@ -34,9 +34,8 @@ class DuMessager {
 
   UINT MessageId() const { return messageId_; }
 
-  void DuMessageHook(MSG& msg, bool& handled);
-
  private:
+  void DuMessageHook(MSG& msg, bool& handled);
   // Whether this copy of a press is the one to act on; the first ever seen
   // decides the window.
   bool Latch(HWND window);

@@ -2,7 +2,11 @@
 
 #include <utility>
 
+#include "win32/resolve_export.h"
+
 namespace {
+
+constexpr char kLibraryMask[] = "*.dll";
 
 std::vector<std::string> ListFiles(const std::string& pattern) {
   std::vector<std::string> names;
@@ -13,12 +17,6 @@ std::vector<std::string> ListFiles(const std::string& pattern) {
     names.emplace_back(found.cFileName);
   } while (FindNextFileA(search.get(), &found));
   return names;
-}
-
-template <typename Fn>
-bool Resolve(HMODULE module, const char* name, Fn& entry) {
-  entry = reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(module, name)));
-  return entry != nullptr;
 }
 
 // No system error box ("bad image", "missing DLL", "no disk in the drive")
@@ -43,13 +41,9 @@ HMODULE LoadQuietly(const std::string& path) {
 
 }  // namespace
 
-PluginFolder::PluginFolder(std::string folder) : Folder(std::move(folder)) {
-  Files = ListFiles(Folder + Mask);
-}
-
-PluginHost::PluginHost(std::string folder) : PluginFolder(std::move(folder)) {
+PluginHost::PluginHost(std::string folder) : folder_(std::move(folder)), files_(ListFiles(folder_ + kLibraryMask)) {
   size_t i = 0;
-  while (i < Files.size()) {
+  while (i < files_.size()) {
     if (LoadDriver(i)) {
       CountedName name;
       {
@@ -59,7 +53,7 @@ PluginHost::PluginHost(std::string folder) : PluginFolder(std::move(folder)) {
       driverNames_.push_back(CountedNameText(name));
       ++i;
     } else {
-      Files.erase(Files.begin() + static_cast<std::ptrdiff_t>(i));
+      files_.erase(files_.begin() + static_cast<std::ptrdiff_t>(i));
     }
   }
 }
@@ -81,22 +75,22 @@ void PluginHost::UnloadLibrary() {
 
 bool PluginHost::LoadDriver(size_t index) {
   UnloadLibrary();
-  if (index >= Files.size()) return false;
-  ModuleHandle module(LoadQuietly(Folder + Files[index]));
+  if (index >= files_.size()) return false;
+  ModuleHandle module(LoadQuietly(folder_ + files_[index]));
   if (!module) return false;
   EntryPoints entry;
-  if (!Resolve(module.get(), kInitCatchDuExport, entry.initCatchDu) ||
-      !Resolve(module.get(), kGetButtonsCountExport, entry.getButtonsCount) ||
-      !Resolve(module.get(), kGetButtonNamesExport, entry.getButtonNames) ||
-      !Resolve(module.get(), kGetButtonOrdersExport, entry.getButtonOrders) ||
-      !Resolve(module.get(), kDriverNameExport, entry.driverName)) {
+  if (!ResolveExports(module.get(), ExportSlot{entry.initCatchDu, kInitCatchDuExport},
+                      ExportSlot{entry.getButtonsCount, kGetButtonsCountExport},
+                      ExportSlot{entry.getButtonNames, kGetButtonNamesExport},
+                      ExportSlot{entry.getButtonOrders, kGetButtonOrdersExport},
+                      ExportSlot{entry.driverName, kDriverNameExport})) {
     return false;
   }
   // Optional: a plug-in without it stops its receiver when it is unloaded.
-  Resolve(module.get(), kShutdownDriverExport, entry.shutdownDriver);
-  Resolve(module.get(), kDriverStatusExport, entry.driverStatus);
-  Resolve(module.get(), kShowPairingExport, entry.showPairing);
-  Resolve(module.get(), kUsePressPhasesExport, entry.usePressPhases);
+  entry.shutdownDriver = ResolveExport<ShutdownDriverFn>(module.get(), kShutdownDriverExport);
+  entry.driverStatus = ResolveExport<DriverStatusFn>(module.get(), kDriverStatusExport);
+  entry.showPairing = ResolveExport<ShowPairingFn>(module.get(), kShowPairingExport);
+  entry.usePressPhases = ResolveExport<UsePressPhasesFn>(module.get(), kUsePressPhasesExport);
   library_ = std::move(module);
   entry_ = entry;
   return true;
@@ -149,11 +143,6 @@ bool PluginHost::ShowPairing(HWND owner) const {
   if (!OffersPairing()) return false;
   QuietErrorMode quiet;
   return entry_.showPairing(owner) != 0;
-}
-
-int32_t PluginHost::ButtonCode(int32_t index) const {
-  if (index < 0 || index >= ButtonCount()) return -1;
-  return cachedCodes_[static_cast<size_t>(index)];
 }
 
 CountedName PluginHost::ButtonName(int32_t index) const {

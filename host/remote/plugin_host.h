@@ -16,33 +16,21 @@
 using ShowPairingFn = int32_t(KESTRUM_CALL*)(HWND owner);
 inline constexpr char kShowPairingExport[] = "ShowPairing";
 
-// The candidate files of one folder, in the file system's order.
-class PluginFolder {
+class PluginHost {
  public:
-  explicit PluginFolder(std::string folder);
-  virtual ~PluginFolder() = default;
-
-  std::string Folder;  // ends in a backslash
-  std::string Mask = "*.dll";
-  std::vector<std::string> Files;  // names without folder
-};
-
-class PluginHost : public PluginFolder {
- public:
-  // Loads every candidate once, keeps those with all five exports and asks
-  // each its driver name. Afterwards Files and DriverNames correspond.
+  // Lists folder's libraries (folder ends in a backslash and is spelled in
+  // the ANSI code page), loads every one once, keeps those with all five
+  // exports and asks each its driver name.
   explicit PluginHost(std::string folder);
-  ~PluginHost() override;
+  ~PluginHost();
   PluginHost(const PluginHost&) = delete;
   PluginHost& operator=(const PluginHost&) = delete;
 
-  // Unloads the held library, loads file index and resolves the five exports.
-  bool LoadDriver(size_t index);
-  // Makes file index the active plug-in, caches its button table and tells
-  // a plug-in that can post press phases that this host takes them. False
-  // when its library can no longer be loaded, or it reports more than
-  // kMaxButtonCount buttons: then no library is held and the tables are
-  // empty.
+  // Makes plug-in index (of DriverNames) the active one, caches its button
+  // table and tells a plug-in that can post press phases that this host
+  // takes them. False when its library can no longer be loaded, or it
+  // reports more than kMaxButtonCount buttons: then no library is held and
+  // the tables are empty.
   bool ActivateDriver(size_t index);
   // One poll: the held plug-in's InitCatchDu, or false when there is none.
   bool PollDriver();
@@ -54,8 +42,7 @@ class PluginHost : public PluginFolder {
   bool OffersPairing() const { return activated_ && entry_.showPairing != nullptr; }
   bool ShowPairing(HWND owner) const;
 
-  int32_t ButtonCode(int32_t index) const;       // -1 outside the table
-  CountedName ButtonName(int32_t index) const;   // empty outside the table
+  CountedName ButtonName(int32_t index) const;  // empty outside the table
 
   const std::vector<std::string>& DriverNames() const { return driverNames_; }
   int32_t ButtonCount() const { return static_cast<int32_t>(cachedCodes_.size()); }
@@ -77,8 +64,15 @@ class PluginHost : public PluginFolder {
     UsePressPhasesFn usePressPhases = nullptr;  // optional
   };
 
+  // Unloads the held library, loads files_[index] and resolves its exports.
+  bool LoadDriver(size_t index);
   void UnloadLibrary();
 
+  const std::string folder_;
+  // The candidates of folder_ (names without the folder), in the file
+  // system's order; after the scan, those that are plug-ins, one for each
+  // of driverNames_.
+  std::vector<std::string> files_;
   ModuleHandle library_;
   EntryPoints entry_;
   std::vector<std::string> driverNames_;

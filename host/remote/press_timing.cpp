@@ -24,7 +24,7 @@ void PressTiming::Press(uint32_t code, bool phased, uint64_t nowMs, const Button
   held_ = hold;
 }
 
-void PressTiming::Release(std::vector<PressOutcome>& out) {
+void PressTiming::EndHold(std::vector<PressOutcome>& out) {
   if (!held_->Decided) out.push_back({held_->Code, PressAction::Short});
   held_.reset();
 }
@@ -50,7 +50,7 @@ void PressTiming::Tick(uint64_t nowMs, std::vector<PressOutcome>& out) {
     hold.WayBackDone = true;
     out.push_back({hold.Code, PressAction::WayBack});
   }
-  if (inferredUp) Release(out);
+  if (inferredUp) EndHold(out);
 }
 
 std::optional<uint64_t> PressTiming::NextDueMs() const {

@@ -70,7 +70,7 @@ class PressTiming {
     std::vector<PressOutcome> out;
     Tick(nowMs, out);
     if (phase == kPressUp) {
-      if (held_ && held_->Code == code) Release(out);
+      if (held_ && held_->Code == code) EndHold(out);
       return out;
     }
     const bool continues = held_ && held_->Code == code &&
@@ -85,7 +85,7 @@ class PressTiming {
         out.push_back({code, PressAction::Short});
       return out;
     }
-    if (held_) Release(out);
+    if (held_) EndHold(out);
     Press(code, phase != kPressUnphased, nowMs, traits(code), out);
     return out;
   }
@@ -115,7 +115,7 @@ class PressTiming {
   };
 
   void Press(uint32_t code, bool phased, uint64_t nowMs, const ButtonTraits& traits, std::vector<PressOutcome>& out);
-  void Release(std::vector<PressOutcome>& out);
+  void EndHold(std::vector<PressOutcome>& out);
   void Tick(uint64_t nowMs, std::vector<PressOutcome>& out);
   // A button is known held once a repeat (or a copy) has come: every
   // receiver repeats a held button, and a release that comes late (a busy

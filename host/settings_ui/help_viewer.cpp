@@ -40,7 +40,7 @@ void HelpViewer::ShowContents(HWND owner, const std::wstring& chm) {
     MessageBoxW(owner, text.c_str(), CurrentTexts().errorCaption.c_str(), MB_OK | MB_ICONERROR);
     return;
   }
-  CloseHandle(started.hThread);
+  const ThreadHandle viewerThread(started.hThread);  // nothing waits on it: closed here
   viewer_.reset(started.hProcess);
   viewerId_ = started.dwProcessId;
 }

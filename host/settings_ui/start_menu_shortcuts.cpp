@@ -9,6 +9,7 @@
 #include "win32/code_page.h"
 #include "win32/com_ref.h"
 #include "win32/handles.h"
+#include "win32/resolve_export.h"
 
 namespace {
 // Resolving a link whose target is on a drive that does not answer waits
@@ -67,10 +68,8 @@ std::wstring AdvertisedTarget(const std::wstring& linkFile) {
   if (!msi) return L"";
   using GetShortcutTarget = UINT(WINAPI*)(LPCWSTR, LPWSTR, LPWSTR, LPWSTR);
   using GetComponentPath = INT(WINAPI*)(LPCWSTR, LPCWSTR, LPWSTR, DWORD*);
-  const auto getTarget = reinterpret_cast<GetShortcutTarget>(
-      reinterpret_cast<void*>(GetProcAddress(msi.get(), "MsiGetShortcutTargetW")));
-  const auto getPath = reinterpret_cast<GetComponentPath>(
-      reinterpret_cast<void*>(GetProcAddress(msi.get(), "MsiGetComponentPathW")));
+  const auto getTarget = ResolveExport<GetShortcutTarget>(msi.get(), "MsiGetShortcutTargetW");
+  const auto getPath = ResolveExport<GetComponentPath>(msi.get(), "MsiGetComponentPathW");
   if (!getTarget || !getPath) return L"";
   // Product and component codes are GUIDs: 38 characters and the NUL.
   wchar_t product[39] = {}, feature[MAX_PATH] = {}, component[39] = {};

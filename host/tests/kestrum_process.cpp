@@ -14,23 +14,42 @@
 
 namespace fs = std::filesystem;
 
-KestrumFolder::KestrumFolder() {
-  fs::create_directories(dir_.Path() / "Drivers");
-  fs::copy_file(StageDir() + "\\Kestrum.exe", dir_.Path() / "Kestrum.exe");
+namespace {
+// The folder as the ANSI functions reach it: its short name where it has
+// one (only ASCII then), else its own.
+fs::path AnsiReachable(const fs::path& folder) {
+  std::wstring shortName(MAX_PATH, L'\0');
+  const DWORD length = GetShortPathNameW(folder.c_str(), shortName.data(), static_cast<DWORD>(shortName.size()));
+  if (length == 0 || length >= shortName.size()) return folder;
+  shortName.resize(length);
+  return shortName;
+}
+}  // namespace
+
+KestrumFolder::KestrumFolder(const std::wstring& leaf) : root_(leaf.empty() ? dir_.Path() : dir_.Path() / leaf) {
+  fs::create_directories(root_ / "Drivers");
+  fs::copy_file(StageDir() + "\\Kestrum.exe", root_ / "Kestrum.exe");
+  ansiRoot_ = leaf.empty() ? root_ : AnsiReachable(root_);
   // A folder that holds Preferences.ini and can be written is a portable
   // copy: Kestrum keeps its settings here, where the tests read them.
-  dir_.WriteFile("Preferences.ini", "");
+  Write("Preferences.ini", "");
 }
 
 void KestrumFolder::AddPlugin(const std::string& plugin) {
-  fs::copy_file(TestPluginDir() + "\\" + plugin + ".dll", dir_.Path() / "Drivers" / (plugin + ".dll"));
+  fs::copy_file(TestPluginDir() + "\\" + plugin + ".dll", root_ / "Drivers" / (plugin + ".dll"));
 }
 
 std::string KestrumFolder::AddProgram(const std::string& program, const std::string& relative) {
-  const fs::path target = dir_.Path() / relative;
+  const fs::path target = root_ / relative;
   fs::create_directories(target.parent_path());
   fs::copy_file(TestPluginDir() + "\\" + program + ".exe", target);
-  return target.string();
+  return Path(relative);
+}
+
+void KestrumFolder::Write(const std::string& relative, const std::string& text) const {
+  const fs::path file = root_ / relative;
+  fs::create_directories(file.parent_path());
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
 }
 
 void KestrumFolder::StoreMenuButtons(const std::string& receiver, int up, int down, int select, int hideShow,
@@ -42,7 +61,7 @@ void KestrumFolder::StoreMenuButtons(const std::string& receiver, int up, int do
             (backToMenu == kNotStored ? std::string() : "BackToMenu=" + std::to_string(backToMenu) + "\r\n"));
 }
 
-std::string KestrumFolder::Path(const std::string& relative) const { return (dir_.Path() / relative).string(); }
+std::string KestrumFolder::Path(const std::string& relative) const { return (ansiRoot_ / relative).string(); }
 
 namespace {
 std::string AppDataFolder(int csidl) {
@@ -56,6 +75,8 @@ std::string ReadBytes(const fs::path& path) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 }  // namespace
+
+std::string KestrumFolder::Read(const std::string& relative) const { return ReadBytes(root_ / relative); }
 
 UserSettings::UserSettings(int csidl) : folder_(AppDataFolder(csidl) + "\\Kestrum") { Remove(); }
 
@@ -118,13 +139,15 @@ std::wstring EnvironmentWith(const std::vector<std::wstring>& additions) {
 
 KestrumProcess::KestrumProcess(const KestrumFolder& folder, const std::string& startFolder,
                                const std::vector<std::wstring>& environment) {
-  STARTUPINFOA startup{};
+  STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION started{};
-  const std::string exe = folder.Path("Kestrum.exe");
-  const std::string workingFolder = startFolder.empty() ? folder.Path() : startFolder;
+  // By the folder's own name, as a user starts it.
+  const std::wstring exe = (folder.WidePath() / "Kestrum.exe").wstring();
+  const std::wstring workingFolder =
+      startFolder.empty() ? folder.WidePath().wstring() : fs::path(startFolder).wstring();
   std::wstring block = environment.empty() ? std::wstring() : EnvironmentWith(environment);
-  if (CreateProcessA(exe.c_str(), nullptr, nullptr, nullptr, FALSE, CREATE_UNICODE_ENVIRONMENT,
+  if (CreateProcessW(exe.c_str(), nullptr, nullptr, nullptr, FALSE, CREATE_UNICODE_ENVIRONMENT,
                      environment.empty() ? nullptr : block.data(), workingFolder.c_str(), &startup, &started)) {
     process_.reset(started.hProcess);
     CloseHandle(started.hThread);

@@ -5,6 +5,7 @@
 #include <shlobj.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -16,12 +17,16 @@
 // puts beside it.
 class KestrumFolder {
  public:
-  KestrumFolder();
+  // leaf: the copy goes into a folder of that name inside the fresh one,
+  // for a name the ANSI code page may not spell. Kestrum starts through
+  // the folder's own name; the test's own file functions reach it as the
+  // ANSI functions must, through its short name where it has one.
+  explicit KestrumFolder(const std::wstring& leaf = L"");
   // Copies a test plug-in into Drivers\.
   void AddPlugin(const std::string& plugin);
   // Copies a test program (from the test plug-in folder) to relative.
   std::string AddProgram(const std::string& program, const std::string& relative);
-  void Write(const std::string& relative, const std::string& text) const { dir_.WriteFile(relative, text); }
+  void Write(const std::string& relative, const std::string& text) const;
   // Stores the buttons (by index) that steer receiver's menu; a receiver
   // without them steers nothing. The defaults are the indices whose codes
   // the test plug-ins post for 35, 33, 34 and 28. keyHelp, the "Show keys"
@@ -30,11 +35,16 @@ class KestrumFolder {
   static constexpr int kNotStored = -2;
   void StoreMenuButtons(const std::string& receiver, int up = 35, int down = 33, int select = 34,
                         int hideShow = 28, int keyHelp = kNotStored, int backToMenu = kNotStored) const;
-  std::string Read(const std::string& relative) const { return dir_.ReadFile(relative); }
+  std::string Read(const std::string& relative) const;
+  // The ANSI path of relative in the folder.
   std::string Path(const std::string& relative = "") const;
+  // The folder's own name, for the UTF-16 functions.
+  std::filesystem::path WidePath() const { return root_; }
 
  private:
   TempDir dir_;
+  std::filesystem::path root_;
+  std::filesystem::path ansiRoot_;
 };
 
 // %APPDATA%\Kestrum of the test's user: where a copy of Kestrum that is not

@@ -13,6 +13,7 @@
 #include "host/remote/plugin_host.h"
 #include "testsupport/build_paths.h"
 #include "testsupport/temp_dir.h"
+#include "win32/resolve_export.h"
 
 namespace fs = std::filesystem;
 
@@ -56,9 +57,9 @@ TEST(PluginHost, KeepsOnlyLibrariesWithAllFiveExports) {
   drivers.AddText("readme.txt", "not a candidate");
 
   PluginHost host(drivers.Folder());
-  EXPECT_EQ(host.Files, std::vector<std::string>{"plugin_alpha.dll"});
   EXPECT_EQ(host.DriverNames(), std::vector<std::string>{"Alpha"});
-  EXPECT_EQ(host.Files.size(), host.DriverNames().size());
+  ASSERT_TRUE(host.ActivateDriver(0));
+  EXPECT_EQ(Count(drivers.Log("plugin_alpha.dll"), "count"), 1) << "the one kept is alpha's file";
 }
 
 TEST(PluginHost, EveryCandidateIsLoadedAndUnloadedOnceDuringTheScan) {
@@ -91,14 +92,12 @@ TEST(PluginHost, ActivationCachesNamesAndCodesByIndex) {
   PluginHost host(drivers.Folder());
   ASSERT_TRUE(host.ActivateDriver(0));
   EXPECT_EQ(host.ButtonCount(), 40);
-  EXPECT_EQ(host.ButtonCode(3), 7);  // the plug-in swaps buttons 3 and 7
-  EXPECT_EQ(host.ButtonCode(7), 3);
-  EXPECT_EQ(host.ButtonCode(39), 39);
+  ASSERT_EQ(host.CachedCodes().size(), 40u);
+  EXPECT_EQ(host.CachedCodes()[3], 7);  // the plug-in swaps buttons 3 and 7
+  EXPECT_EQ(host.CachedCodes()[7], 3);
+  EXPECT_EQ(host.CachedCodes()[39], 39);
   EXPECT_EQ(CountedNameText(host.ButtonName(3)), "Button 3");
-  for (int32_t outside : {-1, 40, INT32_MIN}) {
-    EXPECT_EQ(host.ButtonCode(outside), -1);
-    EXPECT_EQ(CountedNameText(host.ButtonName(outside)), "");
-  }
+  for (int32_t outside : {-1, 40, INT32_MIN}) EXPECT_EQ(CountedNameText(host.ButtonName(outside)), "");
   EXPECT_TRUE(host.PollDriver());
   const auto log = drivers.Log("plugin_alpha.dll");
   EXPECT_EQ(Count(log, "count"), 1);
@@ -112,7 +111,6 @@ TEST(PluginHost, ZeroButtonsActivateWithEmptyTables) {
   ASSERT_TRUE(host.ActivateDriver(0));
   EXPECT_EQ(host.ButtonCount(), 0);
   EXPECT_TRUE(host.CachedCodes().empty());
-  EXPECT_EQ(host.ButtonCode(0), -1);
 }
 
 TEST(PluginHost, PollAnswersWhatThePluginAnswers) {
@@ -136,7 +134,7 @@ TEST(PluginHost, APluginGoneBeforeActivationLeavesNoLibraryAndEmptyTables) {
   EXPECT_FALSE(host.ActivateDriver(0));
   EXPECT_FALSE(host.HoldsLibrary());
   EXPECT_EQ(host.ButtonCount(), 0);
-  EXPECT_EQ(host.ButtonCode(3), -1);
+  EXPECT_TRUE(host.CachedCodes().empty());
   EXPECT_FALSE(host.PollDriver());
 }
 
@@ -164,7 +162,8 @@ TEST(PluginHost, AButtonCountBeyondTheContractsBoundIsRefusedAtActivation) {
     EXPECT_EQ(host.ActivateDriver(0), c.accepted);
     EXPECT_EQ(host.HoldsLibrary(), c.accepted);
     EXPECT_EQ(host.ButtonCount(), c.accepted ? c.count : 0);
-    EXPECT_EQ(host.ButtonCode(0), c.accepted ? 0 : -1);
+    EXPECT_EQ(host.CachedCodes().size(), c.accepted ? static_cast<size_t>(c.count) : 0u);
+    if (c.accepted) EXPECT_EQ(host.CachedCodes()[0], 0);
     EXPECT_EQ(CountedNameText(host.ButtonName(c.count - 1)),
               c.accepted ? "Button " + std::to_string(c.count - 1) : "");
     EXPECT_EQ(host.PollDriver(), c.accepted);
@@ -181,7 +180,8 @@ TEST(PluginHost, AnEmptyOrMissingFolderListsNothing) {
   EXPECT_FALSE(empty.ActivateDriver(0));
   EXPECT_FALSE(empty.PollDriver());
   PluginHost missing(drivers.Folder() + "no such folder\\");
-  EXPECT_TRUE(missing.Files.empty());
+  EXPECT_TRUE(missing.DriverNames().empty());
+  EXPECT_FALSE(missing.ActivateDriver(0));
 }
 
 TEST(PluginHost, TheOptionalShutdownIsCalledBeforeEveryUnloadAndIsNotNeeded) {
@@ -343,16 +343,17 @@ TEST(PluginHost, TheStatusIsWhatThePluginSaysOrReadyWithoutTheExport) {
 // receiver behind it: its DriverStatus answers a state of the contract and
 // keeps to the buffer it is given, however small.
 TEST(PluginHost, EveryShippedPluginsStatusKeepsWithinItsBuffer) {
-  const std::string folder = StageDir() + "\\Drivers\\";
-  PluginFolder shipped(folder);
-  ASSERT_FALSE(shipped.Files.empty());
+  std::vector<fs::path> shipped;
+  for (const auto& entry : fs::directory_iterator(StageDir() + "\\Drivers")) {
+    if (entry.path().extension() == ".dll") shipped.push_back(entry.path());
+  }
+  ASSERT_FALSE(shipped.empty());
   size_t withStatus = 0;
-  for (const std::string& file : shipped.Files) {
-    SCOPED_TRACE(file);
-    ModuleHandle module(LoadLibraryExA((folder + file).c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH));
+  for (const fs::path& file : shipped) {
+    SCOPED_TRACE(file.string());
+    ModuleHandle module(LoadLibraryExW(file.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH));
     ASSERT_TRUE(module);
-    const auto status = reinterpret_cast<DriverStatusFn>(
-        reinterpret_cast<void*>(GetProcAddress(module.get(), kDriverStatusExport)));
+    const auto status = ResolveExport<DriverStatusFn>(module.get(), kDriverStatusExport);
     if (status == nullptr) continue;  // a vendor's library shipped beside the plug-ins
     ++withStatus;
     for (const int32_t size : {0, 1, 8, 256}) {
@@ -368,9 +369,7 @@ TEST(PluginHost, EveryShippedPluginsStatusKeepsWithinItsBuffer) {
       }
       if (size == 256) EXPECT_GT(buffer.find('\0'), 0u) << "a plug-in with no receiver says why";
     }
-    if (const auto shutdown = reinterpret_cast<ShutdownDriverFn>(
-            reinterpret_cast<void*>(GetProcAddress(module.get(), kShutdownDriverExport))))
-      shutdown();
+    if (const auto shutdown = ResolveExport<ShutdownDriverFn>(module.get(), kShutdownDriverExport)) shutdown();
   }
   EXPECT_GE(withStatus, 5u) << "LircLink, HidRemote and the three tuner plug-ins";
 }

@@ -359,3 +359,34 @@ TEST_F(SettingsRootTest, WhereTheApplicationDataFolderCannotBeUsedTheLocalOneIsA
   EXPECT_EQ(kestrum->FindWindowOfClass("#32770"), nullptr) << "no box this time";
   ASSERT_NO_FATAL_FAILURE(Stop());
 }
+
+// A portable copy in a folder whose name the ANSI code page cannot spell
+// (Cyrillic and Georgian: no ANSI code page has both). The plug-in host and
+// the settings open their files by ANSI path; Windows gives such a folder
+// an ASCII short name, and Wine makes one up for every long name, so both
+// reach the folder through it: the stored receiver's plug-in is found and
+// polled, and the settings stay beside the program.
+TEST(PortableCopy, InAFolderTheCodePageCannotSpellFindsItsPluginsAndKeepsItsSettings) {
+  const std::wstring name = L"\u041a\u0435\u0441\u0442\u0440\u0443\u043c \u10e5\u10d0";
+  std::string spelled;
+  ASSERT_FALSE(NarrowExactly(name, spelled)) << "the code page spells the folder's name: no case to show";
+  UserSettings user;
+  KestrumFolder folder(name);
+  folder.AddPlugin("plugin_thirtysix");
+  folder.StoreMenuButtons("ThirtySix");
+  folder.Write("Preferences.ini", "[Current Driver]\r\nCurrent Driver=ThirtySix\r\n");
+
+  KestrumProcess kestrum(folder);
+  const HWND menu = kestrum.WaitForMenuWindow();
+  ASSERT_NE(menu, nullptr) << "no menu: the plug-ins were not found";
+  const auto polled = [&] {
+    return folder.Read("Drivers\\plugin_thirtysix.dll.log").find("poll") != std::string::npos;
+  };
+  EXPECT_TRUE(WaitUntil(polled, kWait)) << "the stored receiver's plug-in is polled";
+  EXPECT_EQ(kestrum.FindWindowOfClass("#32770"), nullptr) << "no box about missing plug-ins or settings";
+  PostMessageW(menu, WM_CLOSE, 0, 0);
+  ASSERT_TRUE(kestrum.WaitForExit(kWait));
+  EXPECT_EQ(kestrum.ExitCode(), 0u);
+  EXPECT_NE(folder.Read("Preferences.ini").find("Current Driver=ThirtySix\r\n"), std::string::npos);
+  EXPECT_FALSE(user.Exists("Preferences.ini")) << "a portable copy writes nothing under the user's folder";
+}

@@ -1,8 +1,10 @@
 // The smallest real receiver plug-in, to read beside the contract in
 // plugin_api/kestrum_plugin.h: every export, in the order the host drives
-// them, the optional ShutdownDriver and DriverStatus included. Its remote is software: a program presses a button by writing the
-// button's name ("Up") to the mailslot \\.\mailslot\KestrumExample, and the
-// next poll posts that button. Built with the tests, never shipped.
+// them, the optional ShutdownDriver and DriverStatus included. Its remote
+// is software: a program presses a button by writing the button's name
+// ("Up") to the mailslot \\.\mailslot\KestrumExample, and the next poll
+// posts that button. Every handle it keeps has an owner (win32/handles.h)
+// that closes it. Built with the tests, never shipped.
 #include <windows.h>
 
 #include <iterator>
@@ -13,6 +15,7 @@
 #include "plugins/plugin_common/press_phases.h"
 #include "plugins/plugin_common/receiver_lifecycle.h"
 #include "plugins/plugin_common/status_text.h"
+#include "win32/handles.h"
 
 namespace {
 // A button's index is its place in this list; its code is what is posted.
@@ -25,16 +28,12 @@ constexpr int32_t kButtonCount = static_cast<int32_t>(std::size(kButtons));
 bool InList(int32_t index) { return index >= 0 && index < kButtonCount; }
 
 // The receiver. Read timeout 0: a read never waits, as a poll must not.
+// The owner closes the mailslot when the receiver goes; a mailslot that
+// could not be made is an empty owner.
 struct MailslotRemote {
-  HANDLE slot = CreateMailslotA("\\\\.\\mailslot\\KestrumExample", 0, 0, nullptr);
+  KernelHandle slot{CreateMailslotA("\\\\.\\mailslot\\KestrumExample", 0, 0, nullptr)};
   UINT duMessage = RegisterWindowMessageA(kDuMessageName);
 
-  MailslotRemote() = default;
-  MailslotRemote(const MailslotRemote&) = delete;
-  MailslotRemote& operator=(const MailslotRemote&) = delete;
-  ~MailslotRemote() {
-    if (slot != INVALID_HANDLE_VALUE) CloseHandle(slot);
-  }
   void PrepareForLoaderLock() {}  // closing a handle waits for no thread
 };
 ReceiverLifecycle<MailslotRemote> Remote;
@@ -67,11 +66,11 @@ KESTRUM_EXPORT int32_t KESTRUM_CALL GetButtonOrders(int32_t index) { return InLi
 KESTRUM_EXPORT uint8_t KESTRUM_CALL InitCatchDu() {
   return GuardedExport(0, [] {
     const MailslotRemote* remote = Remote.Get();
-    if (remote == nullptr || remote->slot == INVALID_HANDLE_VALUE) return uint8_t{0};
+    if (remote == nullptr || !remote->slot) return uint8_t{0};
     DWORD size = 0;
-    while (GetMailslotInfo(remote->slot, nullptr, &size, nullptr, nullptr) && size != MAILSLOT_NO_MESSAGE) {
+    while (GetMailslotInfo(remote->slot.get(), nullptr, &size, nullptr, nullptr) && size != MAILSLOT_NO_MESSAGE) {
       std::string name(size, '\0');
-      if (!ReadFile(remote->slot, name.data(), size, &size, nullptr)) break;
+      if (!ReadFile(remote->slot.get(), name.data(), size, &size, nullptr)) break;
       name.resize(size);
       for (const Button& button : kButtons) {
         if (name != button.Name) continue;
@@ -95,7 +94,7 @@ KESTRUM_EXPORT uint8_t KESTRUM_CALL InitCatchDu() {
 KESTRUM_EXPORT int32_t KESTRUM_CALL DriverStatus(char* text, int32_t size) {
   return GuardedExport(int32_t{kDriverFailed}, [&] {
     const MailslotRemote* remote = Remote.Get();
-    if (remote == nullptr || remote->slot == INVALID_HANDLE_VALUE) {
+    if (remote == nullptr || !remote->slot) {
       WriteStatusText(text, size, "the mailslot \\\\.\\mailslot\\KestrumExample is taken");
       return int32_t{kDriverFailed};
     }

@@ -11,7 +11,7 @@ void HeldButton::Down(ButtonSource source, int32_t button, RepeatSource repeats,
                         (held_.Source == source || held_.EchoedSource == source);
   if (sameHold) {
     if (!held_.Quiet && nowMs - held_.SinceMs >= kHoldTimings.CapMs) {
-      End(HoldPhase::kRelease);
+      End(HoldPhase::kUp);
       held_.Quiet = true;
       return;
     }
@@ -31,7 +31,7 @@ void HeldButton::Down(ButtonSource source, int32_t button, RepeatSource repeats,
     held_.Repeats = repeats;
     return;
   }
-  End(HoldPhase::kRelease);
+  End(HoldPhase::kUp);
   held_ = Hold{};
   held_.Active = true;
   // An echo of a press that was let go already: the rest of it is quiet.
@@ -48,20 +48,20 @@ void HeldButton::Down(ButtonSource source, int32_t button, RepeatSource repeats,
 
 void HeldButton::Up(ButtonSource source, int32_t button) {
   if (!held_.Active || held_.Button != button || held_.Source != source) return;
-  End(HoldPhase::kRelease);
+  End(HoldPhase::kUp);
   held_ = Hold{};
 }
 
 void HeldButton::DeviceGone(uint64_t device) {
   if (!held_.Active || held_.Source.Device != device) return;
-  End(HoldPhase::kRelease);
+  End(HoldPhase::kUp);
   held_ = Hold{};
 }
 
 void HeldButton::Tick(uint64_t nowMs) {
   if (!held_.Active || held_.Quiet) return;
   if (nowMs - held_.SinceMs >= kHoldTimings.CapMs) {
-    End(HoldPhase::kRelease);
+    End(HoldPhase::kUp);
     held_.Quiet = true;  // until the button comes up
     return;
   }

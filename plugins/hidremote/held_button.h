@@ -41,7 +41,8 @@ enum class RepeatSource {
   kNone,        // never repeated
 };
 
-enum class HoldPhase { kFirst, kRepeat, kRelease };
+// kUp: the button went up, or its hold was cut off.
+enum class HoldPhase { kFirst, kRepeat, kUp };
 
 // Where a button's reports come from: a device, and its keys or one usage
 // page's reports.

@@ -3,7 +3,9 @@
 #include <windows.h>
 
 #include <cstddef>
+#include <iterator>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,8 +19,10 @@
 #include "plugins/hidremote/remote_input.h"
 #include "plugins/hidremote/test_seam.h"
 #include "plugins/plugin_common/broadcast_thread.h"
+#include "plugins/plugin_common/hidden_window.h"
 #include "plugins/plugin_common/press_phases.h"
 #include "win32/code_page.h"
+#include "win32/handles.h"
 
 // The byte reader knows this process's layout only by its pointer size.
 static_assert(sizeof(RAWINPUTHEADER) == RawInputHeaderSize(sizeof(void*)));
@@ -83,15 +87,20 @@ std::string DeviceName(HANDLE device, DWORD type) {
 
 LRESULT CALLBACK RemoteWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
-struct Registration {
+// The collections a remote's buttons come in.
+struct Collection {
   USHORT Page;
   USHORT Usage;
-  bool Done = false;
 };
+constexpr Collection kCollections[] = {{kGenericDesktopPage, kKeyboardUsage},
+                                       {kConsumerPage, kConsumerControlUsage},
+                                       {kMediaCenterPage, kMediaCenterUsage},
+                                       {kGenericDesktopPage, kSystemControlUsage}};
 }  // namespace
 
 // Members are declared so that destruction ends the raw input first, then
-// the window, then lets the queued broadcasts go out.
+// the window (its timer with it) and its class, then lets the queued
+// broadcasts go out.
 struct HidRemoteSession {
   UINT DuMessageId = 0;
   std::unique_ptr<BroadcastThread> Broadcaster;
@@ -100,76 +109,43 @@ struct HidRemoteSession {
   // Each first press, repeat and release goes out with its phase to a host
   // that asked for phases; any other host gets the presses and repeats.
   RemoteInput Input{[this](int32_t code, HoldPhase phase) {
-    PostPressEvent([this](int32_t button, int32_t lParam) { Announce(button, lParam); }, code, PluginPhase(phase),
-                   /*olderHostsSeeIt=*/phase != HoldPhase::kRelease);
+    const auto announce = [this](int32_t button, int32_t lParam) {
+      if (Broadcaster) Broadcaster->Announce(button, lParam);
+    };
+    PostPressEvent(announce, code, PluginPhase(phase), /*olderHostsSeeIt=*/phase != HoldPhase::kUp);
   }};
   std::map<HANDLE, DeviceInfo> Known;
-  HWND Window = nullptr;
-  bool ClassRegistered = false;
-  Registration Registrations[4] = {{kGenericDesktopPage, kKeyboardUsage},
-                                   {kConsumerPage, kConsumerControlUsage},
-                                   {kMediaCenterPage, kMediaCenterUsage},
-                                   {kGenericDesktopPage, kSystemControlUsage}};
+  std::unique_ptr<HiddenWindow> Window;
+  RawInputRegistration Registered[std::size(kCollections)];
   bool Ready = false;
 
   void StartUp() {
     UserFiles = AddUserDevices(Devices, ModuleInstance);
     DuMessageId = RegisterWindowMessageA(kDuMessageName);
     Broadcaster = std::make_unique<BroadcastThread>(DuMessageId);
-    WNDCLASSW windowClass = {};
-    windowClass.lpfnWndProc = RemoteWindowProc;
-    windowClass.hInstance = ModuleInstance;
-    windowClass.lpszClassName = kWindowClass;
-    ClassRegistered = RegisterClassW(&windowClass) != 0;
-    if (!ClassRegistered) return;
-    // A hidden top-level window, not a message-only one: raw input with
-    // RIDEV_INPUTSINK needs a window that can be a target while another
-    // program has the keyboard.
-    Window = CreateWindowExW(WS_EX_TOOLWINDOW, kWindowClass, L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
-                             ModuleInstance, this);
-    if (!Window) return;
+    Window = std::make_unique<HiddenWindow>(kWindowClass, RemoteWindowProc, ModuleInstance, this);
+    if (!*Window) return;
     // Each collection alone: a system without one of them still delivers
     // the others.
-    for (Registration& entry : Registrations) {
-      RAWINPUTDEVICE device = {entry.Page, entry.Usage, RIDEV_INPUTSINK | RIDEV_DEVNOTIFY, Window};
-      entry.Done = RegisterRawInputDevices(&device, 1, sizeof device) != FALSE;
-      Ready = Ready || entry.Done;
+    for (size_t i = 0; i < std::size(kCollections); ++i) {
+      Registered[i] = RegisterRawInput(kCollections[i].Page, kCollections[i].Usage,
+                                       RIDEV_INPUTSINK | RIDEV_DEVNOTIFY, Window->get());
+      Ready = Ready || Registered[i];
     }
-  }
-
-  void ShutDown() {
-    for (Registration& entry : Registrations) {
-      if (!entry.Done) continue;
-      RAWINPUTDEVICE device = {entry.Page, entry.Usage, RIDEV_REMOVE, nullptr};
-      RegisterRawInputDevices(&device, 1, sizeof device);
-      entry.Done = false;
-    }
-    // The window's timer goes with the window.
-    if (Window) DestroyWindow(Window);
-    Window = nullptr;
-    if (ClassRegistered) UnregisterClassW(kWindowClass, ModuleInstance);
-    ClassRegistered = false;
-  }
-
-  ~HidRemoteSession() { ShutDown(); }
-
-  void Announce(int32_t code, int32_t lParam) {
-    if (DuMessageId == 0) return;
-    if (Broadcaster && Broadcaster->Post(code, lParam)) return;
-    PostMessageA(HWND_BROADCAST, DuMessageId, static_cast<WPARAM>(code), lParam);
   }
 
   // The timer runs while a held button has a repeat or its cap to come.
   void ScheduleRepeat() {
-    if (!Window) return;
+    if (!Window || !*Window) return;
     const std::optional<uint64_t> due = Input.NextTickMs();
     if (!due) {
-      KillTimer(Window, kRepeatTimer);
+      KillTimer(Window->get(), kRepeatTimer);
       return;
     }
     const uint64_t now = GetTickCount64();
     const uint64_t wait = *due > now ? *due - now : 0;
-    SetTimer(Window, kRepeatTimer, static_cast<UINT>(wait < USER_TIMER_MINIMUM ? USER_TIMER_MINIMUM : wait), nullptr);
+    const UINT delay = static_cast<UINT>(wait < USER_TIMER_MINIMUM ? USER_TIMER_MINIMUM : wait);
+    SetTimer(Window->get(), kRepeatTimer, delay, nullptr);
   }
 
   void RepeatTimerFired() {
@@ -278,12 +254,8 @@ struct HidRemoteSession {
 
 namespace {
 LRESULT CALLBACK RemoteWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE) {
-    const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
-    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-  } else if (message == WM_INPUT || message == WM_INPUT_DEVICE_CHANGE ||
-             (message == WM_TIMER && wParam == kRepeatTimer)) {
-    auto* session = reinterpret_cast<HidRemoteSession*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  auto* session = static_cast<HidRemoteSession*>(HiddenWindow::ReceiverOf(window, message, lParam));
+  if (message == WM_INPUT || message == WM_INPUT_DEVICE_CHANGE || (message == WM_TIMER && wParam == kRepeatTimer)) {
     try {
       if (session && message == WM_INPUT) session->InputArrived(reinterpret_cast<HRAWINPUT>(lParam));
       if (session && message == WM_INPUT_DEVICE_CHANGE) session->DeviceChanged(wParam, reinterpret_cast<HANDLE>(lParam));

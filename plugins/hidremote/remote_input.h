@@ -20,7 +20,7 @@ constexpr PressPhase PluginPhase(HoldPhase phase) {
   switch (phase) {
     case HoldPhase::kFirst: return kPressDown;
     case HoldPhase::kRepeat: return kPressRepeat;
-    case HoldPhase::kRelease: return kPressUp;
+    case HoldPhase::kUp: return kPressUp;
   }
   return kPressUnphased;
 }

@@ -9,11 +9,13 @@
 
 #include "plugin_api/kestrum_plugin.h"
 #include "plugins/plugin_common/broadcast_thread.h"
+#include "plugins/plugin_common/hidden_window.h"
 #include "plugins/plugin_common/press_phases.h"
 #include "plugins/lirclink/press_receiver.h"
 #include "plugins/lirclink/description_file.h"
 #include "plugins/lirclink/link_status.h"
 #include "plugins/lirclink/reconnect_backoff.h"
+#include "win32/sockets.h"
 
 namespace {
 // The socket notification message of the hidden window.
@@ -22,7 +24,7 @@ constexpr long kSocketEvents = FD_READ | FD_CONNECT | FD_CLOSE;
 constexpr u_short kServerPort = 8765;
 constexpr char kServerAddress[] = "127.0.0.1";
 constexpr char kServerShown[] = "127.0.0.1:8765";
-constexpr char kWindowClass[] = "KestrumLircLinkSocketWindow";
+constexpr wchar_t kWindowClass[] = L"KestrumLircLinkSocketWindow";
 // Largest single read: a burst beyond it arrives with the next notification.
 constexpr u_long kMaxRead = 64 * 1024;
 // The hidden window's timer that brings the next connection attempt.
@@ -32,64 +34,6 @@ constexpr UINT_PTR kRetryTimer = 1;
 constexpr UINT_PTR kReleaseTimer = 2;
 
 HINSTANCE ModuleInstance = nullptr;
-
-class WinsockSession {
- public:
-  WinsockSession() {
-    WSADATA data;
-    started_ = WSAStartup(MAKEWORD(1, 1), &data) == 0;
-  }
-  ~WinsockSession() {
-    if (started_) WSACleanup();
-  }
-  WinsockSession(const WinsockSession&) = delete;
-  WinsockSession& operator=(const WinsockSession&) = delete;
-  bool Started() const { return started_; }
-
- private:
-  bool started_ = false;
-};
-
-class UniqueSocket {
- public:
-  explicit UniqueSocket(SOCKET socket) : socket_(socket) {}
-  ~UniqueSocket() {
-    if (socket_ != INVALID_SOCKET) closesocket(socket_);
-  }
-  UniqueSocket(const UniqueSocket&) = delete;
-  UniqueSocket& operator=(const UniqueSocket&) = delete;
-  SOCKET Get() const { return socket_; }
-
- private:
-  SOCKET socket_;
-};
-
-// The window class lives as long as the window: its procedure is in this
-// module, which may be unloaded afterwards.
-class HiddenWindow {
- public:
-  HiddenWindow(WNDPROC procedure, void* receiver) {
-    WNDCLASSA windowClass = {};
-    windowClass.lpfnWndProc = procedure;
-    windowClass.hInstance = ModuleInstance;
-    windowClass.lpszClassName = kWindowClass;
-    registered_ = RegisterClassA(&windowClass) != 0;
-    if (!registered_) return;
-    window_ = CreateWindowExA(WS_EX_TOOLWINDOW, kWindowClass, "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
-                              ModuleInstance, receiver);
-  }
-  ~HiddenWindow() {
-    if (window_) DestroyWindow(window_);
-    if (registered_) UnregisterClassA(kWindowClass, ModuleInstance);
-  }
-  HiddenWindow(const HiddenWindow&) = delete;
-  HiddenWindow& operator=(const HiddenWindow&) = delete;
-  HWND Get() const { return window_; }
-
- private:
-  bool registered_ = false;
-  HWND window_ = nullptr;
-};
 
 // The receiver on a real connection.
 class SocketPressReceiver : public PressReceiver {
@@ -127,7 +71,7 @@ struct LircLinkSession {
   std::unique_ptr<SocketPressReceiver> Receiver;
   std::unique_ptr<HiddenWindow> Window;
   std::unique_ptr<WinsockSession> Winsock;
-  std::unique_ptr<UniqueSocket> Socket;
+  SocketHandle Socket;
   ReconnectBackoff Backoff;
   // What DriverStatus reports; anything but NotStarted once the start-up
   // completed.
@@ -137,14 +81,16 @@ struct LircLinkSession {
 
   void StartUp() {
     Receiver = std::make_unique<SocketPressReceiver>(Description,
-                                                     [this](int32_t code, int32_t lParam) { Announce(code, lParam); });
+                                                     [this](int32_t code, int32_t lParam) {
+      if (Broadcaster) Broadcaster->Announce(code, lParam);
+    });
     Winsock = std::make_unique<WinsockSession>();
     if (!Winsock->Started()) {
       FailureReason = "Winsock did not start";
       return;
     }
-    Window = std::make_unique<HiddenWindow>(SocketWindowProc, this);
-    if (!Window->Get()) {
+    Window = std::make_unique<HiddenWindow>(kWindowClass, SocketWindowProc, ModuleInstance, this);
+    if (!*Window) {
       FailureReason = "no window for the server's notifications";
       return;
     }
@@ -163,23 +109,15 @@ struct LircLinkSession {
 
   bool Started() const { return Phase != LinkPhase::NotStarted; }
 
-  void Announce(int32_t code, int32_t lParam) {
-    if (DuMessageId == 0) return;
-    if (Broadcaster && Broadcaster->Post(code, lParam)) return;
-    // Without the thread (it could not start, or its queue is full) the
-    // press still goes out, from this thread.
-    PostMessageA(HWND_BROADCAST, DuMessageId, static_cast<WPARAM>(static_cast<INT_PTR>(code)), lParam);
-  }
-
   // After the frames a read brought: a held button's release is due once
   // no frame follows for the gap.
   void WatchForRelease() {
     if (HostTakesPressPhases && Receiver->Holding())
-      SetTimer(Window->Get(), kReleaseTimer, PressReceiver::kReleaseGapMs, nullptr);
+      SetTimer(Window->get(), kReleaseTimer, PressReceiver::kReleaseGapMs, nullptr);
   }
 
   void ReleaseTimerFired() {
-    KillTimer(Window->Get(), kReleaseTimer);
+    KillTimer(Window->get(), kReleaseTimer);
     Receiver->FramesStopped();
   }
 
@@ -189,14 +127,14 @@ struct LircLinkSession {
   void Connect() {
     DropConnection();
     Phase = LinkPhase::Connecting;
-    Socket = std::make_unique<UniqueSocket>(socket(AF_INET, SOCK_STREAM, 0));
-    if (Socket->Get() == INVALID_SOCKET) return RetryLater();
+    Socket.reset(socket(AF_INET, SOCK_STREAM, 0));
+    if (!Socket) return RetryLater();
     sockaddr_in server = {};
     server.sin_family = AF_INET;
     server.sin_port = htons(kServerPort);
     server.sin_addr.s_addr = inet_addr(kServerAddress);
-    if (WSAAsyncSelect(Socket->Get(), Window->Get(), kSocketMessage, kSocketEvents) != 0) return RetryLater();
-    if (connect(Socket->Get(), reinterpret_cast<const sockaddr*>(&server), sizeof server) != 0 &&
+    if (WSAAsyncSelect(Socket.get(), Window->get(), kSocketMessage, kSocketEvents) != 0) return RetryLater();
+    if (connect(Socket.get(), reinterpret_cast<const sockaddr*>(&server), sizeof server) != 0 &&
         WSAGetLastError() != WSAEWOULDBLOCK)
       return RetryLater();
   }
@@ -211,7 +149,7 @@ struct LircLinkSession {
     const uint32_t delay = Backoff.NextDelayMs();
     Phase = LinkPhase::WaitingToRetry;
     RetryDueTick = GetTickCount64() + delay;
-    SetTimer(Window->Get(), kRetryTimer, delay, nullptr);
+    SetTimer(Window->get(), kRetryTimer, delay, nullptr);
   }
 
   // After sleep the server has usually been up for a while: waiting out a
@@ -219,7 +157,7 @@ struct LircLinkSession {
   // up to half a minute. A connection that survived is kept.
   void Resumed() {
     if (!Started() || Phase == LinkPhase::Connected) return;
-    KillTimer(Window->Get(), kRetryTimer);
+    KillTimer(Window->get(), kRetryTimer);
     Backoff.Reset();
     Connect();
   }
@@ -232,14 +170,14 @@ struct LircLinkSession {
 
   void SocketNotified(WPARAM socket, LPARAM event) {
     // A notification still queued for a socket already closed is stale.
-    if (!Socket || static_cast<SOCKET>(socket) != Socket->Get()) return;
+    if (!Socket || static_cast<SOCKET>(socket) != Socket.get()) return;
     const int error = WSAGETSELECTERROR(event);
     switch (WSAGETSELECTEVENT(event)) {
       case FD_CONNECT:
         if (error != 0) return RetryLater();
         Backoff.Reset();
         Phase = LinkPhase::Connected;
-        Receiver->Socket = Socket->Get();
+        Receiver->Socket = Socket.get();
         Receiver->ConnectionStarted();
         break;
       case FD_READ:
@@ -260,18 +198,15 @@ struct LircLinkSession {
   }
 
   void RetryTimerFired() {
-    KillTimer(Window->Get(), kRetryTimer);
+    KillTimer(Window->get(), kRetryTimer);
     Connect();
   }
 };
 
 namespace {
 LRESULT CALLBACK SocketWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE) {
-    const auto* create = reinterpret_cast<const CREATESTRUCTA*>(lParam);
-    SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-  } else if (message == kSocketMessage || (message == WM_TIMER && (wParam == kRetryTimer || wParam == kReleaseTimer))) {
-    auto* session = reinterpret_cast<LircLinkSession*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+  auto* session = static_cast<LircLinkSession*>(HiddenWindow::ReceiverOf(window, message, lParam));
+  if (message == kSocketMessage || (message == WM_TIMER && (wParam == kRetryTimer || wParam == kReleaseTimer))) {
     try {
       if (session && message == kSocketMessage) session->SocketNotified(wParam, lParam);
       if (session && message == WM_TIMER && wParam == kRetryTimer) session->RetryTimerFired();
@@ -280,12 +215,12 @@ LRESULT CALLBACK SocketWindowProc(HWND window, UINT message, WPARAM wParam, LPAR
       // Out of memory for one read: that read is lost, the host goes on.
     }
     return 0;
-  } else if (message == WM_POWERBROADCAST && (wParam == PBT_APMRESUMEAUTOMATIC || wParam == PBT_APMRESUMESUSPEND)) {
-    auto* session = reinterpret_cast<LircLinkSession*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+  }
+  if (message == WM_POWERBROADCAST && (wParam == PBT_APMRESUMEAUTOMATIC || wParam == PBT_APMRESUMESUSPEND)) {
     if (session) session->Resumed();
     return TRUE;
   }
-  return DefWindowProcA(window, message, wParam, lParam);
+  return DefWindowProcW(window, message, wParam, lParam);
 }
 
 }  // namespace

@@ -13,6 +13,8 @@
 
 #include <cstdint>
 
+#include "win32/handles.h"
+
 class BroadcastThread {
  public:
   // Starts the thread; Running() tells whether that worked.
@@ -22,14 +24,18 @@ class BroadcastThread {
   BroadcastThread(const BroadcastThread&) = delete;
   BroadcastThread& operator=(const BroadcastThread&) = delete;
 
-  bool Running() const { return thread_ != nullptr; }
+  bool Running() const { return static_cast<bool>(thread_); }
   // Hands one button event over (lParam: its PressPhase, or 0); false when
   // the thread cannot take it.
   bool Post(int32_t code, int32_t lParam = 0);
+  // Sends one button event out: through the thread, or, where it cannot
+  // take it (it did not start, or its queue is full), from the calling
+  // thread, so that no press is lost. Nothing without a message id.
+  void Announce(int32_t code, int32_t lParam);
   // For DllMain, which runs under the loader lock: a thread cannot end while
   // it is held. Parks the thread in a wait that never ends, outside this
   // module's code, and returns once it is there; the module may then go.
-  // The thread and its two handles stay until the process ends.
+  // The thread and its handles stay until the process ends.
   void Abandon();
 
  private:
@@ -37,10 +43,10 @@ class BroadcastThread {
   void Loop();
 
   UINT duMessageId_;
-  HANDLE queueReady_ = nullptr;  // set once the thread's message queue exists
-  HANDLE parked_ = nullptr;      // set by the thread as it parks for good
-  HANDLE never_ = nullptr;       // never set: the parked thread waits on it
-  HANDLE thread_ = nullptr;
+  EventHandle queueReady_;  // set once the thread's message queue exists
+  EventHandle parked_;      // set by the thread as it parks for good
+  EventHandle never_;       // never set: the parked thread waits on it
+  ThreadHandle thread_;
   DWORD threadId_ = 0;
   bool abandoned_ = false;
 };

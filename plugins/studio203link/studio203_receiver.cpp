@@ -19,12 +19,22 @@ using AverFreeFn = int32_t(__stdcall*)();
 constexpr char kAverKey[] = "Software\\AVerMedia TECHNOLOGIES, Inc.";
 constexpr char kAppPathValue[] = "Application Path";
 
-ModuleHandleLeftAtExit VendorLibrary;
-AverGetRemoteDataFn VendorGetRemoteData = nullptr;
-AverGetRemoteFlagFn VendorGetRemoteFlag = nullptr;
-AverSetRemoteFlagFn VendorSetRemoteFlag = nullptr;
-AverHwInitFn VendorHwInit = nullptr;
-AverFreeFn VendorFree = nullptr;
+struct AverEntryPoints {
+  AverGetRemoteDataFn GetRemoteData = nullptr;
+  AverGetRemoteFlagFn GetRemoteFlag = nullptr;
+  AverSetRemoteFlagFn SetRemoteFlag = nullptr;
+  AverHwInitFn HwInit = nullptr;
+  AverFreeFn Free = nullptr;
+
+  bool ResolveFrom(HMODULE library) {
+    return ResolveExports(library, ExportSlot{GetRemoteData, "AVER_GetRemoteData"},
+                          ExportSlot{GetRemoteFlag, "AVER_GetRemoteFlag"},
+                          ExportSlot{SetRemoteFlag, "AVER_SetRemoteFlag"}, ExportSlot{HwInit, "AVER_HWInit"},
+                          ExportSlot{Free, "AVER_Free"});
+  }
+};
+
+VendorLink<AverEntryPoints> Aver;
 
 std::string GetAppPath(HKEY root) { return ReadRegistryFolder(root, kAverKey, kAppPathValue); }
 
@@ -43,36 +53,26 @@ HMODULE LoadAverLibrary() {
   return nullptr;
 }
 
-template <class Fn>
-bool Resolve(Fn& entry, const char* name) {
-  entry = ResolveEntry<Fn>(VendorLibrary.get(), name);
-  return entry != nullptr;
-}
-
 TunerStatus StartUp() {
-  VendorLibrary.reset(LoadAverLibrary());
-  if (!VendorLibrary) return {kDriverFailed, "AverTV2K.dll or Avertv32.dll not found"};
-  if (!Resolve(VendorGetRemoteData, "AVER_GetRemoteData") || !Resolve(VendorGetRemoteFlag, "AVER_GetRemoteFlag") ||
-      !Resolve(VendorSetRemoteFlag, "AVER_SetRemoteFlag") || !Resolve(VendorHwInit, "AVER_HWInit") ||
-      !Resolve(VendorFree, "AVER_Free")) {
-    return {kDriverFailed, "the AVerTV library is incomplete"};
+  if (auto failed = Aver.Link(LoadAverLibrary(), "AverTV2K.dll or Avertv32.dll not found",
+                              "the AVerTV library is incomplete")) {
+    return *failed;
   }
-  if (VendorHwInit() == 0) return {kDriverNoReceiver, "no AverTV Studio 203 card"};
+  if (Aver->HwInit() == 0) return {kDriverNoReceiver, "no AverTV Studio 203 card"};
   return {kDriverReady, ""};
 }
 
 std::optional<int32_t> ReadButton() {
-  const uint32_t raw = VendorGetRemoteData();
+  const uint32_t raw = Aver->GetRemoteData();
   // Every poll sets bit 0 of the library's remote flags, button or not.
-  const int32_t flags = VendorGetRemoteFlag(0);
-  VendorSetRemoteFlag(flags | 1, 0);
+  const int32_t flags = Aver->GetRemoteFlag(0);
+  Aver->SetRemoteFlag(flags | 1, 0);
   return AverButtonFromRawWord(raw);
 }
 
 void ShutDown() {
-  if (VendorLibrary && VendorFree) VendorFree();
-  VendorFree = nullptr;
-  VendorLibrary.reset();
+  if (Aver->Free) Aver->Free();
+  Aver.Unlink();
 }
 }  // namespace
 

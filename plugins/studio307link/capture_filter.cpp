@@ -41,7 +41,7 @@ DeviceAnswer ExamineDevice(IMoniker* moniker, const std::wstring& wantedLower, C
   const BSTR read = TCaptureNameStruct.Get()->bstrVal;
   const std::wstring readLower = LowerWide(std::wstring(read ? read : L"", read ? SysStringLen(read) : 0));
   if (readLower != wantedLower) return DeviceAnswer::NoMatch;
-  if (FAILED(moniker->BindToObject(nullptr, nullptr, IID_IBaseFilter, filter.PutVoid()))) filter.Reset();
+  if (FAILED(moniker->BindToObject(nullptr, nullptr, IID_IBaseFilter, filter.PutVoid()))) filter.reset();
   return DeviceAnswer::Found;
 }
 }  // namespace
@@ -64,7 +64,7 @@ ComRef<IBaseFilter> FindCaptureFilter(const std::string& wantedName) {
   for (;;) {
     ComRef<IMoniker> moniker;
     if (devices->Next(1, moniker.Put(), nullptr) != S_OK || !moniker) return filter;
-    switch (ExamineDevice(moniker.Get(), wantedLower, filter)) {
+    switch (ExamineDevice(moniker.get(), wantedLower, filter)) {
       case DeviceAnswer::NoMatch:
         continue;
       case DeviceAnswer::Found:

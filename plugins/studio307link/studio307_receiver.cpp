@@ -17,10 +17,18 @@ using AverGetRemoteDataFn = int32_t(__stdcall*)(uint32_t* rawRemoteData);
 using AverHwInitFn = int32_t(__stdcall*)(IBaseFilter* filter, const char* videoDeviceName, int32_t reserved);
 using AverFreeFn = int32_t(__stdcall*)();
 
-ModuleHandleLeftAtExit VendorLibrary;
-AverGetRemoteDataFn VendorGetRemoteData = nullptr;
-AverHwInitFn VendorHwInit = nullptr;
-AverFreeFn VendorFree = nullptr;
+struct AverEntryPoints {
+  AverGetRemoteDataFn GetRemoteData = nullptr;
+  AverHwInitFn HwInit = nullptr;
+  AverFreeFn Free = nullptr;
+
+  bool ResolveFrom(HMODULE library) {
+    return ResolveExports(library, ExportSlot{GetRemoteData, "AVER_GetRemoteData"}, ExportSlot{HwInit, "AVER_HWInit"},
+                          ExportSlot{Free, "AVER_Free"});
+  }
+};
+
+VendorLink<AverEntryPoints> Aver;
 std::string VideoDeviceName;
 ComRef<IBaseFilter> CaptureFilter;
 // The vendor library writes into this word at each poll; it is never
@@ -58,41 +66,33 @@ std::string ReadSetting(const std::string& file, const char* key) {
 }
 
 TunerStatus StartUp() {
-  const TunerStatus incomplete{kDriverFailed, "averapi.dll is incomplete"};
   const std::string settings = SettingsFilePath();
   if (settings.empty() || !IsFile(settings)) return {kDriverFailed, "AverTV.ini not found"};
   const std::string path = ReadSetting(settings, "Path");
   VideoDeviceName = ReadSetting(settings, "VideoDeviceName");
   // "Path" names the folder with its trailing backslash. Empty or relative,
   // it names no full path, and nothing is loaded.
-  VendorLibrary.reset(LoadVendorLibrary(path + "averapi.dll"));
-  if (!VendorLibrary) return {kDriverFailed, "averapi.dll not found"};
-  VendorGetRemoteData = ResolveEntry<AverGetRemoteDataFn>(VendorLibrary.get(), "AVER_GetRemoteData");
-  if (!VendorGetRemoteData) return incomplete;
-  VendorHwInit = ResolveEntry<AverHwInitFn>(VendorLibrary.get(), "AVER_HWInit");
-  if (!VendorHwInit) return incomplete;
-  VendorFree = ResolveEntry<AverFreeFn>(VendorLibrary.get(), "AVER_Free");
-  if (!VendorFree) return incomplete;
+  if (auto failed = Aver.Link(LoadVendorLibrary(path + "averapi.dll"), "averapi.dll not found",
+                              "averapi.dll is incomplete")) {
+    return *failed;
+  }
   CaptureFilter = FindCaptureFilter(VideoDeviceName);
   if (!CaptureFilter) return {kDriverNoReceiver, "no capture device \"" + VideoDeviceName + "\""};
-  if (VendorHwInit(CaptureFilter.Get(), VideoDeviceName.c_str(), 0) != 0)
+  if (Aver->HwInit(CaptureFilter.get(), VideoDeviceName.c_str(), 0) != 0)
     return {kDriverNoReceiver, "the card did not start"};
   return {kDriverReady, VideoDeviceName};
 }
 
 std::optional<int32_t> ReadButton() {
-  VendorGetRemoteData(&RawRemoteData);
+  Aver->GetRemoteData(&RawRemoteData);
   return AverButtonFromRawWord(RawRemoteData);
 }
 
 void ShutDown() {
-  if (VendorLibrary && VendorFree) VendorFree();
-  VendorFree = nullptr;
-  VendorHwInit = nullptr;
-  VendorGetRemoteData = nullptr;
-  VendorLibrary.reset();
+  if (Aver->Free) Aver->Free();
+  Aver.Unlink();
   // Released after the library is gone and before COM is uninitialised.
-  CaptureFilter.Reset();
+  CaptureFilter.reset();
 }
 }  // namespace
 

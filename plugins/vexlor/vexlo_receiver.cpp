@@ -15,12 +15,21 @@
 namespace {
 constexpr char kNoName[] = "no name";
 
-ModuleHandleLeftAtExit CardApiLibrary;
-GetCardNameFn GetCardName = nullptr;
-GetCardCountFn GetCardCount = nullptr;
-OpenCardFn OpenCard = nullptr;
-GetRemoteCodeFn GetRemoteCode = nullptr;
-UnInitFn UnInit = nullptr;
+struct CardApiEntryPoints {
+  GetCardNameFn GetCardName = nullptr;
+  GetCardCountFn GetCardCount = nullptr;
+  OpenCardFn OpenCard = nullptr;
+  GetRemoteCodeFn GetRemoteCode = nullptr;
+  UnInitFn UnInit = nullptr;
+
+  bool ResolveFrom(HMODULE library) {
+    return ResolveExports(library, ExportSlot{GetCardName, kGetCardNameExport},
+                          ExportSlot{GetCardCount, kGetCardCountExport}, ExportSlot{OpenCard, kOpenCardExport},
+                          ExportSlot{GetRemoteCode, kGetRemoteCodeExport}, ExportSlot{UnInit, kUnInitExport});
+  }
+};
+
+VendorLink<CardApiEntryPoints> CardApi;
 int32_t CardCount = 0;
 std::string CardName = kNoName;
 
@@ -31,30 +40,24 @@ std::string PluginFolder() {
   return self ? ModuleFolderAnsi(self) : std::string();
 }
 
-bool LoadCardLibrary() {
+HMODULE LoadCardLibrary() {
   const std::string install = ReadRegistryFolder(HKEY_LOCAL_MACHINE, "Software\\Kestrum", "Install_Dir");
   for (const std::string& candidate : CardLibraryCandidates(install, PluginFolder())) {
-    CardApiLibrary.reset(LoadVendorLibrary(candidate));
-    if (CardApiLibrary) return true;
+    if (HMODULE library = LoadVendorLibrary(candidate)) return library;
   }
-  return false;
+  return nullptr;
 }
 
 TunerStatus StartUp() {
-  const TunerStatus incomplete{kDriverFailed, "VexloRC_API.dll is incomplete"};
-  if (!LoadCardLibrary()) return {kDriverFailed, "VexloRC_API.dll not found"};
-  const HMODULE library = CardApiLibrary.get();
-  if (!(GetCardName = ResolveEntry<GetCardNameFn>(library, kGetCardNameExport))) return incomplete;
-  if (!(GetCardCount = ResolveEntry<GetCardCountFn>(library, kGetCardCountExport))) return incomplete;
-  if (!(OpenCard = ResolveEntry<OpenCardFn>(library, kOpenCardExport))) return incomplete;
-  if (!(GetRemoteCode = ResolveEntry<GetRemoteCodeFn>(library, kGetRemoteCodeExport))) return incomplete;
-  if (!(UnInit = ResolveEntry<UnInitFn>(library, kUnInitExport))) return incomplete;
+  if (auto failed = CardApi.Link(LoadCardLibrary(), "VexloRC_API.dll not found", "VexloRC_API.dll is incomplete")) {
+    return *failed;
+  }
 
-  CardCount = GetCardCount();
+  CardCount = CardApi->GetCardCount();
   if (CardCount == 0) return {kDriverNoReceiver, "no Vexlo TV card"};
   for (int32_t i = 0; i < CardCount; ++i) {
-    if (OpenCard(i) != 0) {
-      const char* name = GetCardName(i);
+    if (CardApi->OpenCard(i) != 0) {
+      const char* name = CardApi->GetCardName(i);
       CardName = name != nullptr ? name : "";
       break;
     }
@@ -67,16 +70,11 @@ TunerStatus StartUp() {
   return {kDriverReady, CardName};
 }
 
-std::optional<int32_t> ReadButton() { return MapRemoteCode(GetRemoteCode()); }
+std::optional<int32_t> ReadButton() { return MapRemoteCode(CardApi->GetRemoteCode()); }
 
 void ShutDown() {
-  if (CardApiLibrary && UnInit) UnInit();
-  GetCardName = nullptr;
-  GetCardCount = nullptr;
-  OpenCard = nullptr;
-  GetRemoteCode = nullptr;
-  UnInit = nullptr;
-  CardApiLibrary.reset();
+  if (CardApi->UnInit) CardApi->UnInit();
+  CardApi.Unlink();
   CardCount = 0;
   CardName = kNoName;
 }

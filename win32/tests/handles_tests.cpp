@@ -236,11 +236,36 @@ struct PopupMenu {
   static std::vector<HMENU> NoneForms() { return {nullptr}; }
 };
 
+struct Window {
+  using Owner = WindowHandle;
+  static Owner Make() {
+    return Owner(CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr));
+  }
+  static bool IsOpen(HWND window) { return IsWindow(window) != FALSE; }
+  static std::vector<HWND> NoneForms() { return {nullptr}; }
+};
+// A hook is there while its procedure still sees the windows this thread
+// makes.
+struct Hook {
+  static inline int Seen = 0;
+  static LRESULT CALLBACK CountCreations(int code, WPARAM wParam, LPARAM lParam) {
+    if (code == HCBT_CREATEWND) ++Seen;
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+  }
+  using Owner = HookHandle;
+  static Owner Make() { return Owner(SetWindowsHookExW(WH_CBT, CountCreations, nullptr, GetCurrentThreadId())); }
+  static bool IsOpen(HHOOK) {
+    const int before = Seen;
+    Window::Make();
+    return Seen > before;
+  }
+  static std::vector<HHOOK> NoneForms() { return {nullptr}; }
+};
+
 template <class Kind>
 class RealHandleKinds : public testing::Test {};
-using Kinds =
-    testing::Types<KernelEvent, KernelFile, LoadedModule, ModuleLeftAtExit, OpenedKey, Font, Brush, Bitmap, MemoryDc,
-                   Icon, PopupMenu>;
+using Kinds = testing::Types<KernelEvent, KernelFile, LoadedModule, ModuleLeftAtExit, OpenedKey, Font, Brush, Bitmap,
+                             MemoryDc, Icon, PopupMenu, Window, Hook>;
 TYPED_TEST_SUITE(RealHandleKinds, Kinds);
 
 TYPED_TEST(RealHandleKinds, AnOwnerClosesItsHandleWhenItGoes) {
@@ -269,6 +294,37 @@ TYPED_TEST(RealHandleKinds, WhatAFailedCallAnswersIsEmpty) {
     EXPECT_FALSE(owner);
     EXPECT_EQ(owner.get(), nullptr);
   }
+}
+
+// A registration is listed by the system until its owner goes; one the
+// system refuses is empty.
+TEST(RawInputRegistrationOwner, RemovesItsCollectionWhenItGoes) {
+  constexpr USHORT kConsumerPage = 0x0C, kConsumerControl = 0x01;
+  const auto registered = [] {
+    UINT count = 0;
+    GetRegisteredRawInputDevices(nullptr, &count, sizeof(RAWINPUTDEVICE));
+    std::vector<RAWINPUTDEVICE> devices(count);
+    if (count == 0 ||
+        GetRegisteredRawInputDevices(devices.data(), &count, sizeof(RAWINPUTDEVICE)) == static_cast<UINT>(-1)) {
+      return false;
+    }
+    for (const RAWINPUTDEVICE& device : devices) {
+      if (device.usUsagePage == kConsumerPage && device.usUsage == kConsumerControl) return true;
+    }
+    return false;
+  };
+  const WindowHandle window = Window::Make();
+  ASSERT_TRUE(window);
+  {
+    const RawInputRegistration registration =
+        RegisterRawInput(kConsumerPage, kConsumerControl, RIDEV_INPUTSINK, window.get());
+    ASSERT_TRUE(registration);
+    EXPECT_TRUE(registered());
+  }
+  EXPECT_FALSE(registered());
+  // Input while in the background needs a window to send it to.
+  EXPECT_FALSE(RegisterRawInput(kConsumerPage, kConsumerControl, RIDEV_INPUTSINK, nullptr));
+  EXPECT_FALSE(registered());
 }
 
 // A search ends with FindClose; a failed one (INVALID_HANDLE_VALUE) is empty.

@@ -72,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Check(code >= 0 && code < kHidButtonCount);
     if (phase == HoldPhase::kFirst) held = code;
     else Check(code == held);
-    if (phase == HoldPhase::kRelease) held = kNoButton;
+    if (phase == HoldPhase::kUp) held = kNoButton;
   });
   uint64_t now = 0;
   std::vector<uint16_t> usages;

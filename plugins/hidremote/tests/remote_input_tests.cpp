@@ -22,7 +22,7 @@ class RemoteInputTest : public testing::Test {
   Codes posted;
   Codes released;
   RemoteInput input{[this](int32_t code, HoldPhase phase) {
-    (phase == HoldPhase::kRelease ? released : posted).push_back(code);
+    (phase == HoldPhase::kUp ? released : posted).push_back(code);
   }};
 
   void Key(uint64_t device, uint16_t key, bool up, uint64_t timeMs, bool injected = false) {
@@ -171,7 +171,7 @@ TEST(RemoteInputPhases, AHostThatAskedGetsEveryEventWithItsPhaseAndAnyOtherThePr
     Events posted;
     RemoteInput input([&](int32_t code, HoldPhase phase) {
       PostPressEvent([&](int32_t button, int32_t lParam) { posted.emplace_back(button, lParam); }, code,
-                     PluginPhase(phase), /*olderHostsSeeIt=*/phase != HoldPhase::kRelease);
+                     PluginPhase(phase), /*olderHostsSeeIt=*/phase != HoldPhase::kUp);
     });
     input.Usages(kKeyboard, 0x0C, {0xCD}, 0);
     input.Usages(kKeyboard, 0x0C, {}, 100);
