@@ -17,9 +17,13 @@ bool CopyLatch::Accept(const PressCopy& copy) {
     return false;
   }
   const bool earlierCopy = latched_ && copy.Window == window_ && runStart_ && SameBroadcast(*runStart_, copy);
+  // The latched window went while the copies of the last press were still
+  // coming: this one trails it, and only latches.
+  const bool trailsLastPress = latched_ && copy.Window != window_ && lastActed_ && SameBroadcast(*lastActed_, copy);
   window_ = earlierCopy ? runStart_->Window : copy.Window;
   latched_ = true;
   runStart_.reset();
+  if (trailsLastPress) return false;
   lastActed_ = copy;
   return true;
 }

@@ -13,7 +13,8 @@
 // of one broadcast are those with the same code, phase and time that come
 // in a row for different windows; the copies that trail the press that
 // acted last look the same, and move nothing. A latched window that has
-// gone latches anew on the next copy. Platform-free.
+// gone latches anew on the next copy; on one that trails the last press
+// without acting. Platform-free.
 #include <cstdint>
 #include <functional>
 #include <optional>

@@ -45,6 +45,10 @@ TEST(CopyLatchTest, EachBroadcastActsOnceAndTheLatchMovesToTheFirstCopy) {
        {{C, 5, 1, 100}, {A, 6, 1, 120}, {B, 6, 1, 120}},
        {0, 1},
        {C}},
+      {"a latched window that goes amid its press's copies: the rest of them latch, and do not act",
+       {{A, 5, 1, 100}, {B, 5, 1, 100}, {C, 5, 1, 100}, {B, 6, 1, 120}, {C, 6, 1, 120}},
+       {0, 3},
+       {A}},
   };
   for (const Case& c : cases) {
     std::set<uintptr_t> gone;
