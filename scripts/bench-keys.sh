@@ -6,6 +6,7 @@
 # posts it, a key typed on a remote through the HID remote plug-in, and a
 # press through Debian's lircd and LircLink.
 #   scripts/bench-keys.sh [presses per rate, default 200]
+# KESTRUM_BENCH_PATHS=hid,lircd (say) measures only the paths named.
 # lircd listens on 127.0.0.1:8765; where other programs may use that port,
 # run the benchmark in a network namespace of its own:
 #   unshare -n bash -c 'ip link set lo up && scripts/bench-keys.sh'

@@ -5,6 +5,7 @@
 #include <shellapi.h>
 #include <tlhelp32.h>
 
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -34,18 +35,30 @@ bool RedirectedToSysWow64() {
 const wchar_t* FolderOrNull(const std::wstring& folder) { return folder.empty() ? nullptr : folder.c_str(); }
 
 // The integrity level (the RID of the token's mandatory label); false when
-// it cannot be read.
+// it cannot be read. The label is one SID, so one call with room for the
+// largest SID reads it.
 bool IntegrityLevelOf(HANDLE token, DWORD& level) {
+  alignas(TOKEN_MANDATORY_LABEL) BYTE buffer[sizeof(TOKEN_MANDATORY_LABEL) + SECURITY_MAX_SID_SIZE];
   DWORD size = 0;
-  GetTokenInformation(token, TokenIntegrityLevel, nullptr, 0, &size);
-  if (size == 0) return false;
-  std::vector<BYTE> buffer(size);
-  if (!GetTokenInformation(token, TokenIntegrityLevel, buffer.data(), size, &size)) return false;
-  const auto* label = reinterpret_cast<const TOKEN_MANDATORY_LABEL*>(buffer.data());
+  if (!GetTokenInformation(token, TokenIntegrityLevel, buffer, sizeof buffer, &size)) return false;
+  const auto* label = reinterpret_cast<const TOKEN_MANDATORY_LABEL*>(buffer);
   const PUCHAR count = GetSidSubAuthorityCount(label->Label.Sid);
   if (!count || *count == 0) return false;
   level = *GetSidSubAuthority(label->Label.Sid, static_cast<DWORD>(*count - 1));
   return true;
+}
+
+// This process's own level, which nothing raises while it runs: read once,
+// as the target's level is asked at every press. Empty when unreadable.
+std::optional<DWORD> OwnIntegrityLevel() {
+  static const std::optional<DWORD> own = [] {
+    KernelHandle token;
+    DWORD level = 0;
+    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, token.Put()) || !IntegrityLevelOf(token.get(), level))
+      return std::optional<DWORD>();
+    return std::optional<DWORD>(level);
+  }();
+  return own;
 }
 
 }  // namespace
@@ -132,18 +145,14 @@ bool StartThroughShell(const LaunchCommand& command, StartedProcess& started) {
 }
 
 bool RunsAboveThisProcess(HANDLE process) {
-  KernelHandle ownToken;
-  DWORD ownLevel = 0;
-  if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, ownToken.Put()) ||
-      !IntegrityLevelOf(ownToken.get(), ownLevel)) {
-    return false;
-  }
+  const std::optional<DWORD> ownLevel = OwnIntegrityLevel();
+  if (!ownLevel) return false;
   KernelHandle targetToken;
   // A program of the same user that refuses to show its token to the process
   // that started it runs above it.
   if (!OpenProcessToken(process, TOKEN_QUERY, targetToken.Put())) return GetLastError() == ERROR_ACCESS_DENIED;
   DWORD targetLevel = 0;
-  return IntegrityLevelOf(targetToken.get(), targetLevel) && targetLevel > ownLevel;
+  return IntegrityLevelOf(targetToken.get(), targetLevel) && targetLevel > *ownLevel;
 }
 
 bool ProcessEnded(HANDLE process) { return !process || WaitForSingleObject(process, 0) != WAIT_TIMEOUT; }
@@ -272,8 +281,9 @@ HWND Launcher::MainWindow() const {
 
 Launcher::Press Launcher::EmulateKeys(uint32_t duCode) { return EmulateKeys(tables_, duCode, nullptr); }
 
-Launcher::Press Launcher::EmulateKeys(const std::vector<KeyTable>& tables, uint32_t duCode, HANDLE target) {
-  if (ProgramRuns()) return SendKeys(tables, duCode, target);
+Launcher::Press Launcher::EmulateKeys(const std::vector<KeyTable>& tables, uint32_t duCode, HANDLE target,
+                                      uint32_t processInFront) {
+  if (ProgramRuns(processInFront)) return SendKeys(tables, duCode, target);
   Abandon();
   return Press::ProgramEnded;
 }

@@ -81,8 +81,10 @@ class Launcher {
   Press EmulateKeys(uint32_t duCode);
   // The same with the tables chosen for the program in front (held by the
   // caller); target is that program's process, null to check the followed
-  // one. A press for a followed program that has ended is used up as above.
-  Press EmulateKeys(const std::vector<KeyTable>& tables, uint32_t duCode, HANDLE target);
+  // one, and processInFront its id as ProgramRuns takes it. A press for a
+  // followed program that has ended is used up as above.
+  Press EmulateKeys(const std::vector<KeyTable>& tables, uint32_t duCode, HANDLE target,
+                    uint32_t processInFront = 0);
   // Replays the table of duCode to the foreground, whatever runs there:
   // for a program in front that Kestrum does not follow (target its
   // process). Never answers ProgramEnded.

@@ -93,7 +93,8 @@ Launcher::Press ProgramReplay::Replay(uint32_t duCode, HotKeyList list) {
   // With nobody's window in front the keys go to the followed program
   // (brought forward), else to the program in front.
   if (launcher_.Following() && (front_.Nobodys || launcher_.IsFollowed(front_.ProcessId))) {
-    return launcher_.EmulateKeys(tables, duCode, front_.Nobodys ? nullptr : front_.Process);
+    return front_.Nobodys ? launcher_.EmulateKeys(tables, duCode, nullptr)
+                          : launcher_.EmulateKeys(tables, duCode, front_.Process, front_.ProcessId);
   }
   if (front_.Own) return Launcher::Press::Ignored;
   return launcher_.SendKeys(tables, duCode, front_.Process);

@@ -5,22 +5,21 @@
 
 DuMessager::DuMessager()
     : messageId_(RegisterWindowMessageA(kDuMessageName)),
+      // A latched window that has gone (a plug-in's own window, destroyed
+      // when the receiver changed, or a box that got a copy) would make every
+      // later press vanish: the latch then goes to the next copy's window.
+      latch_([](uintptr_t window) { return IsWindow(reinterpret_cast<HWND>(window)) != FALSE; }),
       hook_(Application::Instance().AddMessageHook([this](MSG& msg, bool& handled) { DuMessageHook(msg, handled); })),
       boxHook_(messageId_, [this](const MSG& msg, HWND box) { BoxPress(msg, box); }) {}
 
-bool DuMessager::Latch(HWND window) {
-  // A latched window that has gone (a plug-in's own window, destroyed when
-  // the receiver changed, or a box that got a copy) would make every later
-  // press vanish: latch anew.
-  if (latched_ && window != latchedWindow_ && IsWindow(latchedWindow_)) return false;
-  latchedWindow_ = window;
-  latched_ = true;
-  return true;
+bool DuMessager::Latch(const MSG& msg) {
+  return latch_.Accept({reinterpret_cast<uintptr_t>(msg.hwnd), static_cast<uint64_t>(msg.wParam),
+                        static_cast<int64_t>(msg.lParam), static_cast<uint32_t>(msg.time)});
 }
 
 void DuMessager::DuMessageHook(MSG& msg, bool& handled) {
   if (msg.message != messageId_ || messageId_ == 0) return;
-  if (!Latch(msg.hwnd)) return;
+  if (!Latch(msg)) return;
   handled = true;
   const uint32_t code = static_cast<uint32_t>(msg.wParam);
   // Reported here rather than by the loop, so that a box the press brings up
@@ -35,6 +34,6 @@ void DuMessager::BoxPress(const MSG& msg, HWND box) {
   // The box gets a copy too, but it goes when answered: latched on it, the
   // copies of the same press still queued for the other windows would count
   // as a press of their own once it has gone.
-  if (messageId_ == 0 || msg.hwnd == box || !Latch(msg.hwnd)) return;
+  if (messageId_ == 0 || msg.hwnd == box || !Latch(msg)) return;
   if (OnPress) OnPress(static_cast<uint32_t>(msg.wParam), static_cast<int32_t>(msg.lParam), box);
 }

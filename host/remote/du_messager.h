@@ -3,8 +3,8 @@
 //
 // A plug-in posts the message to HWND_BROADCAST, so every top-level window of
 // the program gets a copy. The component watches the application's message
-// loop and acts on the copies addressed to one window only: the first window
-// it ever saw a copy for.
+// loop and acts on the copies addressed to one window only, the one whose
+// copy comes first (copy_latch.h).
 //
 // While one of the thread's message boxes is open, the box's own loop takes
 // the copies; they come out the same way, with the box named.
@@ -15,6 +15,7 @@
 
 #include "host/base/application.h"
 #include "host/base/message_box_answers.h"
+#include "host/remote/copy_latch.h"
 
 class DuMessager {
  public:
@@ -36,14 +37,12 @@ class DuMessager {
 
  private:
   void DuMessageHook(MSG& msg, bool& handled);
-  // Whether this copy of a press is the one to act on; the first ever seen
-  // decides the window.
-  bool Latch(HWND window);
+  // Whether this copy of a press is the one to act on.
+  bool Latch(const MSG& msg);
   void BoxPress(const MSG& msg, HWND box);
 
   UINT messageId_;
-  bool latched_ = false;
-  HWND latchedWindow_ = nullptr;
+  CopyLatch latch_;
   MessageHookToken hook_;
   WhileMessageBoxOpen boxHook_;
 };

@@ -20,7 +20,9 @@
 //              plug-in's test build counts it, with Wine's keyboard named
 //              as a Flirc; test_seam.h) to the plug-in inside Kestrum; the
 //              floor is a window that takes the key as raw input and
-//              relays it;
+//              relays it; a second floor, "raw-input+broadcast", adds the
+//              "DU_Message" broadcast from a thread, as the plug-in
+//              contract makes every receiver post it;
 //   phone      a press frame on the phone remote's WebSocket, from a client
 //              that paired with the code of the pairing window as a phone's
 //              page does; the floor is a WebSocket server that turns each
@@ -36,6 +38,8 @@
 // It exits 1 when Kestrum lost or duplicated a press, or ended during a run.
 //   key_latency_bench <presses per rate> [<lircd remote description, as a
 //   Windows path>: also the lircd path, which needs lircd running]
+// KESTRUM_BENCH_PATHS, a list such as "hid,lircd", measures only the paths
+// named (all of them without it).
 #include <winsock2.h>
 #include <windows.h>
 
@@ -254,8 +258,9 @@ bool MeasurePath(const char* path, int presses, std::vector<Contender> contender
     return false;
   }
   for (size_t i = 1; i < contenders.size(); ++i) Report(path, contenders[0], contenders[i]);
-  // How much of the gap to the plain client the broadcast alone makes.
-  if (contenders.size() == 4) Report(path, contenders[3], contenders[1]);
+  // How much of the gap to the plain relay the broadcast alone makes: the
+  // last floor of a path with several is the contract's least.
+  if (contenders.size() > 2) Report(path, contenders.back(), contenders[1]);
   return !KestrumFaulted(path, contenders[0]);
 }
 
@@ -365,6 +370,19 @@ bool MeasurePhoneKestrum(int presses, std::vector<Tally>& perRate) {
   return RunRatesThrough(kestrum, log, presses, press, perRate);
 }
 
+// Whether the path is among those KESTRUM_BENCH_PATHS names (all are
+// without it).
+bool Wanted(const std::string& path) {
+  char names[256] = {};
+  const DWORD length = GetEnvironmentVariableA("KESTRUM_BENCH_PATHS", names, sizeof names);
+  if (length == 0 || length >= sizeof names) return true;
+  std::stringstream list(names);
+  for (std::string name; std::getline(list, name, ',');) {
+    if (name == path) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -385,9 +403,12 @@ int main(int argc, char** argv) {
     folder.StoreMenuButtons("Alpha");
     folder.Write("Drivers\\Alpha\\DuMenu.ini", BenchEntry(folder));
   };
-  ok &= MeasurePath("broadcast", presses,
-                    {{"Kestrum", [&](int n, std::vector<Tally>& r) { return MeasureKestrum(n, alpha, broadcast, r); }},
-                     {"relay", [&](int n, std::vector<Tally>& r) { return MeasureFloor(n, "broadcast", broadcast, r); }}});
+  if (Wanted("broadcast")) {
+    ok &= MeasurePath(
+        "broadcast", presses,
+        {{"Kestrum", [&](int n, std::vector<Tally>& r) { return MeasureKestrum(n, alpha, broadcast, r); }},
+         {"relay", [&](int n, std::vector<Tally>& r) { return MeasureFloor(n, "broadcast", broadcast, r); }}});
+  }
 
   // The HID remote plug-in's test build; the menu's buttons are its buttons
   // 35, 33, 34 and 28, whose codes are their indices.
@@ -398,24 +419,31 @@ int main(int argc, char** argv) {
     folder.StoreMenuButtons("HID remote");
     folder.Write("Drivers\\HID remote\\DuMenu.ini", BenchEntry(folder, kF13));
   };
-  ok &= MeasurePath(
-      "hid", presses,
-      {{"Kestrum", [&](int n, std::vector<Tally>& r) { return MeasureKestrum(n, hidRemote, TypeOnRemote, r); }},
-       {"raw-input relay", [&](int n, std::vector<Tally>& r) {
-          return MeasureFloor(n, "raw-input", TypeOnRemote, r, kFirstKey - VK_F13);
-        }}});
+  if (Wanted("hid")) {
+    ok &= MeasurePath(
+        "hid", presses,
+        {{"Kestrum", [&](int n, std::vector<Tally>& r) { return MeasureKestrum(n, hidRemote, TypeOnRemote, r); }},
+         {"raw-input relay", [&](int n, std::vector<Tally>& r) {
+            return MeasureFloor(n, "raw-input", TypeOnRemote, r, kFirstKey - VK_F13);
+          }},
+         {"raw-input+broadcast", [&](int n, std::vector<Tally>& r) {
+            return MeasureFloor(n, "raw-input-broadcast", TypeOnRemote, r, kFirstKey - VK_F13);
+          }}});
+  }
 
   // Each block's relay is a new server: a new page connects to it.
-  ok &= MeasurePath("phone", presses,
-                    {{"Kestrum", [&](int n, std::vector<Tally>& r) { return MeasurePhoneKestrum(n, r); }},
-                     {"websocket relay", [&](int n, std::vector<Tally>& r) {
-                        PhonePage relayClient(PhonePort(1));
-                        const Press relayPress = [&](int tag) { return relayClient.Press(tag); };
-                        return MeasureFloor(n, "phone", relayPress, r, kFirstKey - kFirstCode,
-                                            " " + std::to_string(PhonePort(1)));
-                      }}});
+  if (Wanted("phone")) {
+    ok &= MeasurePath("phone", presses,
+                      {{"Kestrum", [&](int n, std::vector<Tally>& r) { return MeasurePhoneKestrum(n, r); }},
+                       {"websocket relay", [&](int n, std::vector<Tally>& r) {
+                          PhonePage relayClient(PhonePort(1));
+                          const Press relayPress = [&](int tag) { return relayClient.Press(tag); };
+                          return MeasureFloor(n, "phone", relayPress, r, kFirstKey - kFirstCode,
+                                              " " + std::to_string(PhonePort(1)));
+                        }}});
+  }
 
-  if (!lircdConf.empty()) {
+  if (!lircdConf.empty() && Wanted("lircd")) {
     LircdPresser lircd;
     const Press simulate = [&](int tag) { return lircd.Press(tag); };
     ScopedRegistryKey lirc(HKEY_LOCAL_MACHINE, "Software\\Lirc");

@@ -27,6 +27,13 @@
 //                                          (RIDEV_INPUTSINK); every key-down
 //                                          marked as typed on a remote is a
 //                                          press, its virtual key the code
+//   key_relay_floor raw-input-broadcast <base>
+//                                          the least a host of the plug-in
+//                                          contract can do with the same
+//                                          input: each such press is
+//                                          broadcast as "DU_Message" from a
+//                                          thread of its own, and the hidden
+//                                          window's own copy is the press
 // Each press of the button with code c becomes one SendInput of the virtual
 // key <base> + c, down and up, so that the benchmark can tell the presses
 // apart. A broadcast carries the code; a line from lircd carries it as its
@@ -107,6 +114,34 @@ LRESULT CALLBACK RawInputProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
   return DefWindowProcA(hwnd, message, wParam, lParam);
 }
 
+// The thread that broadcasts the presses the raw input brings, so that the
+// window's own copy need not wait while every other window gets one.
+DWORD g_broadcaster = 0;
+
+DWORD WINAPI BroadcastPostedPresses(void* ready) {
+  MSG msg;
+  PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE);  // makes the queue
+  SetEvent(static_cast<HANDLE>(ready));
+  while (GetMessageA(&msg, nullptr, 0, 0) > 0) Broadcast(msg.wParam);
+  return 0;
+}
+
+// Raw keyboard input as above, each press broadcast; the copy is the press.
+LRESULT CALLBACK RawInputBroadcastProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_INPUT) {
+    RAWINPUT input;
+    UINT size = sizeof input;
+    if (GetRawInputData(reinterpret_cast<HRAWINPUT>(lParam), RID_INPUT, &input, &size, sizeof(RAWINPUTHEADER)) !=
+            static_cast<UINT>(-1) &&
+        input.header.dwType == RIM_TYPEKEYBOARD && (input.data.keyboard.Flags & RI_KEY_BREAK) == 0 &&
+        input.data.keyboard.ExtraInformation == test_seam::kTyped) {
+      PostThreadMessageA(g_broadcaster, WM_APP, input.data.keyboard.VKey, 0);
+    }
+    return DefWindowProcA(hwnd, message, wParam, lParam);
+  }
+  return RelayProc(hwnd, message, wParam, lParam);
+}
+
 // A top-level window, never shown: broadcasts reach no message-only window.
 HWND MakeRelayWindow(WNDPROC procedure) {
   g_duMessage = RegisterWindowMessageA(kDuMessageName);
@@ -142,6 +177,19 @@ int RelayBroadcasts() {
 
 int RelayRawInput() {
   const HWND window = MakeRelayWindow(RawInputProc);
+  RAWINPUTDEVICE keyboard = {0x01, 0x06, RIDEV_INPUTSINK, window};
+  if (!RegisterRawInputDevices(&keyboard, 1, sizeof keyboard)) return 1;
+  return RunMessageLoop();
+}
+
+int RelayRawInputBroadcasts() {
+  const HANDLE ready = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  const HANDLE thread = ready ? CreateThread(nullptr, 0, BroadcastPostedPresses, ready, 0, &g_broadcaster) : nullptr;
+  if (!thread) return 1;
+  WaitForSingleObject(ready, INFINITE);
+  CloseHandle(thread);
+  CloseHandle(ready);
+  const HWND window = MakeRelayWindow(RawInputBroadcastProc);
   RAWINPUTDEVICE keyboard = {0x01, 0x06, RIDEV_INPUTSINK, window};
   if (!RegisterRawInputDevices(&keyboard, 1, sizeof keyboard)) return 1;
   return RunMessageLoop();
@@ -196,6 +244,7 @@ int main(int argc, char** argv) {
   if (std::strcmp(argv[1], "lircd-notified") == 0) return RelayNotifiedLircdLines();
   if (std::strcmp(argv[1], "lircd-broadcast") == 0) return RelayBroadcastLircdLines();
   if (std::strcmp(argv[1], "raw-input") == 0) return RelayRawInput();
+  if (std::strcmp(argv[1], "raw-input-broadcast") == 0) return RelayRawInputBroadcasts();
   if (std::strcmp(argv[1], "phone") == 0 && argc > 3) return RelayPhonePresses(static_cast<uint16_t>(std::atoi(argv[3])));
   return 2;
 }
