@@ -356,9 +356,10 @@ TEST_F(HeldReportTest, AHeldButtonRepeatsAtTheTablesPaceAndStopsAtItsRelease) {
   EXPECT_TRUE(NoPressComes(listener));
   EXPECT_EQ(listener.Presses, Codes(atRelease, kStart));
   // The first repeat half a second after the press, then one each 150 ms:
-  // never sooner, and no more than the time held allows.
-  EXPECT_GE(listener.Times[1] - listener.Times[0], 480u);
-  for (size_t i = 2; i < atRelease; ++i) EXPECT_GE(listener.Times[i] - listener.Times[i - 1], 140u) << i;
+  // never sooner, and no more than the time held allows. Measured from the
+  // report, not between arrivals: a press that reaches the listener late on
+  // a busy machine would shorten the gap after it, not the pace.
+  for (size_t i = 1; i < atRelease; ++i) EXPECT_GE(listener.Times[i] - down, 480u + (i - 1) * 150u) << i;
   EXPECT_LE(atRelease, 2 + (up - down - 500) / 150);
 }
 
