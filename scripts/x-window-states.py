@@ -13,6 +13,7 @@ behave exactly as on a bare display, without the waits.
 Prints "ready" once it watches the display named by DISPLAY, then runs until
 it is killed or the display goes away.
 """
+import signal
 import sys
 
 from Xlib import X, display, error
@@ -22,6 +23,9 @@ WITHDRAWN_STATE = 0
 
 
 def main():
+    # The keeper lives as long as its display, which a hang-up of the
+    # terminal that started the session does not end either.
+    signal.signal(signal.SIGHUP, signal.SIG_IGN)
     screen = display.Display()
     # A window may be gone before its state is written: nothing to keep then.
     screen.set_error_handler(lambda err, request: None)
