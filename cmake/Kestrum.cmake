@@ -168,22 +168,51 @@ function(kestrum_dll name)
   endif()
 endfunction()
 
-# GoogleTest's headers, and in a Windows tree <windows.h>, compiled once per
-# tree and reused by every test binary that links GoogleTest: parsing them is
-# most of a test file's compile time. A source that must see other Windows
-# headers' versions than the tree's sets SKIP_PRECOMPILE_HEADERS. Call once,
-# after every folder.
-function(kestrum_precompile_test_headers)
-  if(NOT KESTRUM_BUILD_TESTS)
-    return()
-  endif()
-  set(source ${CMAKE_BINARY_DIR}/test_headers.cpp)
-  file(CONFIGURE OUTPUT ${source} CONTENT "// The precompiled GoogleTest headers need one source.\n")
-  add_library(kestrum_test_headers OBJECT ${source})
-  target_link_libraries(kestrum_test_headers PRIVATE GTest::gmock)
-  target_precompile_headers(kestrum_test_headers PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
+# Headers compiled once per tree instead of once per source: in a Windows
+# tree, parsing <windows.h> and the standard library's headers is about four
+# fifths of an ordinary source's compile time (2.3 s of 2.6 s CPU under
+# mingw-w64's g++; 0.5 s with them precompiled).
+#   - test binaries (those that link GoogleTest) reuse one precompiled header
+#     of GoogleTest's headers and, in a Windows tree, <windows.h> with the
+#     COM and shell headers;
+#   - everything else reuses one of the standard headers most sources include
+#     and, in a Windows tree, <windows.h>: two of them there, because half the
+#     host's libraries build with UNICODE, which changes what <windows.h>
+#     declares, and a precompiled header serves only sources built with the
+#     macros it was built with.
+# The compiler silently ignores a precompiled header made with other options
+# or macros; -Winvalid-pch (set in the Windows trees) says so instead. A
+# source that must see other Windows headers' versions than the tree's sets
+# SKIP_PRECOMPILE_HEADERS. GoogleTest's own libraries build with options of
+# their own and keep none. Call once, after every folder.
+function(kestrum_precompile_headers)
+  set(common_headers <algorithm> <cstddef> <cstdint> <cstdio> <cstdlib> <cstring>
+                     <functional> <iterator> <memory> <optional> <stdexcept> <string>
+                     <string_view> <utility> <vector>)
   if(WIN32)
-    target_precompile_headers(kestrum_test_headers PRIVATE <windows.h>)
+    list(PREPEND common_headers <windows.h>)
+  endif()
+  set(stub "// A precompiled header's target needs one source.\n")
+  file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/library_headers.cpp CONTENT "${stub}")
+  add_library(kestrum_library_headers OBJECT ${CMAKE_BINARY_DIR}/library_headers.cpp)
+  target_precompile_headers(kestrum_library_headers PRIVATE ${common_headers})
+  if(WIN32)
+    add_library(kestrum_library_headers_unicode OBJECT ${CMAKE_BINARY_DIR}/library_headers.cpp)
+    target_precompile_headers(kestrum_library_headers_unicode PRIVATE ${common_headers})
+    target_compile_definitions(kestrum_library_headers_unicode PRIVATE UNICODE _UNICODE)
+  endif()
+
+  if(KESTRUM_BUILD_TESTS)
+    file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/test_headers.cpp CONTENT "${stub}")
+    add_library(kestrum_test_headers OBJECT ${CMAKE_BINARY_DIR}/test_headers.cpp)
+    target_link_libraries(kestrum_test_headers PRIVATE GTest::gmock)
+    target_precompile_headers(kestrum_test_headers PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
+    if(WIN32)
+      # With the COM and shell headers that a third of the tests reach
+      # through their fixtures: they add 1.3 s to a source that parses them.
+      target_precompile_headers(kestrum_test_headers PRIVATE <windows.h> <objbase.h> <commctrl.h>
+                                                             <shellapi.h> <shlobj.h>)
+    endif()
   endif()
   # A test binary's own sources compile without optimisation: the optimiser
   # takes about three times as long as the rest over the large functions that
@@ -192,23 +221,34 @@ function(kestrum_precompile_test_headers)
   # The compiler refuses a precompiled header made at another optimisation
   # level, so the header's target takes the same option.
   set(test_source_options -O0)
-  target_compile_options(kestrum_test_headers PRIVATE ${test_source_options})
+  if(TARGET kestrum_test_headers)
+    target_compile_options(kestrum_test_headers PRIVATE ${test_source_options})
+  endif()
 
   set(dirs ${PROJECT_SOURCE_DIR})
   while(dirs)
     list(POP_FRONT dirs dir)
     get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
     list(APPEND dirs ${subdirs})
+    if(NOT dir MATCHES "^${PROJECT_SOURCE_DIR}(/|$)")
+      continue()  # GoogleTest's folder
+    endif()
     get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
     foreach(target IN LISTS targets)
       get_target_property(type ${target} TYPE)
-      if(NOT type STREQUAL "EXECUTABLE")
+      if(NOT type MATCHES "^(EXECUTABLE|STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY)$"
+         OR target MATCHES "^kestrum_(library|test)_headers")
         continue()
       endif()
       get_target_property(libs ${target} LINK_LIBRARIES)
-      if(libs MATCHES "GTest::|testsupport_main")
+      get_target_property(definitions ${target} COMPILE_DEFINITIONS)
+      if(type STREQUAL "EXECUTABLE" AND libs MATCHES "GTest::|testsupport_main" AND TARGET kestrum_test_headers)
         target_precompile_headers(${target} REUSE_FROM kestrum_test_headers)
         target_compile_options(${target} PRIVATE ${test_source_options})
+      elseif(WIN32 AND "UNICODE" IN_LIST definitions)
+        target_precompile_headers(${target} REUSE_FROM kestrum_library_headers_unicode)
+      else()
+        target_precompile_headers(${target} REUSE_FROM kestrum_library_headers)
       endif()
     endforeach()
   endwhile()
