@@ -122,7 +122,8 @@ bool ReplaceFileAtomically(const std::string& path, const std::string& bytes) {
   bool written = false;
   {
     KernelHandle file = RetryWhileShared([&] {
-      return KernelHandle(CreateFileA(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+      return KernelHandle(
+          CreateFileA(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     });
     written = file && WriteAll(file.get(), bytes) && FlushFileBuffers(file.get());
   }

@@ -151,13 +151,21 @@ const std::vector<LanguageKey>& LanguageKeys() {
       {kDialogsSection, "MenuSizeLarge", L"Large", kKeep},
       {kDialogsSection, "MenuSizeFullScreen", L"Full screen", kKeep},
       // Offered when another receiver is chosen and it has no menu; %s is the receiver left.
-      {kDialogsSection, "mesCopyMenu", L"This receiver has no menu yet. Copy the menu of ' %s ' to it? Keys go along to the buttons of the same names.", kKeep},
+      {kDialogsSection, "mesCopyMenu",
+       L"This receiver has no menu yet. Copy the menu of ' %s ' to it? Keys go along to the buttons of the same names.",
+       kKeep},
       // The first-start guide: its title, its steps and its buttons.
       {kDialogsSection, "GuideCaption", L"Set up your remote", kKeep},
       {kDialogsSection, "GuideStep1", L"Step 1 of 4: choose your remote", kKeep},
-      {kDialogsSection, "GuideStep1Text", L"Pick the receiver of your remote. Kestrum uses it at once, and the line below says whether it works. Receivers that need nothing else come first.", kKeep},
+      {kDialogsSection, "GuideStep1Text",
+       L"Pick the receiver of your remote. Kestrum uses it at once, and the line below says whether it works. "
+       L"Receivers that need nothing else come first.",
+       kKeep},
       {kDialogsSection, "GuideStep2", L"Step 2 of 4: the buttons that steer the menu", kKeep},
-      {kDialogsSection, "GuideStep2Known", L"Kestrum knows these buttons of your remote by their names. Next keeps them; they can be changed on the Additional page later.", kKeep},
+      {kDialogsSection, "GuideStep2Known",
+       L"Kestrum knows these buttons of your remote by their names. Next keeps them; they can be changed on the "
+       L"Additional page later.",
+       kKeep},
       // %s is one of the four menu buttons below.
       {kDialogsSection, "GuidePress", L"Press %s on your remote, or Skip.", kKeep},
       {kDialogsSection, "GuideLearned", L"Every menu button is set. Next keeps them.", kKeep},
@@ -168,7 +176,10 @@ const std::vector<LanguageKey>& LanguageKeys() {
       {kDialogsSection, "GuideRoleKeyHelp", L"Show keys", kKeep},
       {kDialogsSection, "GuideNoButton", L"(none)", kKeep},
       {kDialogsSection, "GuideStep3", L"Step 3 of 4: programs", kKeep},
-      {kDialogsSection, "GuideStep3Text", L"Tick the programs the menu should offer. Each gets keys for the buttons whose names say what they do: the arrows, OK, Back, the media buttons and the digits.", kKeep},
+      {kDialogsSection, "GuideStep3Text",
+       L"Tick the programs the menu should offer. Each gets keys for the buttons whose names say what they do: the "
+       L"arrows, OK, Back, the media buttons and the digits.",
+       kKeep},
       {kDialogsSection, "GuideStep4", L"Step 4 of 4: try it", kKeep},
       {kDialogsSection, "GuideStep4Text", L"The menu is on the screen. Try it with your remote:", kKeep},
       {kDialogsSection, "GuideBack", L"< &Back", kKeep},

@@ -15,7 +15,7 @@ bool IsEntryKey(const std::string& key) {
   return EqualsIgnoreCase(key, kExeFileNameKey) || EqualsIgnoreCase(key, kVisibleKey);
 }
 
-// The button index a key of an entry names: what LoadHotKeys reads it as
+// The button index a key of an entry names: what LoadHotKeysByIndex reads it as
 // ("5", but also "05", "+5" or " 5"); nothing for ExeFileName, Visible and
 // anything that is no decimal number.
 std::optional<int64_t> HotKeySlotOfKey(const std::string& key, HotKeyList list = HotKeyList::Press) {
@@ -137,14 +137,16 @@ void SettingsRoot::DeleteKey(const std::string& file, const std::string& section
   if (keepsChanges_) IniDeleteKey(FullPath(file), section, key);
 }
 
-std::vector<std::string> SettingsRoot::ReadMenuEntries(const std::string& menuFile, bool all) const {
+std::vector<std::string> SettingsRoot::ReadAllMenuEntries(const std::string& menuFile) const {
+  return ReadIniDocument(FullPath(menuFile)).SectionNames();
+}
+
+std::vector<std::string> SettingsRoot::ReadVisibleMenuEntries(const std::string& menuFile) const {
   const IniFile doc = ReadIniDocument(FullPath(menuFile));
   std::vector<std::string> entries = doc.SectionNames();
-  if (!all) {
-    entries.erase(std::remove_if(entries.begin(), entries.end(),
-                                 [&](const std::string& e) { return !VisibleIn(doc, e); }),
-                  entries.end());
-  }
+  entries.erase(
+      std::remove_if(entries.begin(), entries.end(), [&](const std::string& e) { return !VisibleIn(doc, e); }),
+      entries.end());
   return entries;
 }
 
@@ -231,6 +233,18 @@ bool SettingsRoot::AddVisibleMenuEntries(const std::string& menuFile, const std:
 
 void SettingsRoot::EraseMenuEntry(const std::string& menuFile, const std::string& name) const {
   if (keepsChanges_) IniEraseSection(FullPath(menuFile), name);
+}
+
+void SettingsRoot::LoadHotKeysByIndex(const std::string& menuFile, const std::string& name,
+                                      std::vector<std::string>& table, const std::vector<int32_t>& buttonCodes,
+                                      HotKeyList list) const {
+  LoadHotKeys(menuFile, name, table, false, buttonCodes, list);
+}
+
+void SettingsRoot::LoadHotKeysByCode(const std::string& menuFile, const std::string& name,
+                                     std::vector<std::string>& table, const std::vector<int32_t>& buttonCodes,
+                                     HotKeyList list) const {
+  LoadHotKeys(menuFile, name, table, true, buttonCodes, list);
 }
 
 void SettingsRoot::LoadHotKeys(const std::string& menuFile, const std::string& name, std::vector<std::string>& table,

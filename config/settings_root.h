@@ -64,9 +64,10 @@ class SettingsRoot {
   void DeleteKey(const std::string& file, const std::string& section, const std::string& key) const;
 
   // The menu file (DuMenu.ini): one section per entry, in menu order.
-  // Section names of the menu file in file order; with all false, entries
-  // whose Visible reads false are left out.
-  std::vector<std::string> ReadMenuEntries(const std::string& menuFile, bool all) const;
+  // Section names of the menu file in file order.
+  std::vector<std::string> ReadAllMenuEntries(const std::string& menuFile) const;
+  // The same without the entries whose Visible reads false.
+  std::vector<std::string> ReadVisibleMenuEntries(const std::string& menuFile) const;
   // False, writing nothing, when the entry exists (names compare without
   // regard to case). Otherwise writes ExeFileName then Visible=0, both in one
   // replacement of the file, so the new entry never shows up without its
@@ -109,23 +110,28 @@ class SettingsRoot {
 
   // Hot keys. buttonCodes is the active receiver's code for each button index
   // (its size is the button count). table has one slot per button; slots the
-  // file does not fill are left as they are. With byCode the slot is the
-  // button's code instead of its index; keys that are no index in range, or
-  // whose code is out of range, are skipped.
+  // file does not fill are left as they are; keys that are no index in range
+  // are skipped.
   // list: the keys a press sends ("5"), or those of a long press, stored
   // beside them as the index with an L ("5L"); older readers skip those,
   // being no button index.
-  void LoadHotKeys(const std::string& menuFile, const std::string& name, std::vector<std::string>& table,
-                   bool byCode, const std::vector<int32_t>& buttonCodes, HotKeyList list = HotKeyList::Press) const;
+  void LoadHotKeysByIndex(const std::string& menuFile, const std::string& name, std::vector<std::string>& table,
+                          const std::vector<int32_t>& buttonCodes, HotKeyList list = HotKeyList::Press) const;
+  // The same with the slot being the button's code instead of its index,
+  // as a press looks its keys up; keys whose code is out of range are skipped.
+  void LoadHotKeysByCode(const std::string& menuFile, const std::string& name, std::vector<std::string>& table,
+                         const std::vector<int32_t>& buttonCodes, HotKeyList list = HotKeyList::Press) const;
   // table is indexed by button index: writes every non-empty slot, deletes the
   // key of every empty one, and deletes every other spelling of a slot's key
-  // that LoadHotKeys reads as that slot ("05", "+5"); keys beyond the table
+  // that LoadHotKeysByIndex reads as that slot ("05", "+5"); keys beyond the table
   // are left alone. The whole table is one replacement of the file: it is
   // saved whole or not at all.
   void SaveHotKeys(const std::string& menuFile, const std::string& name, const std::vector<std::string>& table,
                    HotKeyList list = HotKeyList::Press) const;
 
  private:
+  void LoadHotKeys(const std::string& menuFile, const std::string& name, std::vector<std::string>& table,
+                   bool byCode, const std::vector<int32_t>& buttonCodes, HotKeyList list) const;
   // The file at path, edited as EditIniFile does; not written where
   // nothing is kept.
   void Edit(const std::string& path, const std::function<bool(IniFile&)>& edit) const;

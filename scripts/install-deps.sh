@@ -17,6 +17,8 @@ have ninja   || need+=(ninja-build)
 have makensis || need+=(nsis)
 have 7zz     || need+=(7zip)
 have clang++ || need+=(clang)
+# The committed .clang-format; git clang-format comes with it.
+have clang-format || need+=(clang-format)
 have Xvfb    || need+=(xvfb)
 have xwd     || need+=(x11-apps)
 have lircd   || need+=(lirc)

@@ -35,7 +35,8 @@ std::string ReadRegistryText(HKEY root, const char* key, const char* value) {
     if (RegQueryValueExA(opened.get(), value, nullptr, &type, nullptr, &size) != ERROR_SUCCESS) return std::string();
     if (type != REG_SZ && type != REG_EXPAND_SZ) return std::string();
     std::vector<char> data(size);
-    const LONG read = RegQueryValueExA(opened.get(), value, nullptr, &type, reinterpret_cast<BYTE*>(data.data()), &size);
+    const LONG read =
+        RegQueryValueExA(opened.get(), value, nullptr, &type, reinterpret_cast<BYTE*>(data.data()), &size);
     if (read == ERROR_MORE_DATA) continue;
     if (read != ERROR_SUCCESS) return std::string();
     data.resize(size);

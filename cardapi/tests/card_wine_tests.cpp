@@ -22,7 +22,8 @@
 
 namespace {
 
-constexpr char kCardPath[] = "\\\\?\\pci#ven_1131&dev_7134&subsys_00001131#4&1a2b3c&0&0020#{65e8773d-8f56-11d0-a3b9-00a0c9223196}\\global";
+constexpr char kCardPath[] =
+    "\\\\?\\pci#ven_1131&dev_7134&subsys_00001131#4&1a2b3c&0&0020#{65e8773d-8f56-11d0-a3b9-00a0c9223196}\\global";
 constexpr char kWebcamPath[] = "\\\\?\\usb#vid_0c45&pid_6340#5&2b4c&0&2#{65e8773d-8f56-11d0-a3b9-00a0c9223196}\\global";
 
 template <typename Fn>

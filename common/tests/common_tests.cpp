@@ -49,7 +49,8 @@ TEST(Text, FormatOneArgNeverInterpretsOtherDirectives) {
   EXPECT_EQ(FormatOneArg("100%% of %s", "x"), "100% of x");
   EXPECT_EQ(FormatOneArg("%d %n %s", "ok"), "%d %n ok");
   EXPECT_EQ(FormatOneArg("trailing %", "x"), "trailing %");
-  EXPECT_EQ(FormatOneArg(L"%n ' %s ' %%", L"\u041f\u043b\u0435\u0435\u0440"), L"%n ' \u041f\u043b\u0435\u0435\u0440 ' %");
+  EXPECT_EQ(FormatOneArg(L"%n ' %s ' %%", L"\u041f\u043b\u0435\u0435\u0440"),
+            L"%n ' \u041f\u043b\u0435\u0435\u0440 ' %");
 }
 
 TEST(Text, MessageTextsHoldOnePlaceholderAndNoOtherDirective) {

@@ -45,9 +45,9 @@ int main() {
   for (int b = 0; b < kButtons; ++b) codes[static_cast<size_t>(b)] = kButtons - 1 - b;
   std::vector<std::string> table(kButtons);
 
-  Time("ours: ReadMenuEntries (visible only)", 200, [&] { root.ReadMenuEntries("DuMenu.ini", false); });
+  Time("ours: ReadVisibleMenuEntries", 200, [&] { root.ReadVisibleMenuEntries("DuMenu.ini"); });
   Time("ours: LoadHotKeys by code", 200,
-       [&] { root.LoadHotKeys("DuMenu.ini", "Entry 20", table, true, codes); });
+       [&] { root.LoadHotKeysByCode("DuMenu.ini", "Entry 20", table, codes); });
   Time("ours: WriteIniBool (atomic replace, flushed)", 100, [&] {
     static bool on = false;
     root.WriteBool("DuMenu.ini", "Entry 20", "Visible", on = !on);

@@ -77,7 +77,8 @@ class Operations {
     return text;
   }
   std::string EntryName() {
-    if (!names_.empty() && input_.ConsumeBool()) return names_[input_.ConsumeIntegralInRange<size_t>(0, names_.size() - 1)];
+    if (!names_.empty() && input_.ConsumeBool())
+      return names_[input_.ConsumeIntegralInRange<size_t>(0, names_.size() - 1)];
     std::string name = Text(20);
     names_.push_back(name);
     return name;
@@ -94,7 +95,13 @@ class Operations {
         case 1: Root().EraseMenuEntry(kMenu, EntryName()); break;
         case 2: SaveAndLoad(); break;
         case 3: WriteAndReadBoolean(); break;
-        default: Root().ReadMenuEntries(kMenu, input_.ConsumeBool()); break;
+        default:
+          if (input_.ConsumeBool()) {
+            Root().ReadAllMenuEntries(kMenu);
+          } else {
+            Root().ReadVisibleMenuEntries(kMenu);
+          }
+          break;
       }
     } catch (const UserError&) {
       threw = true;
@@ -109,7 +116,7 @@ class Operations {
     const std::string name = EntryName();
     const std::string path = Text(60);
     if (!Root().CreateMenuEntry(kMenu, name, path)) return;
-    const std::vector<std::string> entries = Root().ReadMenuEntries(kMenu, true);
+    const std::vector<std::string> entries = Root().ReadAllMenuEntries(kMenu);
     if (FileBytes().size() < 8000) Check(!entries.empty() && EqualsIgnoreCase(entries.back(), TrimIniBlanks(name)));
     Check(Root().ReadString(kMenu, name, "ExeFileName", "<none>") == ExpectedRead(path));
     Check(!Root().ReadBool(kMenu, name, "Visible"));
@@ -127,10 +134,10 @@ class Operations {
     std::vector<std::string> loaded(kButtons);
     std::vector<int32_t> codes(kButtons);
     for (size_t i = 0; i < kButtons; ++i) codes[i] = static_cast<int32_t>(kButtons - 1 - i);
-    Root().LoadHotKeys(kMenu, name, loaded, false, codes);
+    Root().LoadHotKeysByIndex(kMenu, name, loaded, codes);
     for (size_t i = 0; i < kButtons; ++i) Check(loaded[i] == ExpectedRead(table[i]));
     std::vector<std::string> byCode(kButtons);
-    Root().LoadHotKeys(kMenu, name, byCode, true, codes);
+    Root().LoadHotKeysByCode(kMenu, name, byCode, codes);
     for (size_t i = 0; i < kButtons; ++i) Check(byCode[kButtons - 1 - i] == loaded[i]);
   }
 

@@ -52,7 +52,7 @@ TEST_F(ConfigFiles, FullPathJoinsTheRootWithThisSystemsSeparator) {
 
 TEST_F(ConfigFiles, MenuExampleReadsAndRoundTrips) {
   WriteMenu(kMediaPlayer);
-  EXPECT_EQ(root_.ReadMenuEntries(kMenu, false), Names{"Media player"});
+  EXPECT_EQ(root_.ReadVisibleMenuEntries(kMenu), Names{"Media player"});
   EXPECT_EQ(root_.ReadString(kMenu, "media player", "ExeFileName", ""),
             "C:\\Programs\\Player\\player.exe");
   EXPECT_TRUE(root_.ReadBool(kMenu, "Media player", "Visible"));
@@ -60,7 +60,7 @@ TEST_F(ConfigFiles, MenuExampleReadsAndRoundTrips) {
   std::vector<std::string> table(36);
   std::vector<int32_t> codes(36);
   for (int32_t i = 0; i < 36; ++i) codes[static_cast<size_t>(i)] = i;
-  root_.LoadHotKeys(kMenu, "Media player", table, false, codes);
+  root_.LoadHotKeysByIndex(kMenu, "Media player", table, codes);
   std::vector<std::string> expected(36);
   expected[0] = "32";
   expected[5] = "17,70";
@@ -84,9 +84,9 @@ TEST_F(ConfigFiles, MissingFileReadsAsDefaults) {
             "English");
   EXPECT_TRUE(root_.ReadBool(kMenu, "x", "Visible"));
   EXPECT_EQ(root_.ReadInt(kGlobalPreferencesFile, "Others", "DuSpeed"), std::nullopt);
-  EXPECT_TRUE(root_.ReadMenuEntries(kMenu, true).empty());
+  EXPECT_TRUE(root_.ReadAllMenuEntries(kMenu).empty());
   std::vector<std::string> table(4, "kept");
-  root_.LoadHotKeys(kMenu, "x", table, false, {0, 1, 2, 3});
+  root_.LoadHotKeysByIndex(kMenu, "x", table, {0, 1, 2, 3});
   EXPECT_EQ(table, std::vector<std::string>(4, "kept"));
   root_.DeleteKey(kMenu, "x", "0");  // nothing to delete: no error, no file
   root_.EraseMenuEntry(kMenu, "x");
@@ -97,9 +97,9 @@ TEST_F(ConfigFiles, VisibleDecidesWhichEntriesTheMenuShows) {
   WriteMenu(
       "[zero]\nVisible=0\n[hex zero]\nVisible=0x0\n[one]\nVisible=1\n[missing]\nExeFileName=a\n"
       "[not a number]\nVisible=yes\n[hex]\nVisible=0x10\n[empty]\nVisible=\n[minus]\nVisible=-1\n");
-  EXPECT_EQ(root_.ReadMenuEntries(kMenu, true),
+  EXPECT_EQ(root_.ReadAllMenuEntries(kMenu),
             (Names{"zero", "hex zero", "one", "missing", "not a number", "hex", "empty", "minus"}));
-  EXPECT_EQ(root_.ReadMenuEntries(kMenu, false),
+  EXPECT_EQ(root_.ReadVisibleMenuEntries(kMenu),
             (Names{"one", "missing", "not a number", "hex", "empty", "minus"}));
 }
 
@@ -129,8 +129,8 @@ TEST_F(ConfigFiles, NewEntryStandsLastAndHidden) {
   WriteMenu(kMediaPlayer);
   ASSERT_TRUE(root_.CreateMenuEntry(kMenu, "Viewer", "C:\\v.exe"));
   EXPECT_EQ(Menu(), std::string(kMediaPlayer) + "[Viewer]\r\nExeFileName=C:\\v.exe\r\nVisible=0\r\n");
-  EXPECT_EQ(root_.ReadMenuEntries(kMenu, true), (Names{"Media player", "Viewer"}));
-  EXPECT_EQ(root_.ReadMenuEntries(kMenu, false), Names{"Media player"});
+  EXPECT_EQ(root_.ReadAllMenuEntries(kMenu), (Names{"Media player", "Viewer"}));
+  EXPECT_EQ(root_.ReadVisibleMenuEntries(kMenu), Names{"Media player"});
 
   const std::string before = Menu();
   EXPECT_FALSE(root_.CreateMenuEntry(kMenu, "MEDIA PLAYER", "C:\\other.exe"));
@@ -166,7 +166,7 @@ TEST_F(ConfigFiles, EntryNamesThatCannotBeSectionNamesAreRefused) {
 TEST_F(ConfigFiles, EditingAnEntryKeepsItsPlaceAndItsTick) {
   WriteMenu(std::string(kMediaPlayer) + "[Viewer]\r\nExeFileName=v.exe\r\nVisible=0\r\n");
   std::vector<std::string> table(36);
-  root_.LoadHotKeys(kMenu, "Media player", table, false, std::vector<int32_t>(36, 0));
+  root_.LoadHotKeysByIndex(kMenu, "Media player", table, std::vector<int32_t>(36, 0));
   ASSERT_TRUE(root_.ReplaceMenuEntry(kMenu, "MEDIA player", "Player", "p.exe", table));
   EXPECT_EQ(Menu(),
             "[Player]\r\nExeFileName=p.exe\r\nVisible=1\r\n0=32\r\n5=17,70\r\n"
@@ -189,7 +189,7 @@ TEST_F(ConfigFiles, EditingAnEntryKeepsItsPlaceAndItsTick) {
 
   // An entry a hand edit took away meanwhile is made anew, last.
   ASSERT_TRUE(root_.ReplaceMenuEntry(kMenu, "Gone", "Back", "b.exe", {"8"}));
-  EXPECT_EQ(root_.ReadMenuEntries(kMenu, true), (Names{"Radio", "Viewer", "Back"}));
+  EXPECT_EQ(root_.ReadAllMenuEntries(kMenu), (Names{"Radio", "Viewer", "Back"}));
   EXPECT_EQ(root_.ReadString(kMenu, "Back", "0", ""), "8");
 }
 
@@ -201,8 +201,8 @@ TEST_F(ConfigFiles, EditingAnEntryTakesItsHeldKeysAlong) {
   const std::vector<int32_t> codes(36, 0);
   std::vector<std::string> table(36);
   std::vector<std::string> held(36);
-  root_.LoadHotKeys(kMenu, "Player", table, false, codes);
-  root_.LoadHotKeys(kMenu, "Player", held, false, codes, HotKeyList::Held);
+  root_.LoadHotKeysByIndex(kMenu, "Player", table, codes);
+  root_.LoadHotKeysByIndex(kMenu, "Player", held, codes, HotKeyList::Held);
   ASSERT_EQ(held[5], "17,80");
   held[2] = "";
   held[7] = "66";
@@ -216,7 +216,7 @@ TEST_F(ConfigFiles, EditingAnEntryTakesItsHeldKeysAlong) {
   // is touched.
   held[3] = "1\n2";
   EXPECT_THROW(root_.ReplaceMenuEntry(kMenu, "Radio", "Player", "p.exe", table, held), UserError);
-  EXPECT_EQ(root_.ReadMenuEntries(kMenu, true), (Names{"Radio"}));
+  EXPECT_EQ(root_.ReadAllMenuEntries(kMenu), (Names{"Radio"}));
 }
 
 // Move up and Move down swap an entry with its neighbour, keys, comments and
@@ -235,7 +235,7 @@ TEST_F(ConfigFiles, EntriesMoveUpAndDownWithEverythingTheyHold) {
   ASSERT_TRUE(root_.MoveMenuEntry(kMenu, "Radio", false));
   EXPECT_EQ(Menu(), viewer + radio + "\r\n" + player);
   ASSERT_TRUE(root_.MoveMenuEntry(kMenu, "Radio", false));
-  EXPECT_EQ(root_.ReadMenuEntries(kMenu, true), (Names{"Radio", "Viewer", "Player"}));
+  EXPECT_EQ(root_.ReadAllMenuEntries(kMenu), (Names{"Radio", "Viewer", "Player"}));
   EXPECT_EQ(root_.ReadString(kMenu, "Player", "3", ""), "17,67");
   EXPECT_FALSE(root_.ReadBool(kMenu, "Viewer", "Visible"));
 }
@@ -296,7 +296,7 @@ TEST_F(ConfigFiles, AnEditIsRefusedOnlyForTheNameOfAnotherEntry) {
     if (c.another) {
       EXPECT_EQ(Menu(), file) << c.from << " -> " << c.to;
     } else {
-      EXPECT_EQ(root_.ReadMenuEntries(kMenu, true).size(), 3u) << c.from << " -> " << c.to;
+      EXPECT_EQ(root_.ReadAllMenuEntries(kMenu).size(), 3u) << c.from << " -> " << c.to;
       EXPECT_EQ(root_.ReadString(kMenu, c.to, "ExeFileName", ""), "n.exe") << c.from << " -> " << c.to;
     }
   }
@@ -346,7 +346,7 @@ TEST_F(ConfigFiles, ABatchOfEntriesIsAddedShownInOneWriteOrNotAtAll) {
   ASSERT_TRUE(root_.AddVisibleMenuEntries(kMenu, {{"Viewer", "C:\\v.exe"}, {"Radio", "C:\\r.exe"}}));
   EXPECT_EQ(Menu(), std::string(kMediaPlayer) + "[Viewer]\r\nExeFileName=C:\\v.exe\r\nVisible=1\r\n" +
                         "[Radio]\r\nExeFileName=C:\\r.exe\r\nVisible=1\r\n");
-  EXPECT_EQ(root_.ReadMenuEntries(kMenu, false), (Names{"Media player", "Viewer", "Radio"}));
+  EXPECT_EQ(root_.ReadVisibleMenuEntries(kMenu), (Names{"Media player", "Viewer", "Radio"}));
   // New entries with the keys they start with; empty slots write nothing.
   ASSERT_TRUE(root_.AddVisibleMenuEntries(kMenu, {{"Games", "g.exe", {"", "38", "", "13"}}}));
   EXPECT_EQ(Menu().substr(Menu().find("[Games]")), "[Games]\r\nExeFileName=g.exe\r\nVisible=1\r\n1=38\r\n3=13\r\n");
@@ -387,11 +387,11 @@ TEST_F(ConfigFiles, LoadHotKeysByIndexAndByCode) {
   // Button i sends code codes[i]: a permutation with one code out of range.
   const std::vector<int32_t> codes = {2, 0, 1, 7, 3, 4};
   std::vector<std::string> byIndex(6, "old");
-  root_.LoadHotKeys(kMenu, "E", byIndex, false, codes);
+  root_.LoadHotKeysByIndex(kMenu, "E", byIndex, codes);
   EXPECT_EQ(byIndex, (std::vector<std::string>{"10", "11", "12", "", "14", "15"}));
 
   std::vector<std::string> byCode(6, "old");
-  root_.LoadHotKeys(kMenu, "e", byCode, true, codes);
+  root_.LoadHotKeysByCode(kMenu, "e", byCode, codes);
   // index 0 -> code 2, 1 -> 0, 2 -> 1, 3 -> 7 (skipped), 4 -> 3, 5 -> 4
   EXPECT_EQ(byCode, (std::vector<std::string>{"11", "12", "10", "14", "15", "old"}));
 }
@@ -402,8 +402,8 @@ TEST_F(ConfigFiles, HeldKeyListsStandBesideThePressLists) {
   WriteMenu("[e]\r\nExeFileName=e.exe\r\nVisible=1\r\n5=32\r\n5L=17,80\r\n2l=13\r\n05L=9\r\nL=1\r\n7LL=2\r\n");
   const std::vector<int32_t> codes = {0, 1, 2, 3, 4, 5};
   std::vector<std::string> press(6), held(6);
-  root_.LoadHotKeys(kMenu, "e", press, false, codes);
-  root_.LoadHotKeys(kMenu, "e", held, false, codes, HotKeyList::Held);
+  root_.LoadHotKeysByIndex(kMenu, "e", press, codes);
+  root_.LoadHotKeysByIndex(kMenu, "e", held, codes, HotKeyList::Held);
   EXPECT_EQ(press, (std::vector<std::string>{"", "", "", "", "", "32"}));
   EXPECT_EQ(held[2], "13") << "key names compare without regard to case";
   EXPECT_EQ(held[5], "9") << "as with a press's keys, a later spelling of the slot wins";
@@ -426,17 +426,17 @@ TEST_F(ConfigFiles, SaveHotKeysKeepsKeysBeyondTheTable) {
   root_.SaveHotKeys(kMenu, "e", table);
   EXPECT_EQ(Menu(), "[e]\r\nExeFileName=e.exe\r\nVisible=1\r\n40=17,65\r\nz=1\r\n1=18,115\r\n");
   std::vector<std::string> wide(41);
-  root_.LoadHotKeys(kMenu, "e", wide, false, std::vector<int32_t>(41, 0));
+  root_.LoadHotKeysByIndex(kMenu, "e", wide, std::vector<int32_t>(41, 0));
   EXPECT_EQ(wide[40], "17,65");
 }
 
-// LoadHotKeys reads "05", "+5" and " 5" as slot 5 too: saving deletes or
+// LoadHotKeysByIndex reads "05", "+5" and " 5" as slot 5 too: saving deletes or
 // replaces every such spelling, so a cleared hot key stays cleared.
 TEST_F(ConfigFiles, SaveHotKeysRemovesEverySpellingOfASlot) {
   WriteMenu("[e]\r\nExeFileName=e.exe\r\nVisible=1\r\n05=17,70\r\n+5=9\r\n5=13\r\n+3=32\r\n003=33\r\n"
             "40=17,65\r\n040=18\r\nname=x\r\n");
   std::vector<std::string> table(36);
-  root_.LoadHotKeys(kMenu, "e", table, false, std::vector<int32_t>(36, 0));
+  root_.LoadHotKeysByIndex(kMenu, "e", table, std::vector<int32_t>(36, 0));
   ASSERT_EQ(table[5], "13");
   ASSERT_EQ(table[3], "33");
   table[5].clear();
@@ -444,7 +444,7 @@ TEST_F(ConfigFiles, SaveHotKeysRemovesEverySpellingOfASlot) {
   root_.SaveHotKeys(kMenu, "e", table);
   EXPECT_EQ(Menu(), "[e]\r\nExeFileName=e.exe\r\nVisible=1\r\n40=17,65\r\n040=18\r\nname=x\r\n3=39\r\n");
   std::vector<std::string> again(36);
-  root_.LoadHotKeys(kMenu, "e", again, false, std::vector<int32_t>(36, 0));
+  root_.LoadHotKeysByIndex(kMenu, "e", again, std::vector<int32_t>(36, 0));
   EXPECT_EQ(again[5], "");
   EXPECT_EQ(again[3], "39");
 }
@@ -454,7 +454,7 @@ TEST_F(ConfigFiles, SaveHotKeysRemovesEverySpellingOfASlot) {
 TEST_F(ConfigFiles, AFileThatCannotBeReadIsNotWrittenOver) {
   // A folder of that name: it exists, and reading it fails.
   fs::create_directories(root_.FullPath(kMenu));
-  EXPECT_TRUE(root_.ReadMenuEntries(kMenu, true).empty());
+  EXPECT_TRUE(root_.ReadAllMenuEntries(kMenu).empty());
   try {
     root_.WriteBool(kMenu, "e", "Visible", true);
     ADD_FAILURE() << "no error";
@@ -489,7 +489,7 @@ TEST_F(ConfigFiles, UnicodeFilesAreWrittenBackInTheirOwnEncoding) {
   for (FileEncoding encoding : {FileEncoding::kUtf16Le, FileEncoding::kUtf16Be, FileEncoding::kUtf8}) {
     SCOPED_TRACE(static_cast<int>(encoding));
     WriteMenu(EncodeFile(encoding, text));
-    EXPECT_EQ(root_.ReadMenuEntries(kMenu, false), Names{apiCafe});
+    EXPECT_EQ(root_.ReadVisibleMenuEntries(kMenu), Names{apiCafe});
     EXPECT_EQ(root_.ReadString(kMenu, apiCafe, "ExeFileName", ""), "C:\\" + apiCafe + ".exe");
     root_.WriteBool(kMenu, apiCafe, "Visible", false);
     ASSERT_TRUE(root_.CreateMenuEntry(kMenu, "Player", "p.exe"));
@@ -531,7 +531,7 @@ TEST_F(ConfigFiles, DamagedFileStillReadsAndWritesKeepItsOtherLines) {
   const std::string damaged = std::string("garbage \x01\x02 line\n[e]\nExeFileName=a\0b.exe\n", 40) +
                               "hugeline=" + huge + "\n= no name\n[broken\nVisible=0\nlast=no end";
   WriteMenu(damaged);
-  EXPECT_EQ(root_.ReadMenuEntries(kMenu, true), Names{"e"});
+  EXPECT_EQ(root_.ReadAllMenuEntries(kMenu), Names{"e"});
   EXPECT_EQ(root_.ReadString(kMenu, "e", "ExeFileName", ""), "a");
   EXPECT_EQ(root_.ReadString(kMenu, "e", "hugeline", ""), huge.substr(0, 2047));
   EXPECT_EQ(root_.ReadString(kMenu, "e", "last", ""), "no end");

@@ -79,7 +79,7 @@ TEST_F(MenuFileUnderWindows, NewEntryStandsLastHiddenAndCaseVariantsAreRefused) 
   ASSERT_TRUE(root_.CreateMenuEntry(kMenu, "Games", "C:\\Games\\game.exe"));
   EXPECT_EQ(WindowsSections(), (Names{"Media player", "Viewer", "Games"}));
   EXPECT_EQ(WindowsSection("Games"), (Names{"ExeFileName=C:\\Games\\game.exe", "Visible=0"}));
-  EXPECT_EQ(root_.ReadMenuEntries(kMenu, false), (Names{"Media player", "Viewer"}));
+  EXPECT_EQ(root_.ReadVisibleMenuEntries(kMenu), (Names{"Media player", "Viewer"}));
 
   const std::string before = FileBytes();
   EXPECT_FALSE(root_.CreateMenuEntry(kMenu, "VIEWER", "C:\\other.exe"));
@@ -99,11 +99,11 @@ TEST_F(MenuFileUnderWindows, LoadHotKeysByCodeThroughAPermutation) {
   // Button i sends codes[i]; button 3's code lies outside 0..count-1.
   const std::vector<int32_t> codes = {3, 2, 0, 9};
   std::vector<std::string> table(4);
-  root_.LoadHotKeys(kMenu, "player", table, true, codes);
+  root_.LoadHotKeysByCode(kMenu, "player", table, codes);
   EXPECT_EQ(table, (std::vector<std::string>{"18,115", "", "17,70", "32"}));
 
   std::vector<std::string> byIndex(4);
-  root_.LoadHotKeys(kMenu, "Player", byIndex, false, codes);
+  root_.LoadHotKeysByIndex(kMenu, "Player", byIndex, codes);
   EXPECT_EQ(byIndex, (std::vector<std::string>{"32", "17,70", "18,115", "39"}));
 }
 
@@ -113,7 +113,7 @@ TEST_F(MenuFileUnderWindows, KeysBeyondTheReceiversButtonsSurviveSaving) {
   WindowsWrite("Player", "40", "17,65");
   WindowsWrite("Player", "2", "13");
   std::vector<std::string> table(36);
-  root_.LoadHotKeys(kMenu, "Player", table, false, std::vector<int32_t>(36, 0));
+  root_.LoadHotKeysByIndex(kMenu, "Player", table, std::vector<int32_t>(36, 0));
   EXPECT_EQ(table[2], "13");
   table[2].clear();
   table[7] = "32";
@@ -203,7 +203,7 @@ TEST_F(MenuFileUnderWindows, UnicodeMenuFilesRoundTripInTheirOwnEncoding) {
     SCOPED_TRACE(static_cast<int>(encoding));
     dir_.WriteFile("Drivers/Remote/DuMenu.ini", EncodeFile(encoding, text));
     // "Café" in the ANSI code page.
-    EXPECT_EQ(root_.ReadMenuEntries(kMenu, false), Names{"Caf\xE9"});
+    EXPECT_EQ(root_.ReadVisibleMenuEntries(kMenu), Names{"Caf\xE9"});
     EXPECT_EQ(root_.ReadString(kMenu, "Caf\xE9", "ExeFileName", ""), "C:\\caf\xE9.exe");
     ASSERT_TRUE(root_.CreateMenuEntry(kMenu, "R\xE9sum\xE9", "r.exe"));
     root_.SaveHotKeys(kMenu, "Caf\xE9", {"17,70"});

@@ -35,13 +35,14 @@ bool Program::Start() {
   programFolder_ = ModuleFolder(nullptr);  // the program's own
   OpenedSettings opened = OpenSettingsRoot(programFolder_);
   settingsRoot_ = std::move(opened.Root);
-  settings_ = std::make_unique<SettingsWindow>(settingsRoot_, receiver_, programFolder_ + L"Help\\Kestrum.chm", SettingsWindow::Events{
-      [this](size_t) { activation_->ChangeDriver(); },
-      [this] { Quit(); },
-      [this](const std::wstring& text, bool picked) { localization_->LanguageBoxChanged(text, picked); },
-      [this] {
-        if (guide_) guide_->Start();
-      }});
+  settings_ = std::make_unique<SettingsWindow>(
+      settingsRoot_, receiver_, programFolder_ + L"Help\\Kestrum.chm",
+      SettingsWindow::Events{
+          [this](size_t) { activation_->ActivateSelectedReceiver(); }, [this] { Quit(); },
+          [this](const std::wstring& text, bool picked) { localization_->LanguageBoxChanged(text, picked); },
+          [this] {
+            if (guide_) guide_->Start();
+          }});
   localization_ = std::make_unique<Localization>(*settings_, settingsRoot_, programFolder_ + L"localization\\");
   localization_->FillLanguageList();
 
@@ -54,7 +55,7 @@ bool Program::Start() {
   // its plug-ins through the short name.
   plugins_ = std::make_unique<PluginHost>(AnsiFolder(programFolder_) + "Drivers\\");
   activation_ = std::make_unique<ReceiverActivation>(*plugins_, *settings_, settingsRoot_, receiver_);
-  if (!activation_->FillDriverList()) {
+  if (!activation_->ListReceivers()) {
     // Shown before any language is applied: always the built-in texts.
     Application::ShowMessage(FormatOneArg(kNoPluginsFormat, kNoPluginsFolder), kAttentionCaption, MB_OK);
     return false;
@@ -69,7 +70,7 @@ bool Program::Start() {
       [this] {
         if (IsWindowVisible(menu_->Handle())) TakeForeground(menu_->Handle());
       }});
-  activation_->SelectConfiguredDriver();
+  activation_->SelectConfiguredReceiver();
 
   menu_ = std::make_unique<MenuWindow>(*plugins_, settingsRoot_, receiver_, MenuWindow::SettingsAccess{
                                                       [this] { settings_->ShowSettings(); },
@@ -80,7 +81,7 @@ bool Program::Start() {
     if (guide_) guide_->ShowReceiverStatus(line);
   };
   activation_->AttachMenu(*menu_);
-  activation_->ChangeDriver();
+  activation_->ActivateSelectedReceiver();
   // The stored appearance once more, now that everything is in place.
   RunGuarded([&] { settings_->LoadAppearance(); });
   // While the settings window or the guide is in front, presses teach their

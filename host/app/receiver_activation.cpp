@@ -19,8 +19,8 @@ ReceiverActivation::ReceiverActivation(PluginHost& plugins, SettingsWindow& sett
                                        const SettingsRoot& settingsRoot, ActiveReceiver& receiver)
     : plugins_(plugins), settings_(settings), settingsRoot_(settingsRoot), receiver_(receiver) {}
 
-bool ReceiverActivation::FillDriverList() {
-  const auto& names = plugins_.DriverNames();
+bool ReceiverActivation::ListReceivers() {
+  const auto& names = plugins_.ReceiverNames();
   if (names.empty()) return false;
   settings_.ShowReceivers(names);
   // Usually fails because the folders exist already.
@@ -31,9 +31,10 @@ bool ReceiverActivation::FillDriverList() {
   return true;
 }
 
-void ReceiverActivation::SelectConfiguredDriver() {
-  const std::string stored = settingsRoot_.ReadString(kGlobalPreferencesFile, kCurrentDriverSection, kCurrentDriverKey, "");
-  const auto& names = plugins_.DriverNames();
+void ReceiverActivation::SelectConfiguredReceiver() {
+  const std::string stored =
+      settingsRoot_.ReadString(kGlobalPreferencesFile, kCurrentDriverSection, kCurrentDriverKey, "");
+  const auto& names = plugins_.ReceiverNames();
   size_t selected = 0;
   for (size_t i = 0; i < names.size(); ++i) {
     if (EqualsIgnoreCase(names[i], stored)) {
@@ -45,7 +46,7 @@ void ReceiverActivation::SelectConfiguredDriver() {
   receiver_.Select(names[selected]);
 }
 
-void ReceiverActivation::ChangeDriver() {
+void ReceiverActivation::ActivateSelectedReceiver() {
   const int selected = settings_.SelectedReceiver();
   const size_t index = selected < 0 ? 0 : static_cast<size_t>(selected);
   if (!menu_) return;
@@ -74,14 +75,15 @@ void ReceiverActivation::Activate(size_t index) {
   // Keys replayed at a started program were chosen for the old receiver's
   // codes.
   menu_->AbandonReplay();
-  const std::string name = plugins_.DriverNames()[index];
-  if (!plugins_.ActivateDriver(index)) {
+  const std::string name = plugins_.ReceiverNames()[index];
+  if (!plugins_.ActivatePlugin(index)) {
     Application::ShowMessage(FormatOneArg(kDriverNotLoadedFormat, Widen(name)), CurrentTexts().attentionCaption,
                              MB_OK | MB_ICONWARNING);
   }
   // A failed write is reported, and the activation goes on: the receiver is
   // active whether or not the choice could be stored.
-  RunGuarded([&] { settingsRoot_.WriteString(kGlobalPreferencesFile, kCurrentDriverSection, kCurrentDriverKey, name); });
+  RunGuarded(
+      [&] { settingsRoot_.WriteString(kGlobalPreferencesFile, kCurrentDriverSection, kCurrentDriverKey, name); });
   receiver_.Select(name);
   menu_->StatusIndicator().ReceiverChanged();
   RunGuarded([&] { settings_.ReloadReceiverSettings(plugins_); });

@@ -23,14 +23,14 @@ class ReceiverActivation {
 
   // Creates one folder per receiver under the settings root; false when
   // there is no receiver.
-  bool FillDriverList();
+  bool ListReceivers();
   // Preselects the stored receiver, or the first one.
-  void SelectConfiguredDriver();
+  void SelectConfiguredReceiver();
   // Activates the receiver selected in the settings window (the menu must
   // be attached). A plug-in may
   // show a box while it starts, and a box runs a message loop: a pick made
   // meanwhile waits until this activation is over, then runs.
-  void ChangeDriver();
+  void ActivateSelectedReceiver();
 
  private:
   void Activate(size_t index);

@@ -90,4 +90,6 @@ void Application::ShowError(const std::exception& e) {
   ShowMessage(Widen(e.what()), CurrentTexts().errorCaption, MB_OK | MB_ICONERROR);
 }
 
-void Application::ShowUnknownError() { ShowMessage(L"Unknown error", CurrentTexts().errorCaption, MB_OK | MB_ICONERROR); }
+void Application::ShowUnknownError() {
+  ShowMessage(L"Unknown error", CurrentTexts().errorCaption, MB_OK | MB_ICONERROR);
+}

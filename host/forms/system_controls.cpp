@@ -22,7 +22,7 @@ std::unique_ptr<Control> MakeGroup(const char* name, Control* parent, Bounds96 b
 }
 
 void FillWithParentBackground(HWND window, HDC dc, const RECT& area) {
-  auto background = reinterpret_cast<HBRUSH>(
-      SendMessageW(GetParent(window), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(window)));
+  auto background = reinterpret_cast<HBRUSH>(SendMessageW(
+      GetParent(window), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(window)));
   FillRect(dc, &area, background ? background : GetSysColorBrush(COLOR_BTNFACE));
 }

@@ -46,7 +46,8 @@ std::string ComparableButtonName(std::string_view name) {
 
 std::string DefaultKeyList(std::string_view buttonName) {
   const std::string name = ComparableButtonName(buttonName);
-  if (name.size() == 1 && std::isdigit(static_cast<unsigned char>(name[0]))) return std::to_string(48 + (name[0] - '0'));
+  if (name.size() == 1 && std::isdigit(static_cast<unsigned char>(name[0])))
+    return std::to_string(48 + (name[0] - '0'));
   for (const NamedKeys& entry : kNamedKeys) {
     if (name == entry.name) return entry.keys;
   }

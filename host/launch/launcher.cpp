@@ -279,18 +279,18 @@ HWND Launcher::MainWindow() const {
   return nullptr;
 }
 
-Launcher::Press Launcher::EmulateKeys(uint32_t duCode) { return EmulateKeys(tables_, duCode, nullptr); }
+Launcher::Press Launcher::EmulateKeys(uint32_t buttonCode) { return EmulateKeys(tables_, buttonCode, nullptr); }
 
-Launcher::Press Launcher::EmulateKeys(const std::vector<KeyTable>& tables, uint32_t duCode, HANDLE target,
+Launcher::Press Launcher::EmulateKeys(const std::vector<KeyTable>& tables, uint32_t buttonCode, HANDLE target,
                                       uint32_t processInFront) {
-  if (ProgramRuns(processInFront)) return SendKeys(tables, duCode, target);
+  if (ProgramRuns(processInFront)) return SendKeys(tables, buttonCode, target);
   Abandon();
   return Press::ProgramEnded;
 }
 
-Launcher::Press Launcher::SendKeys(const std::vector<KeyTable>& tables, uint32_t duCode, HANDLE target) {
-  if (duCode >= tables.size()) return Press::Ignored;
-  const std::vector<KeyEvent> events = KeyEventsFor(tables[duCode]);
+Launcher::Press Launcher::SendKeys(const std::vector<KeyTable>& tables, uint32_t buttonCode, HANDLE target) {
+  if (buttonCode >= tables.size()) return Press::Ignored;
+  const std::vector<KeyEvent> events = KeyEventsFor(tables[buttonCode]);
   if (events.empty()) return Press::Ignored;
   // Keys go to the foreground; with nothing of a program's there, to the
   // followed program's window. Whichever process that is, its own level is

@@ -70,7 +70,7 @@ class Launcher {
   // program file path) as if it had been started now. False when the
   // process cannot be opened.
   bool Follow(uint32_t processId, const std::string& path, std::vector<KeyTable> tables);
-  // While the program runs, replays the table of duCode (a code outside the
+  // While the program runs, replays the table of buttonCode (a code outside the
   // tables is ignored), after giving the program the foreground back when
   // nothing of its own has it. Keys that cannot reach the process they go to
   // (the foreground's, asked at each press) are not sent: the first such
@@ -78,17 +78,17 @@ class Launcher {
   // StillUnreachable. Once it has ended (or its state cannot be
   // read), closes its handles and drops the tables instead: that press is
   // used up.
-  Press EmulateKeys(uint32_t duCode);
+  Press EmulateKeys(uint32_t buttonCode);
   // The same with the tables chosen for the program in front (held by the
   // caller); target is that program's process, null to check the followed
   // one, and processInFront its id as ProgramRuns takes it. A press for a
   // followed program that has ended is used up as above.
-  Press EmulateKeys(const std::vector<KeyTable>& tables, uint32_t duCode, HANDLE target,
+  Press EmulateKeys(const std::vector<KeyTable>& tables, uint32_t buttonCode, HANDLE target,
                     uint32_t processInFront = 0);
-  // Replays the table of duCode to the foreground, whatever runs there:
+  // Replays the table of buttonCode to the foreground, whatever runs there:
   // for a program in front that Kestrum does not follow (target its
   // process). Never answers ProgramEnded.
-  Press SendKeys(const std::vector<KeyTable>& tables, uint32_t duCode, HANDLE target);
+  Press SendKeys(const std::vector<KeyTable>& tables, uint32_t buttonCode, HANDLE target);
   // Lets go of the started program (it keeps running) and its tables: the
   // next press then finds no program and ends the replay.
   void Abandon();

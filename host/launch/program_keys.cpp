@@ -24,8 +24,8 @@ ProgramKeys LoadEntry(const SettingsRoot& settings, const std::string& menuFile,
   keys.AllPrograms = allPrograms.empty() || ParseIniBool(allPrograms).value_or(true);
   std::vector<std::string> keyLists(buttonCodes.size());
   std::vector<std::string> heldLists(buttonCodes.size());
-  settings.LoadHotKeys(menuFile, name, keyLists, true, buttonCodes);
-  settings.LoadHotKeys(menuFile, name, heldLists, true, buttonCodes, HotKeyList::Held);
+  settings.LoadHotKeysByCode(menuFile, name, keyLists, buttonCodes);
+  settings.LoadHotKeysByCode(menuFile, name, heldLists, buttonCodes, HotKeyList::Held);
   try {
     keys.Tables = PrepareTables(keyLists);
     keys.HeldTables = PrepareTables(heldLists);
@@ -108,7 +108,7 @@ KeyMaps LoadKeyMaps(const SettingsRoot& settings, const std::string& menuFile,
   std::vector<ProgramKeys> entries;
   ProgramKeys allPrograms;
   bool hasAllPrograms = false;
-  for (const std::string& name : settings.ReadMenuEntries(menuFile, true)) {
+  for (const std::string& name : settings.ReadAllMenuEntries(menuFile)) {
     if (name == kAllProgramsSection) {
       allPrograms = LoadEntry(settings, menuFile, name, buttonCodes);
       hasAllPrograms = true;

@@ -84,20 +84,20 @@ std::string ProgramReplay::EntryOfProcess(uint32_t processId, const std::string&
   return entry ? entry->Entry : std::string();
 }
 
-bool ProgramReplay::FrontHasHeldKeys(uint32_t duCode) const {
-  return !front_.Own && keys_.HasHeldKeys(EntryForFront(), duCode);
+bool ProgramReplay::FrontHasHeldKeys(uint32_t buttonCode) const {
+  return !front_.Own && keys_.HasHeldKeys(EntryForFront(), buttonCode);
 }
 
-Launcher::Press ProgramReplay::Replay(uint32_t duCode, HotKeyList list) {
+Launcher::Press ProgramReplay::Replay(uint32_t buttonCode, HotKeyList list) {
   const std::vector<KeyTable> tables = keys_.TablesFor(EntryForFront(), list);
   // With nobody's window in front the keys go to the followed program
   // (brought forward), else to the program in front.
   if (launcher_.Following() && (front_.Nobodys || launcher_.IsFollowed(front_.ProcessId))) {
-    return front_.Nobodys ? launcher_.EmulateKeys(tables, duCode, nullptr)
-                          : launcher_.EmulateKeys(tables, duCode, front_.Process, front_.ProcessId);
+    return front_.Nobodys ? launcher_.EmulateKeys(tables, buttonCode, nullptr)
+                          : launcher_.EmulateKeys(tables, buttonCode, front_.Process, front_.ProcessId);
   }
   if (front_.Own) return Launcher::Press::Ignored;
-  return launcher_.SendKeys(tables, duCode, front_.Process);
+  return launcher_.SendKeys(tables, buttonCode, front_.Process);
 }
 
 ProgramReplay::Selection ProgramReplay::Select(const std::string& entry, const std::string& path,

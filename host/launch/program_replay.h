@@ -40,11 +40,11 @@ class ProgramReplay {
   // own processes, else the entry of the file it runs from), as the keys
   // last read have it; empty for a program no entry knows.
   std::string EntryOfProcess(uint32_t processId, const std::string& programFile) const;
-  // Whether a long press of duCode has keys for the program in front.
-  bool FrontHasHeldKeys(uint32_t duCode) const;
-  // Replays the keys of duCode for the program in front: a press's, or a
+  // Whether a long press of buttonCode has keys for the program in front.
+  bool FrontHasHeldKeys(uint32_t buttonCode) const;
+  // Replays the keys of buttonCode for the program in front: a press's, or a
   // long press's.
-  Launcher::Press Replay(uint32_t duCode, HotKeyList list = HotKeyList::Press);
+  Launcher::Press Replay(uint32_t buttonCode, HotKeyList list = HotKeyList::Press);
 
   enum class Selection { Started, BroughtForward, Failed };
   // The menu's selection: a program of entry that runs already (followed,

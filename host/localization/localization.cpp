@@ -62,7 +62,8 @@ void Localization::FillLanguageList() {
     shownNames_.push_back(ownName && !ownName->empty() ? *ownName : language);
   }
   if (languages_.empty()) return;  // the box stays disabled; the built-in texts stay
-  const std::wstring stored = Widen(settingsRoot_.ReadString(kGlobalPreferencesFile, kPreferencesSection, kPreferencesKey, ""));
+  const std::wstring stored =
+      Widen(settingsRoot_.ReadString(kGlobalPreferencesFile, kPreferencesSection, kPreferencesKey, ""));
   settings_.ShowLanguages(shownNames_, PreselectedLanguage(languages_, stored, SameLanguageName));
 }
 

@@ -72,7 +72,9 @@ MenuWindow::MenuWindow(PluginHost& plugins, const SettingsRoot& settingsRoot, co
               BuiltInText(kMenuSection, "PopupMenu1.N2").c_str());
   AppendMenuW(trayMenu_.get(), MF_STRING, kShowMenuCommand, BuiltInText(kMenuSection, "PopupMenu1.N3").c_str());
   AppendMenuW(trayMenu_.get(), MF_STRING, kExitCommand, BuiltInText(kMenuSection, "PopupMenu1.N1").c_str());
-  remoteMessages_.OnPress = [this](uint32_t duCode, int32_t phase, HWND openBox) { OnPress(duCode, phase, openBox); };
+  pressRouter_.OnPress = [this](uint32_t buttonCode, int32_t phase, HWND openBox) {
+    OnPress(buttonCode, phase, openBox);
+  };
   tray_ = std::make_unique<TrayIcon>(Handle());
   status_ = std::make_unique<ReceiverStatusIndicator>(plugins_, receiver_, *tray_);
   AddTrayIcon();
@@ -129,7 +131,7 @@ void MenuWindow::SetPolling(bool enabled) {
 }
 
 void MenuWindow::PollTimerTick() {
-  if (!plugins_.PollDriver()) SetPolling(false);
+  if (!plugins_.PollPlugin()) SetPolling(false);
 }
 
 void MenuWindow::BuildMenu() {
@@ -139,8 +141,8 @@ void MenuWindow::BuildMenu() {
   rows_.Clear();
   model_.Clear();
   // Sized for the display it will show on, so the rows fit its height.
-  if (rows_.Size() != MenuSize::Classic) PlaceLargeMenu(MenuPlaceOf(menuDisplay_), false);
-  std::vector<std::string> entries = settingsRoot_.ReadMenuEntries(receiver_.MenuFile(), false);
+  if (rows_.Size() != MenuSize::Classic) SizeLargeMenu(MenuPlaceOf(menuDisplay_));
+  std::vector<std::string> entries = settingsRoot_.ReadVisibleMenuEntries(receiver_.MenuFile());
   // The keys for all programs are no program to start.
   entries.erase(std::remove(entries.begin(), entries.end(), kAllProgramsSection), entries.end());
   model_.Build(entries, rows_.RowsToShow(visibleRows_));
@@ -161,12 +163,18 @@ void MenuWindow::ShowRows() {
              MenuPositionText());
 }
 
-void MenuWindow::PlaceLargeMenu(const MenuPlace& place, bool show) {
+void MenuWindow::SizeLargeMenu(const MenuPlace& place) {
+  PlaceLargeMenu(place, nullptr, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void MenuWindow::ShowLargeMenu(const MenuPlace& place) { PlaceLargeMenu(place, HWND_TOPMOST, SWP_SHOWWINDOW); }
+
+void MenuWindow::PlaceLargeMenu(const MenuPlace& place, HWND after, UINT flags) {
   const ScreenRect frame = LargeMenuFrame(rows_.Size(), place.work, place.display);
-  const auto placeAt = [&](HWND after, UINT flags) {
-    SetWindowPos(Handle(), after, frame.left, frame.top, frame.Width(), frame.Height(), flags);
+  const auto placeAt = [&](HWND insertAfter, UINT placing) {
+    SetWindowPos(Handle(), insertAfter, frame.left, frame.top, frame.Width(), frame.Height(), placing);
   };
-  placeAt(show ? HWND_TOPMOST : nullptr, show ? SWP_SHOWWINDOW : SWP_NOZORDER | SWP_NOACTIVATE);
+  placeAt(after, flags);
   // Moved onto a display of another DPI, the window may have been given
   // the size Windows suggested: the display's frame again.
   RECT now;
@@ -202,7 +210,7 @@ void MenuWindow::ShowMenu(unsigned waitForAnswer) {
   // the window in front now, not the menu's own.
   const MenuPlace place = MenuPlaceOf(menuDisplay_);
   if (rows_.Size() != MenuSize::Classic) {
-    PlaceLargeMenu(place, true);
+    ShowLargeMenu(place);
   } else {
     ShowClassicMenu(place);
   }
@@ -309,35 +317,37 @@ PressSituation MenuWindow::GatherSituation(HWND openBox) {
   return situation;
 }
 
-ButtonTraits MenuWindow::TraitsOf(const PressSituation& situation, uint32_t duCode) const {
+ButtonTraits MenuWindow::TraitsOf(const PressSituation& situation, uint32_t buttonCode) const {
   ButtonTraits traits;
-  const PressDestination destination = RoutePress(situation, codes_, duCode);
+  const PressDestination destination = RoutePress(situation, codes_, buttonCode);
   if (destination == PressDestination::Replay) {
-    traits.HasHeldList = replay_.FrontHasHeldKeys(duCode);
+    traits.HasHeldList = replay_.FrontHasHeldKeys(buttonCode);
     traits.Repeats = true;
   }
-  if (destination == PressDestination::Menu) traits.Repeats = SameCode(duCode, codes_.Up) || SameCode(duCode, codes_.Down);
-  traits.WayBack = SameCode(duCode, codes_.BackToMenu >= 0 ? codes_.BackToMenu : codes_.HideShow);
+  if (destination == PressDestination::Menu)
+    traits.Repeats = SameCode(buttonCode, codes_.Up) || SameCode(buttonCode, codes_.Down);
+  traits.WayBack = SameCode(buttonCode, codes_.BackToMenu >= 0 ? codes_.BackToMenu : codes_.HideShow);
   return traits;
 }
 
-void MenuWindow::OnPress(uint32_t duCode, int32_t phase, HWND openBox) {
+void MenuWindow::OnPress(uint32_t buttonCode, int32_t phase, HWND openBox) {
   // Learning a button and answering a box take each press once, as it
   // comes: never its repeats or its release.
   if (openBox != nullptr || (learner_.InFront && learner_.Learn && learner_.InFront())) {
-    if (phase != kPressRepeat && phase != kPressUp) Act(duCode, PressAction::Short, GatherSituation(openBox), openBox);
+    if (phase != kPressRepeat && phase != kPressUp)
+      Act(buttonCode, PressAction::Short, GatherSituation(openBox), openBox);
     return;
   }
   // The situation is gathered once for a new press, and serves its first
   // action when that comes at once.
   std::optional<PressSituation> gathered;
   const std::vector<PressOutcome> outcomes =
-      pressTiming_.Event(duCode, phase, GetTickCount64(), [this, &gathered](uint32_t code) {
+      pressTiming_.Event(buttonCode, phase, GetTickCount64(), [this, &gathered](uint32_t code) {
         gathered = GatherSituation(nullptr);
         return TraitsOf(*gathered, code);
       });
   for (const PressOutcome& outcome : outcomes) {
-    const bool fresh = gathered && outcome.Code == duCode;
+    const bool fresh = gathered && outcome.Code == buttonCode;
     Act(outcome.Code, outcome.Action, fresh ? *gathered : GatherSituation(nullptr), nullptr);
     if (fresh) gathered.reset();
   }
@@ -361,7 +371,7 @@ void MenuWindow::SchedulePressTimer() {
   SetTimer(Handle(), kPressTimer, static_cast<UINT>(std::max<uint64_t>(wait, USER_TIMER_MINIMUM)), nullptr);
 }
 
-void MenuWindow::Act(uint32_t duCode, PressAction action, const PressSituation& situation, HWND openBox) {
+void MenuWindow::Act(uint32_t buttonCode, PressAction action, const PressSituation& situation, HWND openBox) {
   if (action == PressAction::WayBack) {
     // Held show/hide (or "Back to the menu"): the menu over whatever runs,
     // a program that has gone let go of.
@@ -372,15 +382,15 @@ void MenuWindow::Act(uint32_t duCode, PressAction action, const PressSituation& 
     if (model_.MenuItemCount() != 0) ShowMenu(kAnswerWaitMs);
     return;
   }
-  switch (RoutePress(situation, codes_, duCode)) {
+  switch (RoutePress(situation, codes_, buttonCode)) {
     case PressDestination::Learning:
-      learner_.Learn(duCode);
+      learner_.Learn(buttonCode);
       break;
     case PressDestination::Box:
-      OnBoxButton(openBox, duCode);
+      OnBoxButton(openBox, buttonCode);
       break;
     case PressDestination::Menu:
-      OnMenuButton(duCode);
+      OnMenuButton(buttonCode);
       break;
     case PressDestination::ShowMenu:
       // The program goes on; a program that has gone is let go of.
@@ -394,24 +404,24 @@ void MenuWindow::Act(uint32_t duCode, PressAction action, const PressSituation& 
       ToggleKeyHelp();
       break;
     case PressDestination::Replay:
-      OnReplayButton(duCode, action == PressAction::Long ? HotKeyList::Held : HotKeyList::Press);
+      OnReplayButton(buttonCode, action == PressAction::Long ? HotKeyList::Held : HotKeyList::Press);
       break;
   }
 }
 
-void MenuWindow::OnMenuButton(uint32_t duCode) {
+void MenuWindow::OnMenuButton(uint32_t buttonCode) {
   if (model_.MenuItemCount() == 0) return;
   // Four independent tests: a code shared by two controls triggers both.
-  if (SameCode(duCode, codes_.Up)) {
+  if (SameCode(buttonCode, codes_.Up)) {
     model_.CursorUp();
     ShowRows();
   }
-  if (SameCode(duCode, codes_.Down)) {
+  if (SameCode(buttonCode, codes_.Down)) {
     model_.CursorDown();
     ShowRows();
   }
-  if (SameCode(duCode, codes_.Select) && MenuVisible()) SelectItem();
-  if (SameCode(duCode, codes_.HideShow)) {
+  if (SameCode(buttonCode, codes_.Select) && MenuVisible()) SelectItem();
+  if (SameCode(buttonCode, codes_.HideShow)) {
     if (MenuVisible()) {
       HideMenu();
     } else {
@@ -429,7 +439,7 @@ void MenuWindow::SelectItem() {
   const std::string entry = model_.SelectedTitle();
   const std::string launchPath = settingsRoot_.ReadString(receiver_.MenuFile(), entry, "ExeFileName", "");
   std::vector<std::string> keyLists(static_cast<size_t>(plugins_.ButtonCount()));
-  settingsRoot_.LoadHotKeys(receiver_.MenuFile(), entry, keyLists, true, plugins_.CachedCodes());
+  settingsRoot_.LoadHotKeysByCode(receiver_.MenuFile(), entry, keyLists, plugins_.CachedCodes());
   // A malformed key list throws here, before anything is hidden or started.
   std::vector<KeyTable> tables = PrepareTables(keyLists);
   HideMenu();
@@ -442,8 +452,8 @@ void MenuWindow::SelectItem() {
   Application::ShowMessage(FormatTranslated(texts.cannotStart, Widen(launchPath)), texts.attentionCaption, MB_OK);
 }
 
-void MenuWindow::OnReplayButton(uint32_t duCode, HotKeyList list) {
-  const Launcher::Press press = replay_.Replay(duCode, list);
+void MenuWindow::OnReplayButton(uint32_t buttonCode, HotKeyList list) {
+  const Launcher::Press press = replay_.Replay(buttonCode, list);
   if (press == Launcher::Press::Unreachable) ShowUnreachableNotice(replay_.EntryInFront());
   if (press == Launcher::Press::ProgramEnded) ReturnToMenu();
 }
@@ -456,17 +466,17 @@ void MenuWindow::ReturnToMenu() {
   if (model_.MenuItemCount() != 0) ShowMenu();
 }
 
-void MenuWindow::OnBoxButton(HWND box, uint32_t duCode) {
+void MenuWindow::OnBoxButton(HWND box, uint32_t buttonCode) {
   // The menu's own buttons answer the box, whether the menu or a started
   // program has the remote. One answer a press: a code shared by two
   // buttons must not press one of the box's buttons and then another.
-  if (SameCode(duCode, codes_.Select)) {
+  if (SameCode(buttonCode, codes_.Select)) {
     AnswerMessageBox(box, BoxAnswer::PressFocused);
-  } else if (SameCode(duCode, codes_.HideShow)) {
+  } else if (SameCode(buttonCode, codes_.HideShow)) {
     AnswerMessageBox(box, BoxAnswer::Dismiss);
-  } else if (SameCode(duCode, codes_.Up)) {
+  } else if (SameCode(buttonCode, codes_.Up)) {
     AnswerMessageBox(box, BoxAnswer::FocusPrevious);
-  } else if (SameCode(duCode, codes_.Down)) {
+  } else if (SameCode(buttonCode, codes_.Down)) {
     AnswerMessageBox(box, BoxAnswer::FocusNext);
   }
 }

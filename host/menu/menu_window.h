@@ -26,7 +26,7 @@
 #include "host/menu/press_route.h"
 #include "host/menu/tray_icon.h"
 #include "host/remote/active_receiver.h"
-#include "host/remote/du_messager.h"
+#include "host/remote/press_router.h"
 #include "host/remote/plugin_host.h"
 #include "host/remote/press_timing.h"
 #include "win32/handles.h"
@@ -54,7 +54,7 @@ class MenuWindow : public Window {
   // for the old receiver's codes. The replay ends; the next press brings the
   // menu back, as when the program has ended.
   void AbandonReplay();
-  DuMessager& RemoteMessages() { return remoteMessages_; }
+  PressRouter& Router() { return pressRouter_; }
   const TrayIcon& Tray() const { return *tray_; }
   // How the replay learns that a started program runs above Kestrum, where
   // no key it sends arrives; the system's integrity levels unless replaced.
@@ -83,8 +83,10 @@ class MenuWindow : public Window {
   void CreateRows();
   void ShowRows();
   // Large and Full screen: the window over its display, and the rows for
-  // its height.
-  void PlaceLargeMenu(const MenuPlace& place, bool show);
+  // its height; sized while hidden, or shown topmost.
+  void SizeLargeMenu(const MenuPlace& place);
+  void ShowLargeMenu(const MenuPlace& place);
+  void PlaceLargeMenu(const MenuPlace& place, HWND after, UINT flags);
   // As many rows as the height holds at the type of the DPI, the highlight
   // kept on its entry.
   void FitRowsToHeight();
@@ -107,15 +109,15 @@ class MenuWindow : public Window {
 
   // Every remote event comes here; press_timing.h tells what it does when,
   // and press_route.h where it goes.
-  void OnPress(uint32_t duCode, int32_t phase, HWND openBox);
+  void OnPress(uint32_t buttonCode, int32_t phase, HWND openBox);
   PressSituation GatherSituation(HWND openBox);
-  ButtonTraits TraitsOf(const PressSituation& situation, uint32_t duCode) const;
-  void Act(uint32_t duCode, PressAction action, const PressSituation& situation, HWND openBox);
+  ButtonTraits TraitsOf(const PressSituation& situation, uint32_t buttonCode) const;
+  void Act(uint32_t buttonCode, PressAction action, const PressSituation& situation, HWND openBox);
   void PressTimerTick();
   void SchedulePressTimer();
-  void OnMenuButton(uint32_t duCode);
-  void OnReplayButton(uint32_t duCode, HotKeyList list = HotKeyList::Press);
-  void OnBoxButton(HWND box, uint32_t duCode);
+  void OnMenuButton(uint32_t buttonCode);
+  void OnReplayButton(uint32_t buttonCode, HotKeyList list = HotKeyList::Press);
+  void OnBoxButton(HWND box, uint32_t buttonCode);
   void ReturnToMenu();
   void ShowUnreachableNotice(const std::string& entry);
   void ToggleKeyHelp();
@@ -131,7 +133,7 @@ class MenuWindow : public Window {
   const SettingsRoot& settingsRoot_;
   const ActiveReceiver& receiver_;
   SettingsAccess settings_;
-  DuMessager remoteMessages_;
+  PressRouter pressRouter_;
 
   int32_t activeColour_ = kDefaultActiveColour;
   int32_t passiveColour_ = kDefaultPassiveColour;

@@ -1,5 +1,5 @@
 #pragma once
-// The receiver whose plug-in is active: its driver name, and the files that
+// The receiver whose plug-in is active: its name, and the files that
 // belong to it under the settings root. The start-up object owns the one
 // instance; receiver activation changes it, and the parts that read the
 // receiver's files (the menu, the settings window, the hot-key editor) hold

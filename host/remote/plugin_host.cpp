@@ -50,7 +50,7 @@ PluginHost::PluginHost(std::string folder) : folder_(std::move(folder)), files_(
         QuietErrorMode quiet;
         entry_.driverName(&name);
       }
-      driverNames_.push_back(CountedNameText(name));
+      receiverNames_.push_back(CountedNameText(name));
       ++i;
     } else {
       files_.erase(files_.begin() + static_cast<std::ptrdiff_t>(i));
@@ -96,8 +96,8 @@ bool PluginHost::LoadDriver(size_t index) {
   return true;
 }
 
-bool PluginHost::ActivateDriver(size_t index) {
-  if (driverNames_.empty()) return false;
+bool PluginHost::ActivatePlugin(size_t index) {
+  if (receiverNames_.empty()) return false;
   cachedNames_.clear();
   cachedCodes_.clear();
   if (!LoadDriver(index)) return false;
@@ -121,7 +121,7 @@ bool PluginHost::ActivateDriver(size_t index) {
   return true;
 }
 
-bool PluginHost::PollDriver() {
+bool PluginHost::PollPlugin() {
   if (!library_ || !entry_.initCatchDu) return false;
   QuietErrorMode quiet;
   return (entry_.initCatchDu() & 0xFF) != 0;

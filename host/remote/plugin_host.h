@@ -1,6 +1,6 @@
 #pragma once
 // The host's side of the plug-in contract (plugin_api/kestrum_plugin.h): the
-// scan of the driver folder, the one library held at a time, and its cached
+// scan of the plug-in folder, the one library held at a time, and its cached
 // button table.
 #include <cstdint>
 #include <string>
@@ -20,20 +20,20 @@ class PluginHost {
  public:
   // Lists folder's libraries (folder ends in a backslash and is spelled in
   // the ANSI code page), loads every one once, keeps those with all five
-  // exports and asks each its driver name.
+  // exports and asks each its name (DriverName).
   explicit PluginHost(std::string folder);
   ~PluginHost();
   PluginHost(const PluginHost&) = delete;
   PluginHost& operator=(const PluginHost&) = delete;
 
-  // Makes plug-in index (of DriverNames) the active one, caches its button
+  // Makes plug-in index (of ReceiverNames) the active one, caches its button
   // table and tells a plug-in that can post press phases that this host
   // takes them. False when its library can no longer be loaded, or it
   // reports more than kMaxButtonCount buttons: then no library is held and
   // the tables are empty.
-  bool ActivateDriver(size_t index);
+  bool ActivatePlugin(size_t index);
   // One poll: the held plug-in's InitCatchDu, or false when there is none.
-  bool PollDriver();
+  bool PollPlugin();
   // The active plug-in's DriverStatus; ready for a plug-in without the
   // export, failed when none is active (its activation failed).
   ReceiverStatus DriverStatus();
@@ -44,7 +44,7 @@ class PluginHost {
 
   CountedName ButtonName(int32_t index) const;  // empty outside the table
 
-  const std::vector<std::string>& DriverNames() const { return driverNames_; }
+  const std::vector<std::string>& ReceiverNames() const { return receiverNames_; }
   int32_t ButtonCount() const { return static_cast<int32_t>(cachedCodes_.size()); }
   const std::vector<int32_t>& CachedCodes() const { return cachedCodes_; }
   bool HoldsLibrary() const { return library_ != nullptr; }
@@ -71,11 +71,11 @@ class PluginHost {
   const std::string folder_;
   // The candidates of folder_ (names without the folder), in the file
   // system's order; after the scan, those that are plug-ins, one for each
-  // of driverNames_.
+  // of receiverNames_.
   std::vector<std::string> files_;
   ModuleHandle library_;
   EntryPoints entry_;
-  std::vector<std::string> driverNames_;
+  std::vector<std::string> receiverNames_;
   std::vector<CountedName> cachedNames_;
   std::vector<int32_t> cachedCodes_;
   bool activated_ = false;  // the held library was activated, not just scanned

@@ -19,8 +19,9 @@ DescriptionFileChoice::DescriptionFileChoice(Control& page, const SettingsRoot& 
                                              const ActiveReceiver& receiver, std::function<void()> changed)
     : settingsRoot_(settingsRoot), receiver_(receiver), changed_(std::move(changed)) {
   label_ = MakeLabel("DescriptionFileLabel", &page, {16, 222, 300, 16}, L"Remote description file:");
-  field_ = MakeControl("DescriptionFileField", ControlKind::Edit, &page, L"EDIT",
-                       WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, {16, 241, 440, 22}, settings_ids::kDescriptionFileField);
+  field_ =
+      MakeControl("DescriptionFileField", ControlKind::Edit, &page, L"EDIT", WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL,
+                  {16, 241, 440, 22}, settings_ids::kDescriptionFileField);
   browseButton_ = MakeButton("DescriptionFileBrowseButton", &page, {462, 240, 94, 25},
                              settings_ids::kDescriptionFileBrowse, L"&Browse...");
 }

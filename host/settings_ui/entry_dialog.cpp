@@ -35,7 +35,8 @@ EntryDialog::EntryDialog() : ModalDialog("Formn", L"TFormn", kWidth96, kHeight96
                               {427, 70, 78, 25}, IDCANCEL, L"&Cancel");
 
   ApplyDpi(WindowDpi(Handle()));
-  SetFilterNames(BuiltInText(kEntryDialogSection, "ExeFilesFilter"), BuiltInText(kEntryDialogSection, "AllFilesFilter"));
+  SetFilterNames(BuiltInText(kEntryDialogSection, "ExeFilesFilter"),
+                 BuiltInText(kEntryDialogSection, "AllFilesFilter"));
   SetBrowseTexts({BuiltInText(kEntryDialogSection, "BrowseProgramFile"),
                   BuiltInText(kEntryDialogSection, "BrowseStoreApp"),
                   BuiltInText(kEntryDialogSection, "StoreAppsCaption"),

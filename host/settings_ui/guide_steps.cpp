@@ -16,13 +16,14 @@ bool NeedsNothing(const std::string& name, const std::string& readyReceiver) {
 }
 }  // namespace
 
-std::vector<size_t> GuideReceiverOrder(const std::vector<std::string>& driverNames, const std::string& readyReceiver) {
+std::vector<size_t> GuideReceiverOrder(const std::vector<std::string>& receiverNames,
+                                       const std::string& readyReceiver) {
   std::vector<size_t> order;
-  for (size_t i = 0; i < driverNames.size(); ++i) {
-    if (NeedsNothing(driverNames[i], readyReceiver)) order.push_back(i);
+  for (size_t i = 0; i < receiverNames.size(); ++i) {
+    if (NeedsNothing(receiverNames[i], readyReceiver)) order.push_back(i);
   }
-  for (size_t i = 0; i < driverNames.size(); ++i) {
-    if (!NeedsNothing(driverNames[i], readyReceiver)) order.push_back(i);
+  for (size_t i = 0; i < receiverNames.size(); ++i) {
+    if (!NeedsNothing(receiverNames[i], readyReceiver)) order.push_back(i);
   }
   return order;
 }

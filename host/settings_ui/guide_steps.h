@@ -9,10 +9,10 @@
 
 #include "host/settings_ui/button_matching.h"
 
-// The receivers' places in driverNames as the guide lists them: those that
+// The receivers' places in receiverNames as the guide lists them: those that
 // need nothing set up (the HID remote, and the receiver already working,
 // ready) first, then the others in the folder's order.
-std::vector<size_t> GuideReceiverOrder(const std::vector<std::string>& driverNames, const std::string& readyReceiver);
+std::vector<size_t> GuideReceiverOrder(const std::vector<std::string>& receiverNames, const std::string& readyReceiver);
 
 // "Press Up on your remote", then Down, Select and Hide/Show: each press is
 // the button of the role asked for, each role may be skipped. "Show keys"

@@ -96,7 +96,8 @@ void GuideWindow::Start() {
 
 std::vector<std::string> GuideWindow::ButtonNames() const {
   std::vector<std::string> names;
-  for (int32_t i = 0; i < parts_.plugins.ButtonCount(); ++i) names.push_back(CountedNameText(parts_.plugins.ButtonName(i)));
+  for (int32_t i = 0; i < parts_.plugins.ButtonCount(); ++i)
+    names.push_back(CountedNameText(parts_.plugins.ButtonName(i)));
   return names;
 }
 
@@ -146,7 +147,7 @@ void GuideWindow::ShowStep(Step step) {
 }
 
 void GuideWindow::FillReceivers() {
-  const std::vector<std::string>& names = parts_.plugins.DriverNames();
+  const std::vector<std::string>& names = parts_.plugins.ReceiverNames();
   const int active = parts_.settings.SelectedReceiver();
   // The active receiver counts as needing nothing once it works.
   const bool activeWorks = statusLine_.find(CurrentTexts().receiverReady) != std::wstring::npos;
@@ -221,7 +222,7 @@ void GuideWindow::StoreMenuButtons() {
 
 void GuideWindow::FillPrograms() {
   const HCURSOR previous = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
-  offered_ = StartMenuProgramsToOffer(parts_.settingsRoot.ReadMenuEntries(parts_.receiver.MenuFile(), true));
+  offered_ = StartMenuProgramsToOffer(parts_.settingsRoot.ReadAllMenuEntries(parts_.receiver.MenuFile()));
   SetCursor(previous);
   programs_->Clear();
   for (const StartMenuProgram& program : offered_) programs_->Add(Widen(program.Name), false);

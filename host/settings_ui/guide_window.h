@@ -88,7 +88,7 @@ class GuideWindow : public Window {
   std::unique_ptr<Control> skipButton_;
   std::unique_ptr<Control> nextButton_;
 
-  std::vector<size_t> receiverOrder_;  // list line -> the plug-in host's driver index
+  std::vector<size_t> receiverOrder_;  // list line -> the plug-in host's index
   std::wstring statusLine_;
   MenuButtons buttons_{-1, -1, -1, -1, -1};
   std::unique_ptr<MenuButtonLearning> learning_;  // null when the buttons were preset

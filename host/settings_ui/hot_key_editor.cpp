@@ -183,8 +183,8 @@ void HotKeyEditor::ShowList() {
 void HotKeyEditor::ShowHotKeys(const std::string& entry) {
   SetSaveEnabled(false);
   std::vector<int32_t> unusedCodes(editedKeyLists_.size(), -1);
-  settingsRoot_.LoadHotKeys(receiver_.MenuFile(), entry, editedKeyLists_, false, unusedCodes);
-  settingsRoot_.LoadHotKeys(receiver_.MenuFile(), entry, editedHeldLists_, false, unusedCodes, HotKeyList::Held);
+  settingsRoot_.LoadHotKeysByIndex(receiver_.MenuFile(), entry, editedKeyLists_, unusedCodes);
+  settingsRoot_.LoadHotKeysByIndex(receiver_.MenuFile(), entry, editedHeldLists_, unusedCodes, HotKeyList::Held);
   ShowList();
 }
 

@@ -25,7 +25,7 @@ int32_t CapturedCode(int32_t messageKey, int32_t scanKey, bool extended);
 
 // A key-down while capture is armed. messageKey is the message's own
 // virtual key; scanKey the key the system maps its scan code to; keyName the
-// system's name for it, used unless the key has a name of Kestrum's own. A modifier alone gives only the prefixes ("Ctrl+",
-// "17,"); prefixes go Ctrl, Alt, Shift outward with WinKey first.
+// system's name for it, used unless the key has a name of Kestrum's own. A modifier alone gives only the prefixes
+// ("Ctrl+", "17,"); prefixes go Ctrl, Alt, Shift outward with WinKey first.
 CapturedKeys CaptureKey(int32_t messageKey, int32_t scanKey, bool extended, const std::wstring& keyName,
                         const HeldModifiers& held);

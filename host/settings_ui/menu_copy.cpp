@@ -10,7 +10,7 @@ std::vector<SettingsRoot::NewEntry> EntriesToCopy(const SettingsRoot& settingsRo
                                                   const std::vector<std::string>& toButtons) {
   std::vector<SettingsRoot::NewEntry> entries;
   const std::vector<int32_t> unusedCodes(fromButtons.size(), -1);
-  for (const std::string& name : settingsRoot.ReadMenuEntries(fromMenuFile, true)) {
+  for (const std::string& name : settingsRoot.ReadAllMenuEntries(fromMenuFile)) {
     // A header without a program is no entry; a second header of a name is
     // never read.
     const std::string exePath = settingsRoot.ReadString(fromMenuFile, name, "ExeFileName", "");
@@ -20,9 +20,9 @@ std::vector<SettingsRoot::NewEntry> EntriesToCopy(const SettingsRoot& settingsRo
       continue;
     }
     std::vector<std::string> keys(fromButtons.size());
-    settingsRoot.LoadHotKeys(fromMenuFile, name, keys, false, unusedCodes);
+    settingsRoot.LoadHotKeysByIndex(fromMenuFile, name, keys, unusedCodes);
     std::vector<std::string> heldKeys(fromButtons.size());
-    settingsRoot.LoadHotKeys(fromMenuFile, name, heldKeys, false, unusedCodes, HotKeyList::Held);
+    settingsRoot.LoadHotKeysByIndex(fromMenuFile, name, heldKeys, unusedCodes, HotKeyList::Held);
     entries.push_back({name, exePath, CarryKeysByName(fromButtons, keys, toButtons),
                        settingsRoot.ReadBool(fromMenuFile, name, "Visible"),
                        CarryKeysByName(fromButtons, heldKeys, toButtons)});

@@ -119,8 +119,8 @@ void SettingsWindow::CreateGeneralPage() {
                                 L"Add from Start menu...");
   applicationLabel_ = MakeLabel("Label2", page, {12, 240, 150, 16}, L"Application:");
   // A long path is cut in its middle; the tooltip shows it whole.
-  pathLabel_ = MakeControl("Label3", ControlKind::Label, page, L"STATIC", SS_LEFT | SS_PATHELLIPSIS | SS_NOPREFIX | SS_NOTIFY,
-                           {10, 258, 250, 17}, kPathLabel);
+  pathLabel_ = MakeControl("Label3", ControlKind::Label, page, L"STATIC",
+                           SS_LEFT | SS_PATHELLIPSIS | SS_NOPREFIX | SS_NOTIFY, {10, 258, 250, 17}, kPathLabel);
   pathLabel_->KeepCaptionInEveryLanguage();
   pathTip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, 0, 0,
                              0, 0, Handle(), nullptr, GetModuleHandleW(nullptr), nullptr);
@@ -155,7 +155,7 @@ void SettingsWindow::CreateLocalizationPage() {
   // A new file is read at once: the receiver is activated again, as if
   // chosen anew.
   descriptionFile_ = std::make_unique<DescriptionFileChoice>(*page, settingsRoot_, receiver_,
-                                                             [this] { ReceiverListChange(); });
+                                                             [this] { OnReceiverChosen(); });
   // Only a receiver that pairs phones shows it: its plug-in opens the
   // pairing window with the address and the code.
   pairPhoneButton_ = MakeButton("PairPhoneButton", page, {290, 149, 180, 25}, kPairPhoneButton, L"Pair a phone...");
@@ -228,9 +228,9 @@ bool SettingsWindow::TakeRemotePress(uint32_t code) {
   return true;
 }
 
-void SettingsWindow::ShowReceivers(const std::vector<std::string>& driverNames) {
-  driverNames_ = driverNames;
-  for (const std::string& name : driverNames) {
+void SettingsWindow::ShowReceivers(const std::vector<std::string>& receiverNames) {
+  receiverNames_ = receiverNames;
+  for (const std::string& name : receiverNames) {
     const std::wstring text = Widen(name);
     SendMessageW(receiverList_->Handle(), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
   }
@@ -247,7 +247,7 @@ int SettingsWindow::SelectedReceiver() const {
 
 void SettingsWindow::ChooseReceiver(size_t index) {
   SelectReceiver(index);
-  ReceiverListChange();
+  OnReceiverChosen();
 }
 
 void SettingsWindow::ReloadEntries() {
@@ -285,7 +285,7 @@ void SettingsWindow::FillEntryList(const std::string& shown) {
   SetPathLabel(L"");
   // The keys for all programs come first, whether the file has them yet or
   // not (saving them makes their section).
-  entryNames_ = settingsRoot_.ReadMenuEntries(receiver_.MenuFile(), true);
+  entryNames_ = settingsRoot_.ReadAllMenuEntries(receiver_.MenuFile());
   entryNames_.erase(std::remove_if(entryNames_.begin(), entryNames_.end(), IsAllPrograms), entryNames_.end());
   entryNames_.insert(entryNames_.begin(), kAllProgramsSection);
   for (const std::string& name : entryNames_) {
@@ -296,7 +296,8 @@ void SettingsWindow::FillEntryList(const std::string& shown) {
   // for all programs.
   int show = entryNames_.size() > 1 ? 1 : 0;
   for (size_t i = 1; i < entryNames_.size(); ++i) {
-    if (settingsRoot_.ReadBool(receiver_.MenuFile(), entryNames_[i], "Visible")) entryList_->SetChecked(static_cast<int>(i), true);
+    if (settingsRoot_.ReadBool(receiver_.MenuFile(), entryNames_[i], "Visible"))
+      entryList_->SetChecked(static_cast<int>(i), true);
     // The file drops the blanks around a name: " Radio " is "Radio".
     if (!shown.empty() && EqualsIgnoreCase(TrimControls(entryNames_[i]), TrimControls(shown))) {
       show = static_cast<int>(i);
@@ -388,7 +389,7 @@ bool SettingsWindow::RunEntryDialog(const std::wstring& title) {
   return entryDialog_->Run(Handle(), title);
 }
 
-void SettingsWindow::AddMenuItemButtonClick() {
+void SettingsWindow::OnAddEntry() {
   hotKeys_->Disarm();
   if (!entryDialog_ || !RunEntryDialog(CurrentTexts().addEntryTitle)) return;
   const std::wstring name = entryDialog_->EntryName();
@@ -405,14 +406,14 @@ void SettingsWindow::AddMenuItemButtonClick() {
   RebuildMenu();
 }
 
-void SettingsWindow::AddFromStartMenuButtonClick() {
+void SettingsWindow::OnAddFromStartMenu() {
   hotKeys_->Disarm();
   // Names are made unique against the file as it is now, which a hand edit
   // may have changed since the list was filled.
   std::vector<StartMenuProgram> offered;
   {
     const HCURSOR previous = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
-    offered = StartMenuProgramsToOffer(settingsRoot_.ReadMenuEntries(receiver_.MenuFile(), true));
+    offered = StartMenuProgramsToOffer(settingsRoot_.ReadAllMenuEntries(receiver_.MenuFile()));
     SetCursor(previous);
   }
   std::optional<std::vector<StartMenuProgram>> chosen;
@@ -427,10 +428,11 @@ void SettingsWindow::AddFromStartMenuButtonClick() {
   if (!settingsRoot_.AddVisibleMenuEntries(receiver_.MenuFile(), entries)) {
     // The file gained one of the names while the list was open: nothing was
     // added, and the box names the first that is taken.
-    const std::vector<std::string> now = settingsRoot_.ReadMenuEntries(receiver_.MenuFile(), true);
+    const std::vector<std::string> now = settingsRoot_.ReadAllMenuEntries(receiver_.MenuFile());
     std::string taken = entries.front().Name;
     for (const SettingsRoot::NewEntry& entry : entries) {
-      if (std::any_of(now.begin(), now.end(), [&](const std::string& name) { return EqualsIgnoreCase(name, entry.Name); })) {
+      if (std::any_of(now.begin(), now.end(),
+                      [&](const std::string& name) { return EqualsIgnoreCase(name, entry.Name); })) {
         taken = entry.Name;
         break;
       }
@@ -445,7 +447,7 @@ void SettingsWindow::AddFromStartMenuButtonClick() {
   RebuildMenu();
 }
 
-void SettingsWindow::EditMenuItemButtonClick() {
+void SettingsWindow::OnEditEntry() {
   hotKeys_->Disarm();
   const int index = entryList_->Selected();
   if (!entryDialog_ || index < 0 || index >= static_cast<int>(entryNames_.size())) return;
@@ -484,7 +486,7 @@ bool SettingsWindow::ConfirmDelete() {
   return answer == IDOK;
 }
 
-void SettingsWindow::DeleteMenuItemButtonClick() {
+void SettingsWindow::OnDeleteEntry() {
   const int index = entryList_->Selected();
   if (index < 0 || index >= static_cast<int>(entryNames_.size()) ||
       IsAllPrograms(entryNames_[static_cast<size_t>(index)]) || !ConfirmDelete()) {
@@ -500,7 +502,11 @@ void SettingsWindow::DeleteMenuItemButtonClick() {
   ShowEntry(next);
 }
 
-void SettingsWindow::MoveEntryButtonClick(bool down) {
+void SettingsWindow::OnMoveEntryUp() { MoveSelectedEntry(false); }
+
+void SettingsWindow::OnMoveEntryDown() { MoveSelectedEntry(true); }
+
+void SettingsWindow::MoveSelectedEntry(bool down) {
   hotKeys_->Disarm();
   const int index = entryList_->Selected();
   if (index < 0 || index >= static_cast<int>(entryNames_.size())) return;
@@ -510,7 +516,7 @@ void SettingsWindow::MoveEntryButtonClick(bool down) {
   // The line for all programs stands first wherever the file holds its
   // section: a move onto that section goes on past it, so that every move
   // changes the entries' order as the list shows it.
-  const std::vector<std::string> order = settingsRoot_.ReadMenuEntries(receiver_.MenuFile(), true);
+  const std::vector<std::string> order = settingsRoot_.ReadAllMenuEntries(receiver_.MenuFile());
   const auto at = std::find(order.begin(), order.end(), name);
   const bool ontoAllPrograms =
       at != order.end() && (down ? std::next(at) != order.end() && IsAllPrograms(*std::next(at))
@@ -556,7 +562,7 @@ void SettingsWindow::SetGridHeadings(const std::wstring& buttons, const std::wst
   hotKeys_->SetHeadings(buttons, keys);
 }
 
-void SettingsWindow::LanguageListChange(WORD notification) {
+void SettingsWindow::OnLanguageListChange(WORD notification) {
   if (!events_.LanguageChanged) return;
   HWND box = languageList_->Handle();
   if (notification == CBN_SELCHANGE) {
@@ -572,7 +578,7 @@ void SettingsWindow::LanguageListChange(WORD notification) {
   }
 }
 
-void SettingsWindow::ReceiverListChange() {
+void SettingsWindow::OnReceiverChosen() {
   LeaveEntry();  // the entry belongs to the receiver left
   const int index = SelectedReceiver();
   if (index < 0 || !events_.ReceiverPicked) return;
@@ -598,7 +604,7 @@ void SettingsWindow::OfferMenuCopy(const std::string& from, const std::vector<st
   RebuildMenu();
 }
 
-void SettingsWindow::HelpButtonClick() {
+void SettingsWindow::OnHelp() {
   helpViewer_.ShowContents(Handle(), helpFile_);
 }
 
@@ -607,34 +613,34 @@ LRESULT SettingsWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam
     case WM_COMMAND:
       switch (LOWORD(wParam)) {
         case kAddButton:
-          AddMenuItemButtonClick();
+          OnAddEntry();
           break;
         case kEditButton:
-          EditMenuItemButtonClick();
+          OnEditEntry();
           break;
         case kStartMenuButton:
-          AddFromStartMenuButtonClick();
+          OnAddFromStartMenu();
           break;
         case kDeleteButton:
-          DeleteMenuItemButtonClick();
+          OnDeleteEntry();
           break;
         case kMoveUpButton:
-          MoveEntryButtonClick(false);
+          OnMoveEntryUp();
           break;
         case kMoveDownButton:
-          MoveEntryButtonClick(true);
+          OnMoveEntryDown();
           break;
         case kEntryList:
           if (HIWORD(wParam) == LBN_SELCHANGE) OnEntrySelected();
           break;
         case kReceiverList:
-          if (HIWORD(wParam) == CBN_SELCHANGE) ReceiverListChange();
+          if (HIWORD(wParam) == CBN_SELCHANGE) OnReceiverChosen();
           break;
         case kLanguageList:
-          LanguageListChange(HIWORD(wParam));
+          OnLanguageListChange(HIWORD(wParam));
           break;
         case kHelpButton:
-          HelpButtonClick();
+          OnHelp();
           break;
         case kSetUpRemoteButton:
           if (events_.SetUpRemote) events_.SetUpRemote();
@@ -678,7 +684,7 @@ LRESULT SettingsWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam
       hotKeys_->Disarm();  // a click on the window's own background
       return 0;
     case WM_HELP:
-      HelpButtonClick();
+      OnHelp();
       return TRUE;
     case WM_SYSCOLORCHANGE:
     case WM_SETTINGCHANGE:

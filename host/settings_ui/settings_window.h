@@ -49,7 +49,7 @@ class SettingsWindow : public Window {
   void SetGridHeadings(const std::wstring& buttons, const std::wstring& keys);
   // The lists whose items are message texts, after a language was applied.
   void RefillTranslatedLists();
-  void ShowReceivers(const std::vector<std::string>& driverNames);
+  void ShowReceivers(const std::vector<std::string>& receiverNames);
   void CreateInfoLabels();
   // The active receiver's state under the receiver list.
   void ShowReceiverStatus(const std::wstring& line);
@@ -108,19 +108,21 @@ class SettingsWindow : public Window {
   // the one of that name.
   void FillEntryList(const std::string& shown = "");
 
-  void AddMenuItemButtonClick();
-  void AddFromStartMenuButtonClick();
-  void EditMenuItemButtonClick();
-  void DeleteMenuItemButtonClick();
-  void MoveEntryButtonClick(bool down);
+  void OnAddEntry();
+  void OnAddFromStartMenu();
+  void OnEditEntry();
+  void OnDeleteEntry();
+  void OnMoveEntryUp();
+  void OnMoveEntryDown();
+  void MoveSelectedEntry(bool down);
   void OnEntrySelected();
   void OnEntryTicked(int index);
-  void ReceiverListChange();
+  void OnReceiverChosen();
   // Another receiver was chosen: an empty menu there is offered the menu of
   // the receiver left, keys carried over by button name.
   void OfferMenuCopy(const std::string& from, const std::vector<std::string>& fromButtons);
-  void LanguageListChange(WORD notification);
-  void HelpButtonClick();
+  void OnLanguageListChange(WORD notification);
+  void OnHelp();
   // Runs the entry dialog with the settings window disabled.
   bool RunEntryDialog(const std::wstring& title);
 
@@ -171,7 +173,7 @@ class SettingsWindow : public Window {
 
   std::unique_ptr<InformationPage> information_;
   std::unique_ptr<AppearancePage> appearance_;
-  std::vector<std::string> driverNames_;
+  std::vector<std::string> receiverNames_;
 
   // The menu file's names of the list's lines, line by line.
   std::vector<std::string> entryNames_;

@@ -17,7 +17,8 @@ constexpr COLORREF kNavy = RGB(0, 0, 0x80);
 std::string Menu(int entries) {
   const char* names[] = {"Player", "Viewer", "Radio", "Games"};
   std::string text;
-  for (int i = 0; i < entries; ++i) text += std::string("[") + names[i] + "]\r\nExeFileName=C:\\Programs\\" + names[i] + ".exe\r\n";
+  for (int i = 0; i < entries; ++i)
+    text += std::string("[") + names[i] + "]\r\nExeFileName=C:\\Programs\\" + names[i] + ".exe\r\n";
   return text;
 }
 

@@ -279,7 +279,8 @@ TEST_F(LocalizationTest, SwitchingToRussianChangesEveryTextAtOnceAndComesBackAtT
   ASSERT_NE(dialog, nullptr);
   EXPECT_EQ(WindowText(dialog), russian.Text(kDialogsSection, "FormnAddingCaption"));
   for (const char* name : {"Label1", "Label2", "Button3"}) {
-    EXPECT_EQ(WindowText(ControlByName(dialog, name)), russian.Text(kEntryDialogSection, std::string(name) + ".Caption"))
+    EXPECT_EQ(WindowText(ControlByName(dialog, name)),
+              russian.Text(kEntryDialogSection, std::string(name) + ".Caption"))
         << name;
   }
   EXPECT_EQ(WindowText(ControlByName(dialog, "Button1")), L"&Ok");

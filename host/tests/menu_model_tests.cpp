@@ -41,7 +41,10 @@ TEST(MenuModel, ScrollsByOneAndWrapsAtBothEnds) {
       {2, 3, {Down, Down}, {"[0] 1", "0 [1]", "1 [0]"}},
       {1, 3, {Down, Up, Up}, {"[0]", "[0]", "[0]", "[0]"}},
       {4, 1, {Down, Down, Up}, {"[0]", "[1]", "[2]", "[1]"}},
-      {6, 4, {Up, Down, Down, Down, Down}, {"[0] 1 2 3", "[5] 0 1 2", "5 [0] 1 2", "5 0 [1] 2", "5 0 1 [2]", "0 1 2 [3]"}},
+      {6,
+       4,
+       {Up, Down, Down, Down, Down},
+       {"[0] 1 2 3", "[5] 0 1 2", "5 [0] 1 2", "5 0 [1] 2", "5 0 1 [2]", "0 1 2 [3]"}},
   };
   for (const Walk& walk : walks) {
     MenuModel menu;

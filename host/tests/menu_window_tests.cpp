@@ -44,13 +44,13 @@ class MenuWindowTest : public testing::Test {
                   "[A]\r\nExeFileName=a\r\n[B]\r\nExeFileName=b\r\n[C]\r\nExeFileName=c\r\n"
                   "[D]\r\nExeFileName=d\r\n[E]\r\nExeFileName=e\r\n");
     receiver.Select("Alpha");
-    driver = std::make_unique<PluginHost>(settingsRoot.Folder() + "Drivers\\");
-    driver->ActivateDriver(0);
-    menu = std::make_unique<MenuWindow>(*driver, settingsRoot, receiver, MenuWindow::SettingsAccess{});
+    plugins = std::make_unique<PluginHost>(settingsRoot.Folder() + "Drivers\\");
+    plugins->ActivatePlugin(0);
+    menu = std::make_unique<MenuWindow>(*plugins, settingsRoot, receiver, MenuWindow::SettingsAccess{});
   }
   ~MenuWindowTest() override {
     menu.reset();
-    driver.reset();
+    plugins.reset();
   }
 
   HWND Menu() const { return menu->Handle(); }
@@ -60,7 +60,7 @@ class MenuWindowTest : public testing::Test {
     return texts;
   }
   void Press(uint32_t code) {
-    PostMessageA(HWND_BROADCAST, menu->RemoteMessages().MessageId(), code, 0);
+    PostMessageA(HWND_BROADCAST, menu->Router().MessageId(), code, 0);
     for (int i = 0; i < 5; ++i) {
       Application::Instance().HandleWaitingMessages();
       Sleep(10);
@@ -85,7 +85,7 @@ class MenuWindowTest : public testing::Test {
   TempDir dir;
   SettingsRoot settingsRoot{dir.WithSeparator()};
   ActiveReceiver receiver;
-  std::unique_ptr<PluginHost> driver;
+  std::unique_ptr<PluginHost> plugins;
   std::unique_ptr<MenuWindow> menu;
 };
 
@@ -207,10 +207,10 @@ TEST(MenuWindowStatus, TheTrayTipIconAndStatusLineFollowThePlugin) {
   SettingsRoot settingsRoot{dir.WithSeparator()};
   ActiveReceiver receiver;
   receiver.Select("Status");
-  PluginHost driver(settingsRoot.Folder() + "Drivers\\");
-  ASSERT_TRUE(driver.ActivateDriver(0));
+  PluginHost plugins(settingsRoot.Folder() + "Drivers\\");
+  ASSERT_TRUE(plugins.ActivatePlugin(0));
   SetStatusAnswer("1|127.0.0.1:8765, next try in 8 s");
-  MenuWindow menu(driver, settingsRoot, receiver, MenuWindow::SettingsAccess{});
+  MenuWindow menu(plugins, settingsRoot, receiver, MenuWindow::SettingsAccess{});
   std::vector<std::wstring> lines;
   menu.StatusIndicator().OnLineChanged = [&](const std::wstring& line) { lines.push_back(line); };
 

@@ -57,8 +57,8 @@ TEST(PluginHost, KeepsOnlyLibrariesWithAllFiveExports) {
   drivers.AddText("readme.txt", "not a candidate");
 
   PluginHost host(drivers.Folder());
-  EXPECT_EQ(host.DriverNames(), std::vector<std::string>{"Alpha"});
-  ASSERT_TRUE(host.ActivateDriver(0));
+  EXPECT_EQ(host.ReceiverNames(), std::vector<std::string>{"Alpha"});
+  ASSERT_TRUE(host.ActivatePlugin(0));
   EXPECT_EQ(Count(drivers.Log("plugin_alpha.dll"), "count"), 1) << "the one kept is alpha's file";
 }
 
@@ -68,7 +68,7 @@ TEST(PluginHost, EveryCandidateIsLoadedAndUnloadedOnceDuringTheScan) {
   drivers.Add("plugin_zero");
   {
     PluginHost host(drivers.Folder());
-    EXPECT_EQ(host.DriverNames().size(), 2u);
+    EXPECT_EQ(host.ReceiverNames().size(), 2u);
   }
   for (const char* dll : {"plugin_alpha.dll", "plugin_zero.dll"}) {
     const auto log = drivers.Log(dll);
@@ -83,14 +83,14 @@ TEST(PluginHost, TwoPluginsMayReportOneDriverName) {
   drivers.Add("plugin_alpha");
   drivers.Add("plugin_alpha_twin");
   PluginHost host(drivers.Folder());
-  EXPECT_EQ(host.DriverNames(), (std::vector<std::string>{"Alpha", "Alpha"}));
+  EXPECT_EQ(host.ReceiverNames(), (std::vector<std::string>{"Alpha", "Alpha"}));
 }
 
 TEST(PluginHost, ActivationCachesNamesAndCodesByIndex) {
   DriverFolder drivers;
   drivers.Add("plugin_alpha");
   PluginHost host(drivers.Folder());
-  ASSERT_TRUE(host.ActivateDriver(0));
+  ASSERT_TRUE(host.ActivatePlugin(0));
   EXPECT_EQ(host.ButtonCount(), 40);
   ASSERT_EQ(host.CachedCodes().size(), 40u);
   EXPECT_EQ(host.CachedCodes()[3], 7);  // the plug-in swaps buttons 3 and 7
@@ -98,7 +98,7 @@ TEST(PluginHost, ActivationCachesNamesAndCodesByIndex) {
   EXPECT_EQ(host.CachedCodes()[39], 39);
   EXPECT_EQ(CountedNameText(host.ButtonName(3)), "Button 3");
   for (int32_t outside : {-1, 40, INT32_MIN}) EXPECT_EQ(CountedNameText(host.ButtonName(outside)), "");
-  EXPECT_TRUE(host.PollDriver());
+  EXPECT_TRUE(host.PollPlugin());
   const auto log = drivers.Log("plugin_alpha.dll");
   EXPECT_EQ(Count(log, "count"), 1);
   EXPECT_EQ(Count(log, "poll"), 1);
@@ -108,7 +108,7 @@ TEST(PluginHost, ZeroButtonsActivateWithEmptyTables) {
   DriverFolder drivers;
   drivers.Add("plugin_zero");
   PluginHost host(drivers.Folder());
-  ASSERT_TRUE(host.ActivateDriver(0));
+  ASSERT_TRUE(host.ActivatePlugin(0));
   EXPECT_EQ(host.ButtonCount(), 0);
   EXPECT_TRUE(host.CachedCodes().empty());
 }
@@ -117,8 +117,8 @@ TEST(PluginHost, PollAnswersWhatThePluginAnswers) {
   DriverFolder drivers;
   drivers.Add("plugin_quiet");
   PluginHost host(drivers.Folder());
-  ASSERT_TRUE(host.ActivateDriver(0));
-  EXPECT_FALSE(host.PollDriver());
+  ASSERT_TRUE(host.ActivatePlugin(0));
+  EXPECT_FALSE(host.PollPlugin());
 }
 
 TEST(PluginHost, APluginGoneBeforeActivationLeavesNoLibraryAndEmptyTables) {
@@ -126,16 +126,16 @@ TEST(PluginHost, APluginGoneBeforeActivationLeavesNoLibraryAndEmptyTables) {
   drivers.Add("plugin_alpha");
   drivers.Add("plugin_zero");
   PluginHost host(drivers.Folder());
-  ASSERT_TRUE(host.ActivateDriver(0));
+  ASSERT_TRUE(host.ActivatePlugin(0));
   ASSERT_EQ(host.ButtonCount(), 40);
-  ASSERT_TRUE(host.ActivateDriver(1));  // alpha is no longer held, so its file can go
+  ASSERT_TRUE(host.ActivatePlugin(1));  // alpha is no longer held, so its file can go
   drivers.Remove("plugin_alpha.dll");
 
-  EXPECT_FALSE(host.ActivateDriver(0));
+  EXPECT_FALSE(host.ActivatePlugin(0));
   EXPECT_FALSE(host.HoldsLibrary());
   EXPECT_EQ(host.ButtonCount(), 0);
   EXPECT_TRUE(host.CachedCodes().empty());
-  EXPECT_FALSE(host.PollDriver());
+  EXPECT_FALSE(host.PollPlugin());
 }
 
 // Refused like a plug-in whose file is gone: activation answers false, no
@@ -158,15 +158,15 @@ TEST(PluginHost, AButtonCountBeyondTheContractsBoundIsRefusedAtActivation) {
     DriverFolder drivers;
     drivers.Add(c.plugin);
     PluginHost host(drivers.Folder());
-    ASSERT_EQ(host.DriverNames().size(), 1u) << "the scan keeps it";
-    EXPECT_EQ(host.ActivateDriver(0), c.accepted);
+    ASSERT_EQ(host.ReceiverNames().size(), 1u) << "the scan keeps it";
+    EXPECT_EQ(host.ActivatePlugin(0), c.accepted);
     EXPECT_EQ(host.HoldsLibrary(), c.accepted);
     EXPECT_EQ(host.ButtonCount(), c.accepted ? c.count : 0);
     EXPECT_EQ(host.CachedCodes().size(), c.accepted ? static_cast<size_t>(c.count) : 0u);
     if (c.accepted) EXPECT_EQ(host.CachedCodes()[0], 0);
     EXPECT_EQ(CountedNameText(host.ButtonName(c.count - 1)),
               c.accepted ? "Button " + std::to_string(c.count - 1) : "");
-    EXPECT_EQ(host.PollDriver(), c.accepted);
+    EXPECT_EQ(host.PollPlugin(), c.accepted);
     const std::vector<std::string> polled{"load", "shutdown", "unload", "load", "count", "poll"};
     const std::vector<std::string> refused{"load", "shutdown", "unload", "load", "count", "shutdown", "unload"};
     EXPECT_EQ(drivers.Log(std::string(c.plugin) + ".dll"), c.accepted ? polled : refused);
@@ -176,12 +176,12 @@ TEST(PluginHost, AButtonCountBeyondTheContractsBoundIsRefusedAtActivation) {
 TEST(PluginHost, AnEmptyOrMissingFolderListsNothing) {
   DriverFolder drivers;
   PluginHost empty(drivers.Folder());
-  EXPECT_TRUE(empty.DriverNames().empty());
-  EXPECT_FALSE(empty.ActivateDriver(0));
-  EXPECT_FALSE(empty.PollDriver());
+  EXPECT_TRUE(empty.ReceiverNames().empty());
+  EXPECT_FALSE(empty.ActivatePlugin(0));
+  EXPECT_FALSE(empty.PollPlugin());
   PluginHost missing(drivers.Folder() + "no such folder\\");
-  EXPECT_TRUE(missing.DriverNames().empty());
-  EXPECT_FALSE(missing.ActivateDriver(0));
+  EXPECT_TRUE(missing.ReceiverNames().empty());
+  EXPECT_FALSE(missing.ActivatePlugin(0));
 }
 
 TEST(PluginHost, TheOptionalShutdownIsCalledBeforeEveryUnloadAndIsNotNeeded) {
@@ -190,11 +190,11 @@ TEST(PluginHost, TheOptionalShutdownIsCalledBeforeEveryUnloadAndIsNotNeeded) {
   drivers.Add("plugin_zero");   // has not
   {
     PluginHost host(drivers.Folder());
-    EXPECT_EQ(host.DriverNames(), (std::vector<std::string>{"Alpha", "Zero"}));
-    ASSERT_TRUE(host.ActivateDriver(0));
-    ASSERT_TRUE(host.ActivateDriver(1));
-    EXPECT_TRUE(host.PollDriver());
-    ASSERT_TRUE(host.ActivateDriver(0));
+    EXPECT_EQ(host.ReceiverNames(), (std::vector<std::string>{"Alpha", "Zero"}));
+    ASSERT_TRUE(host.ActivatePlugin(0));
+    ASSERT_TRUE(host.ActivatePlugin(1));
+    EXPECT_TRUE(host.PollPlugin());
+    ASSERT_TRUE(host.ActivatePlugin(0));
   }
   // Alpha: the scan's load, two activations; each ends with ShutdownDriver
   // and then the unload, and nothing is called in between.
@@ -244,15 +244,15 @@ struct ScanAndSwitch {
 DWORD WINAPI RunScanAndSwitch(void* argument) {
   auto* run = static_cast<ScanAndSwitch*>(argument);
   PluginHost host(run->folder);
-  const auto& names = host.DriverNames();
+  const auto& names = host.ReceiverNames();
   const size_t studio = static_cast<size_t>(std::find(names.begin(), names.end(), "AverTV Studio 203") - names.begin());
   const size_t other = studio == 0 ? 1 : 0;
   if (studio >= names.size() || names.size() != 2) return 1;
-  host.ActivateDriver(studio);
-  run->readyAtStart = host.PollDriver();
-  host.ActivateDriver(other);
-  host.ActivateDriver(studio);
-  run->readyAgain = host.PollDriver();
+  host.ActivatePlugin(studio);
+  run->readyAtStart = host.PollPlugin();
+  host.ActivatePlugin(other);
+  host.ActivatePlugin(studio);
+  run->readyAgain = host.PollPlugin();
   return 0;
 }
 }  // namespace
@@ -306,12 +306,12 @@ TEST(PluginHost, TheStatusIsWhatThePluginSaysOrReadyWithoutTheExport) {
   drivers.Add("plugin_status");
   drivers.Add("plugin_alpha");
   PluginHost host(drivers.Folder());
-  const auto& names = host.DriverNames();
+  const auto& names = host.ReceiverNames();
   ASSERT_EQ(names.size(), 2u);
   const size_t withStatus = names[0] == "Status" ? 0 : 1;
   EXPECT_EQ(host.DriverStatus().State, ReceiverState::Failed) << "nothing active yet";
 
-  ASSERT_TRUE(host.ActivateDriver(withStatus));
+  ASSERT_TRUE(host.ActivatePlugin(withStatus));
   struct Case {
     const char* answer;
     ReceiverState state;
@@ -334,7 +334,7 @@ TEST(PluginHost, TheStatusIsWhatThePluginSaysOrReadyWithoutTheExport) {
     EXPECT_EQ(status.Detail, c.detail) << (c.answer ? c.answer : "(none)");
   }
 
-  ASSERT_TRUE(host.ActivateDriver(1 - withStatus));
+  ASSERT_TRUE(host.ActivatePlugin(1 - withStatus));
   StatusAnswer failing("3|not asked");
   EXPECT_EQ(host.DriverStatus(), (ReceiverStatus{ReceiverState::Ready, ""})) << "a plug-in without the export";
 }

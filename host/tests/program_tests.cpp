@@ -222,8 +222,8 @@ TEST_F(ProgramTest, ASecondStartBringsTheSettingsWindowToTheFrontAndEnds) {
   // The tray's "Show menu", its second item, brings up the on-screen menu.
   PostMessageA(firstMenu, UM_TRAYNOTIFY, 0, WM_RBUTTONDOWN);
   HWND popup = nullptr;
-  ASSERT_TRUE(WaitUntil([&] { return (popup = first.FindWindowOfClass("#32768")) != nullptr && IsWindowVisible(popup); },
-                        kWait));
+  ASSERT_TRUE(WaitUntil(
+      [&] { return (popup = first.FindWindowOfClass("#32768")) != nullptr && IsWindowVisible(popup); }, kWait));
   for (int i = 0; i < 2; ++i) PostMessageA(popup, WM_KEYDOWN, VK_DOWN, 0);
   PostMessageA(popup, WM_KEYDOWN, VK_RETURN, 0);
   EXPECT_TRUE(WaitForVisible(firstMenu, true, kWait)) << "Show menu";
@@ -247,8 +247,9 @@ TEST_F(ProgramTest, APluginReportingMoreButtonsThanAnyRemoteHasGetsTheBoxOfOneTh
   KestrumProcess kestrum(folder);
   HWND box = kestrum.WaitForMessageBox("Attention!", kWait);
   ASSERT_NE(box, nullptr);
-  EXPECT_EQ(KestrumProcess::MessageBoxText(box),
-            "The receiver plug-in ' Huge ' cannot be loaded; the remote will not work until another receiver is chosen");
+  EXPECT_EQ(
+      KestrumProcess::MessageBoxText(box),
+      "The receiver plug-in ' Huge ' cannot be loaded; the remote will not work until another receiver is chosen");
   KestrumProcess::PressOk(box);
   ASSERT_NE(kestrum.WaitForMenuWindow(), nullptr);
   EXPECT_TRUE(kestrum.Running()) << "another receiver may still be chosen";
@@ -552,8 +553,8 @@ TEST_F(ProgramTest, ExitFromTheTrayMenuEndsKestrumAndLeavesTheProgramRunning) {
   // A right click on the icon pops up the menu; its last item is "Exit".
   PostMessageA(menu, UM_TRAYNOTIFY, 0, WM_RBUTTONDOWN);
   HWND popup = nullptr;
-  ASSERT_TRUE(WaitUntil([&] { return (popup = kestrum.FindWindowOfClass("#32768")) != nullptr && IsWindowVisible(popup); },
-                        kWait));
+  ASSERT_TRUE(WaitUntil(
+      [&] { return (popup = kestrum.FindWindowOfClass("#32768")) != nullptr && IsWindowVisible(popup); }, kWait));
   // The pop-up menu's loop reads the keys from its thread's queue, wherever
   // the keyboard focus is.
   PostMessageA(popup, WM_KEYDOWN, VK_UP, 0);

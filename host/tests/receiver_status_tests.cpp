@@ -72,7 +72,8 @@ TEST(ReceiverWatch, OneNoticeAfterTenSecondsOfLossAndNoneForTheReturn) {
                      {20000, S::Ready, true, false},
                      {21000, S::Waiting, true, false},
                      {31000, S::Waiting, false, true}});
-  RunTimeline("never ready", {{0, S::Waiting, true, false}, {30000, S::Waiting, false, false}, {90000, S::Failed, true, false}});
+  RunTimeline("never ready",
+              {{0, S::Waiting, true, false}, {30000, S::Waiting, false, false}, {90000, S::Failed, true, false}});
 }
 
 TEST(ReceiverWatch, ANewDetailIsAChangeAndRestartForgetsTheHistory) {

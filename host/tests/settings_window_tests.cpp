@@ -93,8 +93,9 @@ TEST_F(SettingsWindowTest, MenuEntriesAreAddedTickedEditedAndDeletedThroughTheDi
   EXPECT_EQ(Lines(), Wide({"Player", "Viewer", "Radio"}));
   EXPECT_EQ(Ticks(), (std::vector<bool>{true, true, true}));
   EXPECT_EQ(PathLabel(), L"C:\\Programs\\radio.exe");
-  EXPECT_NE(folder.Read("Drivers\\ThirtySix\\DuMenu.ini").find("[Radio]\r\nExeFileName=C:\\Programs\\radio.exe\r\nVisible=1"),
-            std::string::npos);
+  EXPECT_NE(
+      folder.Read("Drivers\\ThirtySix\\DuMenu.ini").find("[Radio]\r\nExeFileName=C:\\Programs\\radio.exe\r\nVisible=1"),
+      std::string::npos);
   EXPECT_EQ(MenuRowsShown(), (std::vector<std::string>{"Player", "Viewer", "Radio"}));
 
   // Unticking hides it, ticking shows it again.

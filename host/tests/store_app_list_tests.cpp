@@ -26,13 +26,14 @@ TEST(StoreAppList, OnlyPackagedAppsAreOfferedSortedByNameEachOnce) {
       {L"Camera", L"Microsoft.WindowsCamera_8wekyb3d8bbwe!App"},
       {L"Camera", L"Contoso.Camera_8wekyb3d8bbwe!App"},
   };
-  EXPECT_EQ(Shown(PickableStoreApps(found)), (std::vector<std::string>{
-                                                 "calculator = Microsoft.WindowsCalculator_8wekyb3d8bbwe!App",
-                                                 "Camera = Contoso.Camera_8wekyb3d8bbwe!App",
-                                                 "Camera = Microsoft.WindowsCamera_8wekyb3d8bbwe!App",
-                                                 "Contoso.Radio_8wekyb3d8bbwe!Radio = Contoso.Radio_8wekyb3d8bbwe!Radio",
-                                                 "Video Player = Contoso.Video_8wekyb3d8bbwe!App",
-                                             }));
+  EXPECT_EQ(Shown(PickableStoreApps(found)),
+            (std::vector<std::string>{
+                "calculator = Microsoft.WindowsCalculator_8wekyb3d8bbwe!App",
+                "Camera = Contoso.Camera_8wekyb3d8bbwe!App",
+                "Camera = Microsoft.WindowsCamera_8wekyb3d8bbwe!App",
+                "Contoso.Radio_8wekyb3d8bbwe!Radio = Contoso.Radio_8wekyb3d8bbwe!Radio",
+                "Video Player = Contoso.Video_8wekyb3d8bbwe!App",
+            }));
   EXPECT_TRUE(PickableStoreApps({}).empty());
   EXPECT_TRUE(PickableStoreApps({{L"File Explorer", L"Microsoft.Windows.Explorer"}}).empty());
 }

@@ -235,7 +235,8 @@ std::vector<std::wstring> PackagedAppNamesOfTheAppsFolder() {
         const size_t bang = appId.find(L'!');
         if (bang != std::wstring::npos && appId.rfind(L'_', bang) != std::wstring::npos && appId[0] != L'{') {
           for (wchar_t& c : appId) c = towlower(c);
-          const bool listed = std::any_of(apps.begin(), apps.end(), [&](const auto& app) { return app.first == appId; });
+          const bool listed =
+              std::any_of(apps.begin(), apps.end(), [&](const auto& app) { return app.first == appId; });
           if (!listed) apps.emplace_back(appId, shown[0] ? shown : id.bstrVal);
         }
       }

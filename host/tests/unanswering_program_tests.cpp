@@ -38,7 +38,8 @@ TEST(UnansweringProgram, SeenAsItStopsAnsweringWithinTheWaitGivenAndEnded) {
     }
   } endAtLast{process.get()};
   HWND window = nullptr;
-  ASSERT_TRUE(WaitUntil([&] { return (window = FindWindowA("KestrumTestKeyLogger", "Key logger")) != nullptr; }, kWait));
+  ASSERT_TRUE(
+      WaitUntil([&] { return (window = FindWindowA("KestrumTestKeyLogger", "Key logger")) != nullptr; }, kWait));
 
   EXPECT_FALSE(ProgramBehindWindow(nullptr));
   std::optional<ProgramOfWindow> program = ProgramBehindWindow(window);

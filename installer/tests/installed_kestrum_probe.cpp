@@ -167,7 +167,8 @@ int UseSettings(const Search& kestrum, const std::wstring& receiver) {
   SelectTab(pages, 1);
   PickComboItem(ControlById(settings, kActiveBox), IndexOf(ControlById(settings, kActiveBox), L"Red"));
   SelectTab(pages, 2);
-  PickComboItem(ControlById(settings, kLanguageList), IndexOf(ControlById(settings, kLanguageList), L"\u0420\u0443\u0441\u0441\u043a\u0438\u0439"));
+  PickComboItem(ControlById(settings, kLanguageList),
+                IndexOf(ControlById(settings, kLanguageList), L"\u0420\u0443\u0441\u0441\u043a\u0438\u0439"));
   Settle(settings);
   const int index = IndexOf(ControlById(settings, kReceiverList), receiver);
   if (index < 0) {

@@ -202,9 +202,9 @@ struct HidRemoteSession {
     if (device == nullptr) return;
     const DeviceInfo& info = Device(device);
     for (const std::vector<uint8_t>& report : reports) {
-      const auto usages = info.Page == kMediaCenterPage
-                              ? MediaCenterUsages(report.data(), report.size())
-                              : UsagesInReport(info.Preparsed, info.Page, report.data(), static_cast<uint32_t>(report.size()));
+      const auto usages = info.Page == kMediaCenterPage ? MediaCenterUsages(report.data(), report.size())
+                                                        : UsagesInReport(info.Preparsed, info.Page, report.data(),
+                                                                         static_cast<uint32_t>(report.size()));
       if (usages) Input.Usages(reinterpret_cast<uintptr_t>(device), info.Page, *usages, GetTickCount64());
     }
   }
@@ -220,7 +220,8 @@ struct HidRemoteSession {
 
   void InputArrived(HRAWINPUT handle) {
     UINT size = 0;
-    if (GetRawInputData(handle, RID_INPUT, nullptr, &size, sizeof(RAWINPUTHEADER)) != 0 || size < sizeof(RAWINPUTHEADER))
+    if (GetRawInputData(handle, RID_INPUT, nullptr, &size, sizeof(RAWINPUTHEADER)) != 0 ||
+        size < sizeof(RAWINPUTHEADER))
       return;
     std::vector<uint64_t> buffer((size + sizeof(uint64_t) - 1) / sizeof(uint64_t));
     const UINT copied = GetRawInputData(handle, RID_INPUT, buffer.data(), &size, sizeof(RAWINPUTHEADER));
@@ -258,7 +259,8 @@ LRESULT CALLBACK RemoteWindowProc(HWND window, UINT message, WPARAM wParam, LPAR
   if (message == WM_INPUT || message == WM_INPUT_DEVICE_CHANGE || (message == WM_TIMER && wParam == kRepeatTimer)) {
     try {
       if (session && message == WM_INPUT) session->InputArrived(reinterpret_cast<HRAWINPUT>(lParam));
-      if (session && message == WM_INPUT_DEVICE_CHANGE) session->DeviceChanged(wParam, reinterpret_cast<HANDLE>(lParam));
+      if (session && message == WM_INPUT_DEVICE_CHANGE)
+        session->DeviceChanged(wParam, reinterpret_cast<HANDLE>(lParam));
       if (session && message == WM_TIMER) session->RepeatTimerFired();
     } catch (...) {
       // Out of memory for one input: that input is lost, the host goes on.

@@ -76,7 +76,8 @@ uint32_t PairingBook::Authenticate(std::string_view token, int64_t wallClock) {
 }
 
 bool PairingBook::Holds(uint32_t phoneId) const {
-  return phoneId != 0 && std::any_of(phones_.begin(), phones_.end(), [&](const PairedPhone& p) { return p.Id == phoneId; });
+  return phoneId != 0 &&
+         std::any_of(phones_.begin(), phones_.end(), [&](const PairedPhone& p) { return p.Id == phoneId; });
 }
 
 bool PairingBook::Remove(uint32_t phoneId) {

@@ -76,7 +76,8 @@ void PairingWindow::Create(HWND owner) {
   Child(hwnd_, L"STATIC", texts_.TypeCode.c_str(), SS_LEFT, 20, 84, 470, 20, 0, text);
   Child(hwnd_, L"STATIC", L"", SS_CENTER | SS_NOPREFIX, 10, 106, 490, 90, kPairingCodeId, codeFont_.get());
   Child(hwnd_, L"STATIC", L"", SS_CENTER, 10, 198, 490, 20, kPairingExpiryId, text);
-  Child(hwnd_, L"BUTTON", texts_.NewCode.c_str(), WS_TABSTOP | BS_PUSHBUTTON, 190, 224, 130, 30, kPairingNewCodeId, text);
+  Child(hwnd_, L"BUTTON", texts_.NewCode.c_str(), WS_TABSTOP | BS_PUSHBUTTON, 190, 224, 130, 30, kPairingNewCodeId,
+        text);
   Child(hwnd_, L"STATIC", texts_.PairedPhones.c_str(), SS_LEFT, 20, 270, 470, 20, 0, text);
   Child(hwnd_, L"LISTBOX", L"", WS_BORDER | WS_VSCROLL | WS_TABSTOP | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT, 20, 292,
         470, 130, kPairingPhonesId, text);

@@ -31,10 +31,12 @@ constexpr char kDriverName[] = "HID remote";
 class DeviceNames {
  public:
   DeviceNames() {
-    SetEnvironmentVariableA(test_seam::kKeyboardNameVariable,
-                            "\\\\?\\HID#VID_20A0&PID_0006&MI_00#8&1a2b3c4d&0&0000#{884b96c3-56ef-11d1-bc8c-00a0c91405dd}");
-    SetEnvironmentVariableA(test_seam::kSecondKeyboardNameVariable,
-                            "\\\\?\\HID#VID_046D&PID_C31C&MI_00#7&2b3c4d5e&0&0000#{884b96c3-56ef-11d1-bc8c-00a0c91405dd}");
+    SetEnvironmentVariableA(
+        test_seam::kKeyboardNameVariable,
+        "\\\\?\\HID#VID_20A0&PID_0006&MI_00#8&1a2b3c4d&0&0000#{884b96c3-56ef-11d1-bc8c-00a0c91405dd}");
+    SetEnvironmentVariableA(
+        test_seam::kSecondKeyboardNameVariable,
+        "\\\\?\\HID#VID_046D&PID_C31C&MI_00#7&2b3c4d5e&0&0000#{884b96c3-56ef-11d1-bc8c-00a0c91405dd}");
   }
   ~DeviceNames() {
     SetEnvironmentVariableA(test_seam::kKeyboardNameVariable, nullptr);

@@ -123,13 +123,16 @@ TEST_F(ReceiverStatusTest, TheStatusSpeaksTheLanguageInForce) {
   folder.Write("Preferences.ini", "[Localization]\r\nLanguage=Russian\r\n");
   Start();
   EXPECT_TRUE(WaitForStatus(
-      [](const std::wstring& line) { return line == L"WinLirc: \u0433\u043e\u0442\u043e\u0432 (connected to 127.0.0.1:8765)"; },
+      [](const std::wstring& line) {
+        return line == L"WinLirc: \u0433\u043e\u0442\u043e\u0432 (connected to 127.0.0.1:8765)";
+      },
       kWait))
       << StatusShown().size();
   ASSERT_TRUE(presser.Server("stop"));
   EXPECT_TRUE(WaitForStatus(
       [](const std::wstring& line) {
-        return line.rfind(L"WinLirc: \u043e\u0436\u0438\u0434\u0430\u043d\u0438\u0435 (127.0.0.1:8765, next try in ", 0) == 0;
+        return line.rfind(L"WinLirc: \u043e\u0436\u0438\u0434\u0430\u043d\u0438\u0435 (127.0.0.1:8765, next try in ",
+                          0) == 0;
       },
       kWait));
 }

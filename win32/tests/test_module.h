@@ -12,4 +12,6 @@ inline std::wstring TestModulePath() {
 }
 
 // Whether module is loaded now, as the handle it had.
-inline bool IsLoaded(HMODULE module) { return module != nullptr && GetModuleHandleW(TestModulePath().c_str()) == module; }
+inline bool IsLoaded(HMODULE module) {
+  return module != nullptr && GetModuleHandleW(TestModulePath().c_str()) == module;
+}

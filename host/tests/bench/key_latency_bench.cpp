@@ -412,8 +412,9 @@ int main(int argc, char** argv) {
 
   // The HID remote plug-in's test build; the menu's buttons are its buttons
   // 35, 33, 34 and 28, whose codes are their indices.
-  SetEnvironmentVariableA(test_seam::kKeyboardNameVariable,
-                          "\\\\?\\HID#VID_20A0&PID_0006&MI_00#8&1a2b3c4d&0&0000#{884b96c3-56ef-11d1-bc8c-00a0c91405dd}");
+  SetEnvironmentVariableA(
+      test_seam::kKeyboardNameVariable,
+      "\\\\?\\HID#VID_20A0&PID_0006&MI_00#8&1a2b3c4d&0&0000#{884b96c3-56ef-11d1-bc8c-00a0c91405dd}");
   const auto hidRemote = [](KestrumFolder& folder) {
     folder.AddPlugin("HidRemoteTestSeam");
     folder.StoreMenuButtons("HID remote");

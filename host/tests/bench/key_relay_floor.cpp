@@ -245,6 +245,7 @@ int main(int argc, char** argv) {
   if (std::strcmp(argv[1], "lircd-broadcast") == 0) return RelayBroadcastLircdLines();
   if (std::strcmp(argv[1], "raw-input") == 0) return RelayRawInput();
   if (std::strcmp(argv[1], "raw-input-broadcast") == 0) return RelayRawInputBroadcasts();
-  if (std::strcmp(argv[1], "phone") == 0 && argc > 3) return RelayPhonePresses(static_cast<uint16_t>(std::atoi(argv[3])));
+  if (std::strcmp(argv[1], "phone") == 0 && argc > 3)
+    return RelayPhonePresses(static_cast<uint16_t>(std::atoi(argv[3])));
   return 2;
 }

@@ -31,7 +31,9 @@ struct Event {
 };
 
 std::ostream& operator<<(std::ostream& out, const Event& event) {
-  const char* phase = event.Phase == HoldPhase::kFirst ? "first" : event.Phase == HoldPhase::kRepeat ? "repeat" : "release";
+  const char* phase = event.Phase == HoldPhase::kFirst    ? "first"
+                      : event.Phase == HoldPhase::kRepeat ? "repeat"
+                                                          : "release";
   return out << "{" << event.Button << " " << phase << " @" << event.AtMs << "}";
 }
 
@@ -61,7 +63,8 @@ std::vector<Step> Ticks(uint64_t from, uint64_t to) {
 // A keyboard's own repeats of kVolume, every 33 ms from..to.
 std::vector<Step> KeyRepeats(uint64_t from, uint64_t to) {
   std::vector<Step> downs;
-  for (uint64_t at = from; at <= to; at += 33) downs.push_back({Step::kDown, at, kKeys, kVolume, RepeatSource::kKeyRepeats});
+  for (uint64_t at = from; at <= to; at += 33)
+    downs.push_back({Step::kDown, at, kKeys, kVolume, RepeatSource::kKeyRepeats});
   return downs;
 }
 

@@ -30,8 +30,10 @@ using Codes = std::vector<int32_t>;
 
 // Device names as Windows gives them: a Flirc (on the built-in list), a
 // desktop keyboard, and a Bluetooth LE remote that only Devices.ini names.
-constexpr char kFlircName[] = "\\\\?\\HID#VID_20A0&PID_0006&MI_00#8&1a2b3c4d&0&0000#{884b96c3-56ef-11d1-bc8c-00a0c91405dd}";
-constexpr char kKeyboardName[] = "\\\\?\\HID#VID_046D&PID_C31C&MI_00#7&2b3c4d5e&0&0000#{884b96c3-56ef-11d1-bc8c-00a0c91405dd}";
+constexpr char kFlircName[] =
+    "\\\\?\\HID#VID_20A0&PID_0006&MI_00#8&1a2b3c4d&0&0000#{884b96c3-56ef-11d1-bc8c-00a0c91405dd}";
+constexpr char kKeyboardName[] =
+    "\\\\?\\HID#VID_046D&PID_C31C&MI_00#7&2b3c4d5e&0&0000#{884b96c3-56ef-11d1-bc8c-00a0c91405dd}";
 constexpr char kBluetoothLeName[] =
     "\\\\?\\HID#{00001812-0000-1000-8000-00805f9b34fb}_Dev_VID&02046d_PID&b023_REV&0007_c0a1b2c3d4e5"
     "#a&1f2e3d4c&0&0000#{884b96c3-56ef-11d1-bc8c-00a0c91405dd}";
@@ -298,7 +300,8 @@ TEST(HidRemotePlugin, AHeldKeyRepeatsAfterHalfASecondAtItsPace) {
   const ULONGLONG heldMs = Send(held);
   // The next key's press comes after all of the hold's.
   Send(Typed(VK_F14));
-  ASSERT_TRUE(PumpMessagesUntil([&] { return !listener.Presses.empty() && listener.Presses.back() == kF14; }, kPatienceMs));
+  ASSERT_TRUE(
+      PumpMessagesUntil([&] { return !listener.Presses.empty() && listener.Presses.back() == kF14; }, kPatienceMs));
   const size_t hold = listener.Presses.size() - 1;
   ASSERT_GE(hold, 2u);
   for (size_t i = 0; i < hold; ++i) EXPECT_EQ(listener.Presses[i], kUp);
@@ -436,8 +439,10 @@ TEST(HidRemotePlugin, KeysToOtherProgramsDoNotWaitForTheHostsThread) {
   stop = true;
   other.join();
   ASSERT_NE(arrived.load(), 0u);
-  std::printf("a key to another thread's window while this one was busy: SendInput took %llu ms, the key arrived %llu ms after\n",
-              static_cast<unsigned long long>(sendTook.load()), static_cast<unsigned long long>(arrived.load() - sent.load()));
+  std::printf(
+      "a key to another thread's window while this one was busy: SendInput took %llu ms, the key arrived %llu ms "
+      "after\n",
+      static_cast<unsigned long long>(sendTook.load()), static_cast<unsigned long long>(arrived.load() - sent.load()));
   // With a hook on this thread both would take about the busy spell.
   EXPECT_LT(sendTook.load(), 1000u);
   EXPECT_LT(arrived.load() - sent.load(), 1000u);

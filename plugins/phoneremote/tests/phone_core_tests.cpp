@@ -136,7 +136,8 @@ TEST(PairingBook, FiveWrongCodesLockPairingForAMinuteEvenForTheRightCode) {
   Fixture f;
   const std::string code = f.book.OpenPairing(0);
   const std::string wrong = code == "000000" ? "000001" : "000000";
-  for (int i = 0; i < kWrongCodesBeforeLock; ++i) EXPECT_EQ(f.book.Pair(wrong, "x", 10, 0).Outcome, PairOutcome::WrongCode);
+  for (int i = 0; i < kWrongCodesBeforeLock; ++i)
+    EXPECT_EQ(f.book.Pair(wrong, "x", 10, 0).Outcome, PairOutcome::WrongCode);
   const PairResult locked = f.book.Pair(code, "x", 10, 0);
   EXPECT_EQ(locked.Outcome, PairOutcome::Locked);
   EXPECT_EQ(locked.LockedFor, kPairingLockTime);

@@ -150,7 +150,8 @@ class PhoneRemoteTest : public testing::Test {
     origin_ = "http://127.0.0.1:" + std::to_string(port_);
     folder_.WriteFile("Preferences.ini", "");
     folder_.WriteFile("Drivers\\Phone remote\\PhoneRemote.ini", "[Server]\r\nPort=" + std::to_string(port_) + "\r\n");
-    std::filesystem::copy_file(StageDir() + "\\Drivers\\PhoneRemote.dll", folder_.Path() / "Drivers" / "PhoneRemote.dll");
+    std::filesystem::copy_file(StageDir() + "\\Drivers\\PhoneRemote.dll",
+                               folder_.Path() / "Drivers" / "PhoneRemote.dll");
   }
   void TearDown() override { Unload(); }
 
@@ -305,14 +306,17 @@ TEST_F(PhoneRemoteTest, RefusalsActOnNothingAndAPairedPhonePresses) {
 TEST_F(PhoneRemoteTest, PairingWindowTakesTheStoredLanguage) {
   folder_.WriteFile("Preferences.ini", "[Localization]\r\nLanguage=Russian\r\n");
   std::filesystem::create_directories(folder_.Path() / "localization");
-  std::filesystem::copy_file(StageDir() + "\\localization\\Russian.ini", folder_.Path() / "localization" / "Russian.ini");
+  std::filesystem::copy_file(StageDir() + "\\localization\\Russian.ini",
+                             folder_.Path() / "localization" / "Russian.ini");
   Load();
   ShowCode();
   const HWND window = FindWindowW(kPairingWindowClass, nullptr);
   ASSERT_NE(window, nullptr);
   wchar_t caption[64] = {};
   GetWindowTextW(window, caption, 64);
-  EXPECT_STREQ(caption, L"\u041f\u043e\u0434\u043a\u043b\u044e\u0447\u0435\u043d\u0438\u0435 \u0442\u0435\u043b\u0435\u0444\u043e\u043d\u0430");
+  EXPECT_STREQ(caption,
+               L"\u041f\u043e\u0434\u043a\u043b\u044e\u0447\u0435\u043d\u0438\u0435 "
+               L"\u0442\u0435\u043b\u0435\u0444\u043e\u043d\u0430");
   wchar_t button[64] = {};
   GetDlgItemTextW(window, kPairingRemoveId, button, 64);
   EXPECT_STREQ(button, L"\u0423\u0434\u0430\u043b\u0438\u0442\u044c");

@@ -99,19 +99,26 @@ TEST(Studio307Link, EachFailedStartUpLeavesItNotReady) {
   const PluginStatus noDevice{kDriverNoReceiver, "no capture device \"" + std::string(kCardName) + "\""};
   const FailureCase cases[] = {
       {"no AverTV.ini",
-       [](Surroundings& s) { s.AddDevice("Kestrum test card", std::string(kCardName), kSmartTeeClass); }, false, false, {kDriverFailed, "AverTV.ini not found"}},
+       [](Surroundings& s) { s.AddDevice("Kestrum test card", std::string(kCardName), kSmartTeeClass); },
+       false,
+       false,
+       {kDriverFailed, "AverTV.ini not found"}},
       {"AverTV.ini is a folder",
        [](Surroundings& s) {
          s.AddDevice("Kestrum test card", std::string(kCardName), kSmartTeeClass);
          CreateDirectoryA(WindowsFolderPath("AverTV.ini").c_str(), nullptr);
        },
-       false, false, {kDriverFailed, "AverTV.ini not found"}},
+       false,
+       false,
+       {kDriverFailed, "AverTV.ini not found"}},
       {"no averapi.dll in Path",
        [](Surroundings& s) {
          s.WriteSettings(s.EmptyFolder(), kCardName);
          s.AddDevice("Kestrum test card", std::string(kCardName), kSmartTeeClass);
        },
-       false, false, {kDriverFailed, "averapi.dll not found"}},
+       false,
+       false,
+       {kDriverFailed, "averapi.dll not found"}},
       {"AVER_GetRemoteData missing",
        [](Surroundings& s) {
          s.WriteSettings(s.StandInCopy("averapi_without_AVER_GetRemoteData.dll"), kCardName);
@@ -148,7 +155,9 @@ TEST(Studio307Link, EachFailedStartUpLeavesItNotReady) {
          s.AddDevice("Kestrum test card", std::string(kCardName), kSmartTeeClass);
          s.script.SetHwInitResult(1);
        },
-       true, true, {kDriverNoReceiver, "the card did not start"}},
+       true,
+       true,
+       {kDriverNoReceiver, "the card did not start"}},
   };
   for (const FailureCase& c : cases) {
     SCOPED_TRACE(c.what);

@@ -17,26 +17,26 @@
 #include "host/base/message_box_answers.h"
 #include "host/remote/copy_latch.h"
 
-class DuMessager {
+class PressRouter {
  public:
   // One press: phase is the message's lParam (a PressPhase of
   // plugin_api/kestrum_plugin.h, 0 from a plug-in without phases); openBox
   // is the thread's message box that waits for an answer, or null. Where
   // the press goes is the handler's to decide.
-  using PressHandler = std::function<void(uint32_t duCode, int32_t phase, HWND openBox)>;
+  using PressHandler = std::function<void(uint32_t buttonCode, int32_t phase, HWND openBox)>;
 
   // Registers "DU_Message" and adds the component's hook in front of the
   // application's others; the hook goes with the component.
-  DuMessager();
-  DuMessager(const DuMessager&) = delete;
-  DuMessager& operator=(const DuMessager&) = delete;
+  PressRouter();
+  PressRouter(const PressRouter&) = delete;
+  PressRouter& operator=(const PressRouter&) = delete;
 
   PressHandler OnPress;
 
   UINT MessageId() const { return messageId_; }
 
  private:
-  void DuMessageHook(MSG& msg, bool& handled);
+  void OnLoopMessage(MSG& msg, bool& handled);
   // Whether this copy of a press is the one to act on.
   bool Latch(const MSG& msg);
   void BoxPress(const MSG& msg, HWND box);

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "host/base/message_box_answers.h"
-#include "host/remote/du_messager.h"
+#include "host/remote/press_router.h"
 #include "plugin_api/kestrum_plugin.h"
 
 namespace {
@@ -20,11 +20,11 @@ class CountingWindow {
       WNDCLASSA windowClass{};
       windowClass.lpfnWndProc = Proc;
       windowClass.hInstance = GetModuleHandleA(nullptr);
-      windowClass.lpszClassName = "DuMessagerTestWindow";
+      windowClass.lpszClassName = "PressRouterTestWindow";
       return RegisterClassA(&windowClass);
     }();
     (void)atom;
-    hwnd_ = CreateWindowExA(0, "DuMessagerTestWindow", "", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr,
+    hwnd_ = CreateWindowExA(0, "PressRouterTestWindow", "", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr,
                             GetModuleHandleA(nullptr), nullptr);
     SetWindowLongPtrA(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
   }
@@ -43,7 +43,7 @@ class CountingWindow {
   HWND hwnd_;
 };
 
-UINT DuMessage() { return RegisterWindowMessageA(kDuMessageName); }
+UINT PressMessage() { return RegisterWindowMessageA(kDuMessageName); }
 
 // Runs the application's loop over everything queued now.
 void Drain() {
@@ -53,12 +53,12 @@ void Drain() {
   }
 }
 
-class DuMessagerTest : public testing::Test {
+class PressRouterTest : public testing::Test {
  protected:
   void SetUp() override { Drain(); }
   std::vector<uint32_t> events;
   std::vector<int32_t> phases;
-  void Listen(DuMessager& messager) {
+  void Listen(PressRouter& messager) {
     messager.OnPress = [this](uint32_t code, int32_t phase, HWND box) {
       EXPECT_EQ(box, nullptr) << "no box is open";
       events.push_back(code);
@@ -69,80 +69,80 @@ class DuMessagerTest : public testing::Test {
 
 }  // namespace
 
-TEST_F(DuMessagerTest, OneBroadcastIsOneEventHoweverManyWindows) {
+TEST_F(PressRouterTest, OneBroadcastIsOneEventHoweverManyWindows) {
   std::vector<std::unique_ptr<CountingWindow>> windows;
   for (int i = 0; i < 4; ++i) windows.push_back(std::make_unique<CountingWindow>());
-  DuMessager messager;
+  PressRouter messager;
   Listen(messager);
 
-  PostMessageA(HWND_BROADCAST, DuMessage(), 12, 0);
+  PostMessageA(HWND_BROADCAST, PressMessage(), 12, 0);
   Drain();
   EXPECT_EQ(events, std::vector<uint32_t>{12});
 
   // Two quick presses: two events, in the order posted.
-  PostMessageA(HWND_BROADCAST, DuMessage(), 5, 0);
-  PostMessageA(HWND_BROADCAST, DuMessage(), 6, 0);
+  PostMessageA(HWND_BROADCAST, PressMessage(), 5, 0);
+  PostMessageA(HWND_BROADCAST, PressMessage(), 6, 0);
   Drain();
   EXPECT_EQ(events, (std::vector<uint32_t>{12, 5, 6}));
 }
 
-TEST_F(DuMessagerTest, CopiesForOtherWindowsAreDispatchedNormallyAndIgnored) {
+TEST_F(PressRouterTest, CopiesForOtherWindowsAreDispatchedNormallyAndIgnored) {
   CountingWindow first, second;
-  DuMessager messager;
+  PressRouter messager;
   Listen(messager);
 
-  PostMessageA(first.Handle(), DuMessage(), 1, 0);  // latches on first
+  PostMessageA(first.Handle(), PressMessage(), 1, 0);  // latches on first
   Drain();
-  PostMessageA(second.Handle(), DuMessage(), 2, 0);  // no copy for first follows
+  PostMessageA(second.Handle(), PressMessage(), 2, 0);  // no copy for first follows
   Drain();
   EXPECT_EQ(events, std::vector<uint32_t>{1});
   EXPECT_EQ(first.dispatchedDuMessages, 0) << "the acted-on copy is marked handled";
   EXPECT_EQ(second.dispatchedDuMessages, 1) << "the other copy reaches its window";
 }
 
-TEST_F(DuMessagerTest, AllThirtyTwoBitsOfTheCodeArrive) {
+TEST_F(PressRouterTest, AllThirtyTwoBitsOfTheCodeArrive) {
   CountingWindow window;
-  DuMessager messager;
+  PressRouter messager;
   Listen(messager);
-  PostMessageA(window.Handle(), DuMessage(), static_cast<WPARAM>(static_cast<uint32_t>(-1)), 0);
+  PostMessageA(window.Handle(), PressMessage(), static_cast<WPARAM>(static_cast<uint32_t>(-1)), 0);
   Drain();
   EXPECT_EQ(events, std::vector<uint32_t>{0xFFFFFFFFu});
 }
 
-TEST_F(DuMessagerTest, ThePhaseInLParamArrivesWithTheCode) {
+TEST_F(PressRouterTest, ThePhaseInLParamArrivesWithTheCode) {
   CountingWindow window;
-  DuMessager messager;
+  PressRouter messager;
   Listen(messager);
   for (const int32_t phase : {kPressUnphased, kPressDown, kPressRepeat, kPressUp})
-    PostMessageA(window.Handle(), DuMessage(), 7, phase);
+    PostMessageA(window.Handle(), PressMessage(), 7, phase);
   Drain();
   EXPECT_EQ(events, (std::vector<uint32_t>{7, 7, 7, 7}));
   EXPECT_EQ(phases, (std::vector<int32_t>{kPressUnphased, kPressDown, kPressRepeat, kPressUp}));
 }
 
-TEST_F(DuMessagerTest, ALatchedWindowThatIsGoneDoesNotSwallowLaterPresses) {
+TEST_F(PressRouterTest, ALatchedWindowThatIsGoneDoesNotSwallowLaterPresses) {
   auto plugInWindow = std::make_unique<CountingWindow>();
   CountingWindow hostWindow;
-  DuMessager messager;
+  PressRouter messager;
   Listen(messager);
-  PostMessageA(plugInWindow->Handle(), DuMessage(), 1, 0);
+  PostMessageA(plugInWindow->Handle(), PressMessage(), 1, 0);
   Drain();
   plugInWindow.reset();  // as when a plug-in with a window of its own is unloaded
-  PostMessageA(HWND_BROADCAST, DuMessage(), 2, 0);
+  PostMessageA(HWND_BROADCAST, PressMessage(), 2, 0);
   Drain();
   EXPECT_EQ(events, (std::vector<uint32_t>{1, 2}));
 }
 
-TEST_F(DuMessagerTest, OtherMessagesReachThePreviousHookUnchangedAndTheHookIsRemovedAtTheEnd) {
+TEST_F(PressRouterTest, OtherMessagesReachThePreviousHookUnchangedAndTheHookIsRemovedAtTheEnd) {
   std::vector<MSG> seenByPrevious;
   const MessageHookToken previous =
       Application::Instance().AddMessageHook([&](MSG& msg, bool&) { seenByPrevious.push_back(msg); });
   CountingWindow window;
   {
-    DuMessager messager;
+    PressRouter messager;
     Listen(messager);
     PostMessageA(window.Handle(), WM_USER + 7, 0x1234, 0x5678);
-    PostMessageA(window.Handle(), DuMessage(), 3, 0);
+    PostMessageA(window.Handle(), PressMessage(), 3, 0);
     Drain();
     EXPECT_EQ(events, std::vector<uint32_t>{3});
     ASSERT_EQ(seenByPrevious.size(), 1u) << "DU_Message never reaches the previous hook";
@@ -152,20 +152,20 @@ TEST_F(DuMessagerTest, OtherMessagesReachThePreviousHookUnchangedAndTheHookIsRem
     EXPECT_EQ(seenByPrevious[0].hwnd, window.Handle());
   }
   // Gone with the component: DU_Message now passes straight to the old hook.
-  PostMessageA(window.Handle(), DuMessage(), 4, 0);
+  PostMessageA(window.Handle(), PressMessage(), 4, 0);
   Drain();
   EXPECT_EQ(events, std::vector<uint32_t>{3});
   EXPECT_EQ(seenByPrevious.size(), 2u);
 }
 
-TEST_F(DuMessagerTest, APressWithNoHandlerStillLatches) {
+TEST_F(PressRouterTest, APressWithNoHandlerStillLatches) {
   CountingWindow first, second;
-  DuMessager messager;
-  PostMessageA(first.Handle(), DuMessage(), 1, 0);
+  PressRouter messager;
+  PostMessageA(first.Handle(), PressMessage(), 1, 0);
   Drain();
   Listen(messager);
-  PostMessageA(second.Handle(), DuMessage(), 2, 0);
-  PostMessageA(first.Handle(), DuMessage(), 3, 0);
+  PostMessageA(second.Handle(), PressMessage(), 2, 0);
+  PostMessageA(first.Handle(), PressMessage(), 3, 0);
   Drain();
   EXPECT_EQ(events, std::vector<uint32_t>{3});
   EXPECT_EQ(first.dispatchedDuMessages, 0);
@@ -173,7 +173,7 @@ TEST_F(DuMessagerTest, APressWithNoHandlerStillLatches) {
 
 namespace {
 
-constexpr wchar_t kBoxCaption[] = L"DuMessager box test";
+constexpr wchar_t kBoxCaption[] = L"PressRouter box test";
 HWND g_pressTarget = nullptr;
 bool g_boxLeftOpen = false;
 
@@ -183,8 +183,8 @@ void CALLBACK PressTwiceWhileTheBoxIsOpen(HWND, UINT, UINT_PTR timer, DWORD) {
   KillTimer(nullptr, timer);
   HWND box = FindWindowW(L"#32770", kBoxCaption);
   for (WPARAM code : {1, 2}) {
-    PostMessageW(box, DuMessage(), code, 0);
-    PostMessageW(g_pressTarget, DuMessage(), code, 0);
+    PostMessageW(box, PressMessage(), code, 0);
+    PostMessageW(g_pressTarget, PressMessage(), code, 0);
   }
 }
 
@@ -203,11 +203,11 @@ void CALLBACK CloseTheBoxLeftOpen(HWND, UINT, UINT_PTR timer, DWORD) {
 // out once, with the box named, and goes nowhere else. The box's own copy latches
 // nothing: the copies still queued when the box has gone are not a press of
 // their own.
-TEST_F(DuMessagerTest, WhileABoxIsOpenEachPressGoesToTheBoxAloneAndOnlyOnce) {
+TEST_F(PressRouterTest, WhileABoxIsOpenEachPressGoesToTheBoxAloneAndOnlyOnce) {
   CountingWindow window;
   g_pressTarget = window.Handle();
   g_boxLeftOpen = false;
-  DuMessager messager;
+  PressRouter messager;
   std::vector<uint32_t> boxPresses;
   messager.OnPress = [&](uint32_t code, int32_t, HWND box) {
     if (!box) {
@@ -229,7 +229,7 @@ TEST_F(DuMessagerTest, WhileABoxIsOpenEachPressGoesToTheBoxAloneAndOnlyOnce) {
   EXPECT_EQ(window.dispatchedDuMessages, 0) << "the copies taken by the box's loop reach no window";
 
   // With the box gone, presses are the handler's again.
-  PostMessageA(HWND_BROADCAST, DuMessage(), 3, 0);
+  PostMessageA(HWND_BROADCAST, PressMessage(), 3, 0);
   Drain();
   EXPECT_EQ(events, std::vector<uint32_t>{3});
   EXPECT_EQ(boxPresses.size(), 2u);
