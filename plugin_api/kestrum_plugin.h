@@ -35,7 +35,8 @@
 //      release, once its reports stop). One button is down at a time: a
 //      kPressDown ends the hold of the button before it, the same or
 //      another, so a receiver that learns of a release only from the next
-//      press posts no kPressUp for it; the press goes out at once. A
+//      press need not post a kPressUp for it, and better does not: posted
+//      first, it keeps the press waiting for a whole broadcast. A
 //      kPressUp is of the button last pressed and is never posted after a
 //      later kPressDown: the host could not tell it from the release of the
 //      same button pressed again. Answering 0, or not exporting it,
