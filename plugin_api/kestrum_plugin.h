@@ -32,7 +32,14 @@
 //      PressPhase in lParam: kPressDown when the button goes down,
 //      kPressRepeat while it is held (as often as the receiver reports it),
 //      kPressUp when it is released (for a receiver that reports no
-//      release, once its reports stop). Answering 0, or not exporting it,
+//      release, once its reports stop). One button is down at a time: a
+//      kPressDown ends the hold of the button before it, the same or
+//      another, so a receiver that learns of a release only from the next
+//      press need not post a kPressUp for it, and better does not: posted
+//      first, it keeps the press waiting for a whole broadcast. A
+//      kPressUp is of the button last pressed and is never posted after a
+//      later kPressDown: the host could not tell it from the release of the
+//      same button pressed again. Answering 0, or not exporting it,
 //      keeps the plug-in as above: lParam 0, and of a held button's repeats
 //      only those it always posted; the host then infers holds from repeated
 //      codes where it can. A host that never calls it (an older one) sees

@@ -50,7 +50,10 @@ void PressReceiver::HandleLine(std::string_view line) {
   const bool olderHostsSeeIt = RepeatCountPosts(parsed.RepeatCount);
   // A settling repeat of a hold whose start never came starts none either.
   if (!continuesHold && !olderHostsSeeIt) return;
-  if (!continuesHold) FramesStopped();
+  // A new press ends the hold before it without a release: the host ends a
+  // hold at the next press. Posted before the press, the release would keep
+  // the press waiting a whole broadcast; posted after it, it would read as
+  // the release of the new press when the same button was pressed again.
   holding_ = true;
   heldCode_ = LastCode;
   if (post_) PostPressEvent(post_, LastCode, continuesHold ? kPressRepeat : kPressDown, olderHostsSeeIt);

@@ -4,8 +4,9 @@
 // the line handling runs the same in native tests.
 //
 // Phases, for a host that asked for them: a frame with repeat count 0, or
-// of another button than the one held, is a new press (and the release of
-// the one held before); a later frame of the held button is a repeat. A
+// of another button than the one held, is a new press, which ends the hold
+// of the one before without a release; a later frame of the held button is
+// a repeat. A
 // hold starts only where older hosts see a press: repeats 1 to 4 of a
 // button not held are dropped for every host. The server reports no
 // release, so the platform layer calls FramesStopped once no frame has come

@@ -400,13 +400,14 @@ TEST_F(LircLinkWithServerPhases, AHeldButtonPostsEveryFrameWithItsPhase) {
   const std::string done = presser_.Press(frames);
   ASSERT_FALSE(done.empty());
   const int32_t up = Code("KEY_UP");
-  // The last press is released once its frames have stopped.
-  ASSERT_TRUE(PumpMessagesUntil([&] { return receiver_.events.size() >= 11; }, kArrivalTimeoutMs));
+  // The new press ends the hold with no release of its own; the last press
+  // is released once its frames have stopped.
+  ASSERT_TRUE(PumpMessagesUntil([&] { return receiver_.events.size() >= 10; }, kArrivalTimeoutMs));
   PumpMessagesFor(3 * PressReceiver::kReleaseGapMs);
   using Event = DuReceiver::Event;
   std::vector<Event> expected = {{up, kPressDown}};
   for (int repeat = 1; repeat <= 7; ++repeat) expected.emplace_back(up, kPressRepeat);
-  expected.insert(expected.end(), {{up, kPressUp}, {up, kPressDown}, {up, kPressUp}});
+  expected.insert(expected.end(), {{up, kPressDown}, {up, kPressUp}});
   EXPECT_EQ(receiver_.events, expected);
 }
 
