@@ -19,12 +19,19 @@ if(NOT TARGET shipped)
 endif()
 
 # A Windows program used only by tests (a key logger, a broadcaster, ...).
+# ON_DEMAND: a program that no test runs (a benchmark, the screenshots), built
+# only when named, by the script that runs it; the test command does not
+# spend its build time on it.
 function(kestrum_test_program name)
   if(NOT WIN32 OR NOT KESTRUM_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(P "GUI" "" "SOURCES;LIBS" ${ARGN})
-  add_executable(${name} ${P_SOURCES})
+  cmake_parse_arguments(P "GUI;ON_DEMAND" "" "SOURCES;LIBS" ${ARGN})
+  if(P_ON_DEMAND)
+    add_executable(${name} EXCLUDE_FROM_ALL ${P_SOURCES})
+  else()
+    add_executable(${name} ${P_SOURCES})
+  endif()
   target_link_libraries(${name} PRIVATE ${P_LIBS})
   if(P_GUI)
     set_target_properties(${name} PROPERTIES WIN32_EXECUTABLE ON)
