@@ -1,9 +1,11 @@
 #pragma once
 // Phases from a tuner card's readings: the card reports the code of the
 // button that is down at each poll, so the same code at successive polls is
-// a held button, and a poll that reports nothing (or another code) is its
-// release. Every reported code goes to an older host, as it always did.
-// Platform-free.
+// a held button, and a poll that reports nothing is its release. A poll that
+// reports another code is that button's press, which ends the hold by
+// itself; no release goes before it, so that the press does not wait behind
+// a broadcast of its own. Every reported code goes to an older host, as it
+// always did. Platform-free.
 #include <cstdint>
 #include <optional>
 
@@ -15,7 +17,7 @@ class PollPhases {
   template <typename PostFn>
   void Poll(std::optional<int32_t> code, PostFn&& post) {
     const bool continuesHold = held_.has_value() && code == held_;
-    if (held_ && !continuesHold) PostPressEvent(post, *held_, kPressUp, false);
+    if (held_ && !code) PostPressEvent(post, *held_, kPressUp, false);
     if (code) PostPressEvent(post, *code, continuesHold ? kPressRepeat : kPressDown, true);
     held_ = code;
   }
