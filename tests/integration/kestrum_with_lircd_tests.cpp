@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -112,42 +113,61 @@ std::vector<std::string> HeldFrames(const char* button, int frames) {
   return lines;
 }
 
+// Kestrum with LircLink on the demo remote and one entry, "Logger": the key
+// logger, with the entry's key lists as given. StartLogger opens the menu
+// with KEY_MENU, starts the entry with KEY_OK and waits for the logger's
+// window in front.
+struct LoggerEntry {
+  explicit LoggerEntry(const std::string& keyLists) {
+    lirc.SetText("conf", kDemoConf);
+    UseShippedPlugin(folder, "LircLink.dll", "WinLirc", {35, 33, 34, 28});
+    const std::string logger = folder.AddProgram("key_logger", "apps\\logger.exe");
+    folder.Write("Drivers\\WinLirc\\DuMenu.ini",
+                 "[Logger]\r\nExeFileName=" + logger + "\r\nVisible=1\r\n" + keyLists);
+  }
+
+  std::vector<std::string> Logged() const { return Lines(folder.Read("apps\\logger.exe.log")); }
+
+  void StartLogger() {
+    ASSERT_TRUE(presser.Available()) << "run through with_lircd.sh";
+    kestrum.emplace(folder);
+    menu = kestrum->WaitForMenuWindow();
+    ASSERT_NE(menu, nullptr) << Describe(*kestrum);
+    ASSERT_TRUE(WaitUntil([&] { return kestrum->MenuRowTexts() == Rows{"Logger"}; }, kWait)) << Describe(*kestrum);
+    ASSERT_TRUE(ConnectedToLircd(presser, posted)) << "no line from lircd reached Kestrum's LircLink";
+
+    ASSERT_TRUE(presser.Press({DemoRemoteLine("KEY_MENU", "00")}));
+    ASSERT_TRUE(WaitForVisible(menu, true, kWait));
+    ASSERT_TRUE(presser.Press({DemoRemoteLine("KEY_OK", "00")}));
+    ASSERT_TRUE(WaitUntil([&] { return CountOf(Logged(), "ready") >= 1; }, kWait)) << "OK did not start the entry";
+    ASSERT_TRUE(
+        WaitUntil([&] { return (loggerWindow = FindWindowA("KestrumTestKeyLogger", "Key logger")) != nullptr; }, kWait));
+    ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == loggerWindow; }, kWait));
+  }
+
+  LircdRequests presser;
+  ScopedRegistryKey lirc{HKEY_LOCAL_MACHINE, "Software\\Lirc"};
+  KestrumFolder folder;
+  DuMessageCollector posted;
+  std::optional<KestrumProcess> kestrum;
+  HWND menu = nullptr;
+  HWND loggerWindow = nullptr;
+};
+
 }  // namespace
 
 // A started program's entry gives KEY_PLAY a press's keys (A) and a long
 // press's (B), and KEY_STOP a press's only (C). Kestrum asks LircLink for
 // phases, so it sees each frame, and the release after the last.
 TEST(KestrumWithLircd, ALongPressSendsTheHeldKeysOnceAndAButtonWithoutThemActsAtOnce) {
-  LircdRequests presser;
-  ASSERT_TRUE(presser.Available()) << "run through with_lircd.sh";
-  ScopedRegistryKey lirc(HKEY_LOCAL_MACHINE, "Software\\Lirc");
-  lirc.SetText("conf", kDemoConf);
-  KestrumFolder folder;
-  UseShippedPlugin(folder, "LircLink.dll", "WinLirc", {35, 33, 34, 28});
-  const std::string logger = folder.AddProgram("key_logger", "apps\\logger.exe");
-  folder.Write("Drivers\\WinLirc\\DuMenu.ini", "[Logger]\r\nExeFileName=" + logger + "\r\nVisible=1\r\n" +
-                                                 std::to_string(kPlayIndex) + "=65\r\n" + std::to_string(kPlayIndex) +
-                                                 "L=66\r\n" + std::to_string(kStopIndex) + "=67\r\n");
-  const auto logged = [&] { return Lines(folder.Read("apps\\logger.exe.log")); };
+  LoggerEntry entry(std::to_string(kPlayIndex) + "=65\r\n" + std::to_string(kPlayIndex) + "L=66\r\n" +
+                    std::to_string(kStopIndex) + "=67\r\n");
+  ASSERT_NO_FATAL_FAILURE(entry.StartLogger());
+  LircdRequests& presser = entry.presser;
+  KestrumFolder& folder = entry.folder;
   const auto waitLogged = [&](const std::string& line, int count) {
-    return WaitUntil([&] { return CountOf(logged(), line) >= count; }, kWait);
+    return WaitUntil([&] { return CountOf(entry.Logged(), line) >= count; }, kWait);
   };
-  DuMessageCollector posted;
-
-  KestrumProcess kestrum(folder);
-  const HWND menu = kestrum.WaitForMenuWindow();
-  ASSERT_NE(menu, nullptr) << Describe(kestrum);
-  ASSERT_TRUE(WaitUntil([&] { return kestrum.MenuRowTexts() == Rows{"Logger"}; }, kWait)) << Describe(kestrum);
-  ASSERT_TRUE(ConnectedToLircd(presser, posted)) << "no line from lircd reached Kestrum's LircLink";
-
-  ASSERT_TRUE(presser.Press({DemoRemoteLine("KEY_MENU", "00")}));
-  ASSERT_TRUE(WaitForVisible(menu, true, kWait));
-  ASSERT_TRUE(presser.Press({DemoRemoteLine("KEY_OK", "00")}));
-  ASSERT_TRUE(waitLogged("ready", 1)) << "OK did not start the entry";
-  HWND loggerWindow = nullptr;
-  ASSERT_TRUE(WaitUntil([&] { return (loggerWindow = FindWindowA("KestrumTestKeyLogger", "Key logger")) != nullptr; },
-                        kWait));
-  ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == loggerWindow; }, kWait));
 
   // A short press: one frame, released once the frames stop.
   ASSERT_TRUE(presser.Press({DemoRemoteLine("KEY_PLAY", "00")}));
@@ -168,12 +188,12 @@ TEST(KestrumWithLircd, ALongPressSendsTheHeldKeysOnceAndAButtonWithoutThemActsAt
     if (line.size() > 8 && line.substr(line.size() - 8) == " down 67") stopAt = std::stoll(line);
   EXPECT_LT(stopAt, afterFrames.QuadPart) << "KEY_STOP waited for its release";
 
-  const std::vector<std::string> lines = logged();
+  const std::vector<std::string> lines = entry.Logged();
   EXPECT_EQ(CountOf(lines, "down 65"), 1) << "the hold sent the press's keys too";
   EXPECT_EQ(CountOf(lines, "down 66"), 1) << "the long press's keys went out more than once";
   EXPECT_EQ(CountOf(lines, "down 67"), 1);
-  PostMessageA(loggerWindow, WM_CLOSE, 0, 0);
-  EXPECT_TRUE(kestrum.Running());
+  PostMessageA(entry.loggerWindow, WM_CLOSE, 0, 0);
+  EXPECT_TRUE(entry.kestrum->Running());
 }
 
 // A started program that stops taking its messages: holding show/hide for
@@ -181,30 +201,12 @@ TEST(KestrumWithLircd, ALongPressSendsTheHeldKeysOnceAndAButtonWithoutThemActsAt
 // remote ends it after the box's question. The same hold over a program
 // that answers offers nothing.
 TEST(KestrumWithLircd, HoldingShowHideOverAProgramThatDoesNotAnswerOffersToCloseIt) {
-  LircdRequests presser;
-  ASSERT_TRUE(presser.Available()) << "run through with_lircd.sh";
-  ScopedRegistryKey lirc(HKEY_LOCAL_MACHINE, "Software\\Lirc");
-  lirc.SetText("conf", kDemoConf);
-  KestrumFolder folder;
-  UseShippedPlugin(folder, "LircLink.dll", "WinLirc", {35, 33, 34, 28});
-  const std::string logger = folder.AddProgram("key_logger", "apps\\logger.exe");
-  folder.Write("Drivers\\WinLirc\\DuMenu.ini", "[Logger]\r\nExeFileName=" + logger + "\r\nVisible=1\r\n");
-  const auto logged = [&] { return Lines(folder.Read("apps\\logger.exe.log")); };
-  DuMessageCollector posted;
-
-  KestrumProcess kestrum(folder);
-  const HWND menu = kestrum.WaitForMenuWindow();
-  ASSERT_NE(menu, nullptr) << Describe(kestrum);
-  ASSERT_TRUE(WaitUntil([&] { return kestrum.MenuRowTexts() == Rows{"Logger"}; }, kWait)) << Describe(kestrum);
-  ASSERT_TRUE(ConnectedToLircd(presser, posted)) << "no line from lircd reached Kestrum's LircLink";
-
-  ASSERT_TRUE(presser.Press({DemoRemoteLine("KEY_MENU", "00")}));
-  ASSERT_TRUE(WaitForVisible(menu, true, kWait));
-  ASSERT_TRUE(presser.Press({DemoRemoteLine("KEY_OK", "00")}));
-  HWND loggerWindow = nullptr;
-  ASSERT_TRUE(WaitUntil([&] { return (loggerWindow = FindWindowA("KestrumTestKeyLogger", "Key logger")) != nullptr; },
-                        kWait));
-  ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == loggerWindow; }, kWait));
+  LoggerEntry entry("");
+  ASSERT_NO_FATAL_FAILURE(entry.StartLogger());
+  LircdRequests& presser = entry.presser;
+  KestrumProcess& kestrum = *entry.kestrum;
+  const HWND menu = entry.menu;
+  const HWND loggerWindow = entry.loggerWindow;
   DWORD loggerId = 0;
   GetWindowThreadProcessId(loggerWindow, &loggerId);
   const KernelHandle loggerProcess(OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, loggerId));
@@ -229,7 +231,7 @@ TEST(KestrumWithLircd, HoldingShowHideOverAProgramThatDoesNotAnswerOffersToClose
   ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == loggerWindow; }, kWait));
 
   ASSERT_TRUE(PostMessageA(loggerWindow, WM_APP + 2, 0, 0));
-  ASSERT_TRUE(WaitUntil([&] { return CountOf(logged(), "not answering") == 1; }, kWait));
+  ASSERT_TRUE(WaitUntil([&] { return CountOf(entry.Logged(), "not answering") == 1; }, kWait));
   ASSERT_TRUE(presser.Press(HeldFrames("KEY_MENU", 24)));
   ASSERT_TRUE(WaitForVisible(menu, true, kWait));
   ASSERT_TRUE(WaitForMenu(kestrum, {"Close Logger", "Logger"}, 0)) << Describe(kestrum);

@@ -100,16 +100,22 @@ LRESULT CALLBACK NotifiedProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
 
 // Raw keyboard input: the bench's marked key-downs are presses; the keys
 // this relay sends carry no mark, so they never come back as presses.
+// The key of a WM_INPUT that is such a press, or 0.
+USHORT MarkedKeyDown(LPARAM lParam) {
+  RAWINPUT input;
+  UINT size = sizeof input;
+  if (GetRawInputData(reinterpret_cast<HRAWINPUT>(lParam), RID_INPUT, &input, &size, sizeof(RAWINPUTHEADER)) ==
+          static_cast<UINT>(-1) ||
+      input.header.dwType != RIM_TYPEKEYBOARD || (input.data.keyboard.Flags & RI_KEY_BREAK) != 0 ||
+      input.data.keyboard.ExtraInformation != test_seam::kTyped) {
+    return 0;
+  }
+  return input.data.keyboard.VKey;
+}
+
 LRESULT CALLBACK RawInputProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_INPUT) {
-    RAWINPUT input;
-    UINT size = sizeof input;
-    if (GetRawInputData(reinterpret_cast<HRAWINPUT>(lParam), RID_INPUT, &input, &size, sizeof(RAWINPUTHEADER)) !=
-            static_cast<UINT>(-1) &&
-        input.header.dwType == RIM_TYPEKEYBOARD && (input.data.keyboard.Flags & RI_KEY_BREAK) == 0 &&
-        input.data.keyboard.ExtraInformation == test_seam::kTyped) {
-      SendKey(input.data.keyboard.VKey);
-    }
+    if (const USHORT key = MarkedKeyDown(lParam)) SendKey(key);
   }
   return DefWindowProcA(hwnd, message, wParam, lParam);
 }
@@ -129,14 +135,7 @@ DWORD WINAPI BroadcastPostedPresses(void* ready) {
 // Raw keyboard input as above, each press broadcast; the copy is the press.
 LRESULT CALLBACK RawInputBroadcastProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_INPUT) {
-    RAWINPUT input;
-    UINT size = sizeof input;
-    if (GetRawInputData(reinterpret_cast<HRAWINPUT>(lParam), RID_INPUT, &input, &size, sizeof(RAWINPUTHEADER)) !=
-            static_cast<UINT>(-1) &&
-        input.header.dwType == RIM_TYPEKEYBOARD && (input.data.keyboard.Flags & RI_KEY_BREAK) == 0 &&
-        input.data.keyboard.ExtraInformation == test_seam::kTyped) {
-      PostThreadMessageA(g_broadcaster, WM_APP, input.data.keyboard.VKey, 0);
-    }
+    if (const USHORT key = MarkedKeyDown(lParam)) PostThreadMessageA(g_broadcaster, WM_APP, key, 0);
     return DefWindowProcA(hwnd, message, wParam, lParam);
   }
   return RelayProc(hwnd, message, wParam, lParam);
