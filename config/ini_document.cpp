@@ -258,11 +258,11 @@ bool IniDocument::RenameSection(std::string_view section, std::string_view newNa
   return true;
 }
 
-bool IniDocument::MoveSection(std::string_view section, bool down) {
+bool IniDocument::MoveSection(std::string_view section, Direction direction) {
   const auto range = FindSection(TrimIniBlanks(section));
   if (!range) return false;
   Range upper{}, lower{};
-  if (down) {
+  if (direction == Direction::kDown) {
     // A section ends at the next header, or at the end of the file.
     if (range->end >= lines_.size()) return false;
     size_t end = range->end + 1;

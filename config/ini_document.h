@@ -67,11 +67,12 @@ class IniDocument {
   // its header line changes. Requires IsStorableSection(newName). Returns
   // whether the document changed.
   bool RenameSection(std::string_view section, std::string_view newName);
-  // Swaps the first section of that name, with every line up to the next
-  // header, with the section before it (or after it, down): its keys, its
-  // comments and the blank lines below it go along. False when there is no
-  // such section or none to swap with.
-  bool MoveSection(std::string_view section, bool down);
+  // Swap the first section of that name, with every line up to the next
+  // header, with the section before (after) it: its keys, its comments and
+  // the blank lines below it go along. False when there is no such section
+  // or none to swap with.
+  bool MoveSectionUp(std::string_view section) { return MoveSection(section, Direction::kUp); }
+  bool MoveSectionDown(std::string_view section) { return MoveSection(section, Direction::kDown); }
 
   // What can be written so that it reads back as written: no line break or
   // NUL anywhere, a name that is not blank; a section name without ']'; a
@@ -81,6 +82,8 @@ class IniDocument {
   static bool IsStorableValue(std::string_view value);
 
  private:
+  enum class Direction { kUp, kDown };
+  bool MoveSection(std::string_view section, Direction direction);
   enum class Kind { kBlank, kComment, kSection, kKey };
   struct Line {
     std::string text;    // the line without its line end

@@ -63,7 +63,9 @@ bool IniFile::EraseSection(std::string_view section) { return doc_.EraseSection(
 bool IniFile::RenameSection(std::string_view section, std::string_view newName) {
   return doc_.RenameSection(In(section), In(newName));
 }
-bool IniFile::MoveSection(std::string_view section, bool down) { return doc_.MoveSection(In(section), down); }
+bool IniFile::MoveSectionUp(std::string_view section) { return doc_.MoveSectionUp(In(section)); }
+
+bool IniFile::MoveSectionDown(std::string_view section) { return doc_.MoveSectionDown(In(section)); }
 
 std::string IniFile::Serialize() const { return EncodeFile(encoding_, doc_.Serialize()); }
 

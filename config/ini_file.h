@@ -29,7 +29,8 @@ class IniFile {
   bool DeleteKey(std::string_view section, std::string_view key);
   bool EraseSection(std::string_view section);
   bool RenameSection(std::string_view section, std::string_view newName);
-  bool MoveSection(std::string_view section, bool down);
+  bool MoveSectionUp(std::string_view section);
+  bool MoveSectionDown(std::string_view section);
 
   FileEncoding Encoding() const { return encoding_; }
   // The file's bytes, in its own encoding.

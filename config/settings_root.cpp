@@ -196,9 +196,18 @@ bool SettingsRoot::ReplaceMenuEntry(const std::string& menuFile, const std::stri
   return replaced;
 }
 
-bool SettingsRoot::MoveMenuEntry(const std::string& menuFile, const std::string& name, bool down) const {
+bool SettingsRoot::MoveMenuEntryUp(const std::string& menuFile, const std::string& name) const {
+  return MoveMenuEntry(menuFile, name, &IniFile::MoveSectionUp);
+}
+
+bool SettingsRoot::MoveMenuEntryDown(const std::string& menuFile, const std::string& name) const {
+  return MoveMenuEntry(menuFile, name, &IniFile::MoveSectionDown);
+}
+
+bool SettingsRoot::MoveMenuEntry(const std::string& menuFile, const std::string& name,
+                                 bool (IniFile::*move)(std::string_view section)) const {
   bool moved = false;
-  Edit(FullPath(menuFile), [&](IniFile& doc) { return moved = doc.MoveSection(name, down); });
+  Edit(FullPath(menuFile), [&](IniFile& doc) { return moved = (doc.*move)(name); });
   return moved;
 }
 

@@ -15,6 +15,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/user_error.h"
@@ -87,10 +88,11 @@ class SettingsRoot {
   bool ReplaceMenuEntry(const std::string& menuFile, const std::string& oldName, const std::string& newName,
                         const std::string& exePath, const std::vector<std::string>& hotKeys,
                         const std::vector<std::string>& heldKeys = {}) const;
-  // Swaps the entry with the one above it (or below it, down), in one
-  // replacement of the file. False, writing nothing, at the top (bottom)
-  // or for an entry the file lacks.
-  bool MoveMenuEntry(const std::string& menuFile, const std::string& name, bool down) const;
+  // Swap the entry with the one above (below) it, in one replacement of the
+  // file. False, writing nothing, at the top (bottom) or for an entry the
+  // file lacks.
+  bool MoveMenuEntryUp(const std::string& menuFile, const std::string& name) const;
+  bool MoveMenuEntryDown(const std::string& menuFile, const std::string& name) const;
   void EraseMenuEntry(const std::string& menuFile, const std::string& name) const;
   struct NewEntry {
     std::string Name;
@@ -130,6 +132,8 @@ class SettingsRoot {
                    HotKeyList list = HotKeyList::Press) const;
 
  private:
+  bool MoveMenuEntry(const std::string& menuFile, const std::string& name,
+                     bool (IniFile::*move)(std::string_view section)) const;
   void LoadHotKeys(const std::string& menuFile, const std::string& name, std::vector<std::string>& table,
                    bool byCode, const std::vector<int32_t>& buttonCodes, HotKeyList list) const;
   // The file at path, edited as EditIniFile does; not written where

@@ -99,7 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         // added, to a last line that had none.
         const size_t sectionsBefore = doc.SectionNames().size();
         const size_t bytesBefore = doc.Serialize().size();
-        const bool moved = doc.MoveSection(section, choices.ConsumeBool());
+        const bool moved = choices.ConsumeBool() ? doc.MoveSectionDown(section) : doc.MoveSectionUp(section);
         Check(doc.SectionNames().size() == sectionsBefore);
         const size_t bytesAfter = doc.Serialize().size();
         Check(moved ? bytesAfter == bytesBefore || bytesAfter == bytesBefore + 2 : bytesAfter == bytesBefore);

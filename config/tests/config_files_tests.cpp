@@ -226,15 +226,15 @@ TEST_F(ConfigFiles, EntriesMoveUpAndDownWithEverythingTheyHold) {
   const std::string viewer = "[Viewer]\r\nExeFileName=v.exe\r\nVisible=0\r\n";
   const std::string radio = "[Radio]\r\nExeFileName=r.exe";  // the last line without its line end
   WriteMenu(player + viewer + radio);
-  EXPECT_FALSE(root_.MoveMenuEntry(kMenu, "Player", false));
-  EXPECT_FALSE(root_.MoveMenuEntry(kMenu, "Radio", true));
-  EXPECT_FALSE(root_.MoveMenuEntry(kMenu, "Nothing", true));
+  EXPECT_FALSE(root_.MoveMenuEntryUp(kMenu, "Player"));
+  EXPECT_FALSE(root_.MoveMenuEntryDown(kMenu, "Radio"));
+  EXPECT_FALSE(root_.MoveMenuEntryDown(kMenu, "Nothing"));
   EXPECT_EQ(Menu(), player + viewer + radio);
-  ASSERT_TRUE(root_.MoveMenuEntry(kMenu, "player", true));
+  ASSERT_TRUE(root_.MoveMenuEntryDown(kMenu, "player"));
   EXPECT_EQ(Menu(), viewer + player + radio);
-  ASSERT_TRUE(root_.MoveMenuEntry(kMenu, "Radio", false));
+  ASSERT_TRUE(root_.MoveMenuEntryUp(kMenu, "Radio"));
   EXPECT_EQ(Menu(), viewer + radio + "\r\n" + player);
-  ASSERT_TRUE(root_.MoveMenuEntry(kMenu, "Radio", false));
+  ASSERT_TRUE(root_.MoveMenuEntryUp(kMenu, "Radio"));
   EXPECT_EQ(root_.ReadAllMenuEntries(kMenu), (Names{"Radio", "Viewer", "Player"}));
   EXPECT_EQ(root_.ReadString(kMenu, "Player", "3", ""), "17,67");
   EXPECT_FALSE(root_.ReadBool(kMenu, "Viewer", "Visible"));
@@ -257,8 +257,8 @@ TEST_F(ConfigFiles, ARootThatKeepsNothingAnswersChangesAndWritesNothing) {
   EXPECT_FALSE(root.CreateMenuEntry(kMenu, "player", "q.exe")) << "an existing entry is refused as ever";
   EXPECT_TRUE(root.ReplaceMenuEntry(kMenu, "Player", "Music", "m.exe", {"", "", "", "65"}));
   EXPECT_FALSE(root.ReplaceMenuEntry(kMenu, "Player", "Viewer", "v.exe", {}));
-  EXPECT_TRUE(root.MoveMenuEntry(kMenu, "Player", true));
-  EXPECT_FALSE(root.MoveMenuEntry(kMenu, "Viewer", true));
+  EXPECT_TRUE(root.MoveMenuEntryDown(kMenu, "Player"));
+  EXPECT_FALSE(root.MoveMenuEntryDown(kMenu, "Viewer"));
   EXPECT_TRUE(root.AddVisibleMenuEntries(kMenu, {{"Photos", "ph.exe"}}));
   root.SaveHotKeys(kMenu, "Viewer", {"", "32"});
   root.EraseMenuEntry(kMenu, "Viewer");

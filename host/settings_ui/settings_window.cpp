@@ -502,11 +502,11 @@ void SettingsWindow::OnDeleteEntry() {
   ShowEntry(next);
 }
 
-void SettingsWindow::OnMoveEntryUp() { MoveSelectedEntry(false); }
+void SettingsWindow::OnMoveEntryUp() { MoveSelectedEntry(EntryMove::kUp); }
 
-void SettingsWindow::OnMoveEntryDown() { MoveSelectedEntry(true); }
+void SettingsWindow::OnMoveEntryDown() { MoveSelectedEntry(EntryMove::kDown); }
 
-void SettingsWindow::MoveSelectedEntry(bool down) {
+void SettingsWindow::MoveSelectedEntry(EntryMove move) {
   hotKeys_->Disarm();
   const int index = entryList_->Selected();
   if (index < 0 || index >= static_cast<int>(entryNames_.size())) return;
@@ -518,11 +518,17 @@ void SettingsWindow::MoveSelectedEntry(bool down) {
   // changes the entries' order as the list shows it.
   const std::vector<std::string> order = settingsRoot_.ReadAllMenuEntries(receiver_.MenuFile());
   const auto at = std::find(order.begin(), order.end(), name);
+  const bool down = move == EntryMove::kDown;
   const bool ontoAllPrograms =
       at != order.end() && (down ? std::next(at) != order.end() && IsAllPrograms(*std::next(at))
                                  : at != order.begin() && IsAllPrograms(*std::prev(at)));
-  settingsRoot_.MoveMenuEntry(receiver_.MenuFile(), name, down);
-  if (ontoAllPrograms) settingsRoot_.MoveMenuEntry(receiver_.MenuFile(), name, down);
+  for (int step = ontoAllPrograms ? 2 : 1; step > 0; --step) {
+    if (down) {
+      settingsRoot_.MoveMenuEntryDown(receiver_.MenuFile(), name);
+    } else {
+      settingsRoot_.MoveMenuEntryUp(receiver_.MenuFile(), name);
+    }
+  }
   FillEntryList(name);
   RebuildMenu();
 }

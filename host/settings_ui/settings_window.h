@@ -114,7 +114,8 @@ class SettingsWindow : public Window {
   void OnDeleteEntry();
   void OnMoveEntryUp();
   void OnMoveEntryDown();
-  void MoveSelectedEntry(bool down);
+  enum class EntryMove { kUp, kDown };
+  void MoveSelectedEntry(EntryMove move);
   void OnEntrySelected();
   void OnEntryTicked(int index);
   void OnReceiverChosen();
