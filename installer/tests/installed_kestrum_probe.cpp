@@ -27,7 +27,7 @@
 
 #include "host/menu/menu_messages.h"
 #include "host/settings_ui/settings_ids.h"
-#include "host/tests/window_driver.h"
+#include "host/tests/support/window_driver.h"
 #include "testsupport/tray_probe.h"
 #include "win32/handles.h"
 

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "host/settings_ui/settings_ids.h"
-#include "host/tests/start_menu_folder.h"
-#include "host/tests/window_driver.h"
+#include "host/tests/support/start_menu_folder.h"
+#include "host/tests/support/window_driver.h"
 #include "plugins/hidremote/hid_buttons.h"
 #include "plugins/hidremote/test_seam.h"
 #include "tests/integration/menu_under_remote.h"

@@ -14,7 +14,7 @@
 #include <iostream>
 #include <string>
 
-#include "host/tests/kestrum_process.h"
+#include "host/tests/support/kestrum_process.h"
 #include "plugins/phoneremote/pairing_window.h"
 #include "plugins/phoneremote/phone_buttons.h"
 #include "testsupport/build_paths.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "host/tests/kestrum_process.h"
+#include "host/tests/support/kestrum_process.h"
 #include "testsupport/build_paths.h"
 #include "testsupport/tuner_plugin_harness.h"
 

@@ -14,7 +14,7 @@
 
 #include "host/menu/menu_messages.h"
 #include "host/settings_ui/settings_ids.h"
-#include "host/tests/window_driver.h"
+#include "host/tests/support/window_driver.h"
 #include "tests/integration/menu_under_remote.h"
 #include "testsupport/lircd_requests.h"
 #include "testsupport/message_pump.h"

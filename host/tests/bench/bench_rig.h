@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "host/tests/kestrum_process.h"
+#include "host/tests/support/kestrum_process.h"
 #include "testsupport/tuner_plugin_harness.h"
 
 namespace bench_rig {

@@ -54,7 +54,7 @@
 
 #include "host/tests/bench/bench_rig.h"
 #include "host/tests/bench/phone_socket.h"
-#include "host/tests/kestrum_process.h"
+#include "host/tests/support/kestrum_process.h"
 #include "plugins/hidremote/hid_buttons.h"
 #include "plugins/hidremote/test_seam.h"
 #include "plugins/phoneremote/phone_buttons.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "host/tests/settings_fixture.h"
+#include "host/tests/support/settings_fixture.h"
 
 namespace {
 

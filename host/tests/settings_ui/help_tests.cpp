@@ -1,6 +1,6 @@
 // F1 and the Help button of a running Kestrum.exe: the help file that the
 // build made, in the HTML Help viewer of Windows at its contents page.
-#include "host/tests/settings_fixture.h"
+#include "host/tests/support/settings_fixture.h"
 
 #include <commctrl.h>
 

@@ -1,4 +1,4 @@
-#include "host/tests/kestrum_process.h"
+#include "host/tests/support/kestrum_process.h"
 
 #include <shlobj.h>
 

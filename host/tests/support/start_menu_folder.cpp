@@ -1,4 +1,4 @@
-#include "host/tests/start_menu_folder.h"
+#include "host/tests/support/start_menu_folder.h"
 
 #include <objbase.h>
 #include <shlobj.h>

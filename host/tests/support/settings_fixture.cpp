@@ -1,4 +1,4 @@
-#include "host/tests/settings_fixture.h"
+#include "host/tests/support/settings_fixture.h"
 
 std::vector<std::wstring> Wide(const std::vector<std::string>& texts) {
   std::vector<std::wstring> wide;

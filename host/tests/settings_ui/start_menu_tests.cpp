@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "host/settings_ui/start_menu_shortcuts.h"
-#include "host/tests/settings_fixture.h"
-#include "host/tests/start_menu_folder.h"
+#include "host/tests/support/settings_fixture.h"
+#include "host/tests/support/start_menu_folder.h"
 #include "testsupport/temp_dir.h"
 #include "win32/com_apartment.h"
 #include "win32/com_ref.h"

@@ -11,7 +11,7 @@
 #include "config/language_file.h"
 #include "config/language_keys.h"
 #include "host/forms/colour_table.h"
-#include "host/tests/settings_fixture.h"
+#include "host/tests/support/settings_fixture.h"
 #include "testsupport/build_paths.h"
 #include "testsupport/tray_spy.h"
 #include "win32/code_page.h"

@@ -8,8 +8,8 @@
 
 #include "host/launch/app_activation.h"
 #include "host/launch/launcher.h"
-#include "host/tests/kestrum_process.h"
-#include "host/tests/stand_in_activator.h"
+#include "host/tests/support/kestrum_process.h"
+#include "host/tests/support/stand_in_activator.h"
 #include "testsupport/build_paths.h"
 #include "testsupport/temp_dir.h"
 #include "win32/com_apartment.h"

@@ -9,7 +9,7 @@
 
 #include "common/text.h"
 #include "host/launch/unanswering_program.h"
-#include "host/tests/kestrum_process.h"
+#include "host/tests/support/kestrum_process.h"
 #include "testsupport/build_paths.h"
 #include "testsupport/temp_dir.h"
 

@@ -2,7 +2,7 @@
 // SendInput with scan codes and the extended flag, as a keyboard makes them.
 #include <algorithm>
 
-#include "host/tests/settings_fixture.h"
+#include "host/tests/support/settings_fixture.h"
 
 namespace {
 

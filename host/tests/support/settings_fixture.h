@@ -12,8 +12,8 @@
 
 #include "host/menu/menu_messages.h"
 #include "host/settings_ui/settings_ids.h"
-#include "host/tests/kestrum_process.h"
-#include "host/tests/window_driver.h"
+#include "host/tests/support/kestrum_process.h"
+#include "host/tests/support/window_driver.h"
 
 inline constexpr unsigned kSettingsWait = 15000;
 inline constexpr uint32_t kHideShowCode = 28;  // the menu's built-in hide/show code

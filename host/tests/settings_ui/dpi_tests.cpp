@@ -15,7 +15,7 @@
 #include "host/settings_ui/entry_dialog.h"
 #include "host/settings_ui/settings_ids.h"
 #include "host/settings_ui/settings_window.h"
-#include "host/tests/window_driver.h"
+#include "host/tests/support/window_driver.h"
 #include "testsupport/message_pump.h"
 #include "testsupport/temp_dir.h"
 

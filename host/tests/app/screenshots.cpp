@@ -18,8 +18,8 @@
 
 #include "host/menu/menu_messages.h"
 #include "host/settings_ui/settings_ids.h"
-#include "host/tests/kestrum_process.h"
-#include "host/tests/window_driver.h"
+#include "host/tests/support/kestrum_process.h"
+#include "host/tests/support/window_driver.h"
 #include "win32/com_apartment.h"
 #include "win32/com_ref.h"
 #include "testsupport/build_paths.h"

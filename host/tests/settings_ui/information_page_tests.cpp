@@ -8,7 +8,7 @@
 #include <string>
 
 #include "host/settings_ui/information_page.h"
-#include "host/tests/kestrum_process.h"
+#include "host/tests/support/kestrum_process.h"
 #include "testsupport/message_pump.h"
 
 namespace {

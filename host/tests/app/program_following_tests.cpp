@@ -12,7 +12,7 @@
 #include <memory>
 #include <sstream>
 
-#include "host/tests/kestrum_process.h"
+#include "host/tests/support/kestrum_process.h"
 
 namespace {
 

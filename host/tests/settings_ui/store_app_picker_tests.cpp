@@ -20,7 +20,7 @@
 #include "host/settings_ui/entry_dialog.h"
 #include "host/settings_ui/installed_store_apps.h"
 #include "host/settings_ui/settings_ids.h"
-#include "host/tests/kestrum_process.h"
+#include "host/tests/support/kestrum_process.h"
 #include "win32/com_apartment.h"
 
 using namespace settings_ids;

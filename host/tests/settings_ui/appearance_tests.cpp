@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "host/tests/settings_fixture.h"
+#include "host/tests/support/settings_fixture.h"
 
 #include <commctrl.h>
 

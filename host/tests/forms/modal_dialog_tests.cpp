@@ -11,7 +11,7 @@
 #include "host/forms/modal_dialog.h"
 #include "host/settings_ui/entry_dialog.h"
 #include "host/settings_ui/settings_ids.h"
-#include "host/tests/kestrum_process.h"
+#include "host/tests/support/kestrum_process.h"
 
 using namespace settings_ids;
 

@@ -11,8 +11,8 @@
 
 #include "host/launch/system_key_names.h"
 #include "host/menu/menu_messages.h"
-#include "host/tests/kestrum_process.h"
-#include "host/tests/window_driver.h"
+#include "host/tests/support/kestrum_process.h"
+#include "host/tests/support/window_driver.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "host/tests/window_driver.h"
+#include "host/tests/support/window_driver.h"
 
 #include <commctrl.h>
 #include <winternl.h>

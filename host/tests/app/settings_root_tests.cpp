@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "host/tests/settings_fixture.h"
+#include "host/tests/support/settings_fixture.h"
 #include "testsupport/build_paths.h"
 #include "win32/code_page.h"
 #include "win32/handles.h"
