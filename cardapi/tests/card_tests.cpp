@@ -110,6 +110,7 @@ struct IdentifyCase {
 };
 
 TEST_F(CardFixture, IdentificationTable) {
+  // clang-format off
   std::vector<IdentifyCase> cases = {
       {"VXL7130", 0, 0x1131, true, true},        // model A, reference ids
       {"VXL7130", 0x0001, 0x1131, false, false},  // model A with a non-zero subsystem id
@@ -124,6 +125,7 @@ TEST_F(CardFixture, IdentificationTable) {
       {"VXL713", 0x4810, 0, false, false},
       {"", 0, 0, false, false},
   };
+  // clang-format on
   // Models B and C accept every revision nibble of their product ids.
   for (uint32_t nibble = 0; nibble < 16; ++nibble) {
     for (uint32_t id : {0x4810u, 0x4820u}) cases.push_back({"VXL7133", id | nibble, 0, true, false});
@@ -204,8 +206,10 @@ TEST_F(CardFixture, UnreadableSerialMemoryOrDeviceInfoRefusesTheCard) {
 TEST_F(CardFixture, PinsGiveTheButtonCode) {
   ASSERT_EQ(library.OpenCard(1), 1);
   struct PinCase { uint8_t pins; uint8_t code; };
+  // clang-format off
   const PinCase cases[] = {{0x45, kNoButton}, {0x33, 19}, {0x40, kNoButton}, {0x5F, kNoButton},
                            {0x00, 0},         {0x1F, 31}, {0x20, 0},         {0x9A, 26}};
+  // clang-format on
   uint32_t now = 100000;
   for (const PinCase& c : cases) {
     now += 1000;  // beyond any hold
@@ -235,6 +239,7 @@ TEST_F(CardFixture, FailedRegisterReadGivesCodeZero) {
 TEST_F(CardFixture, ModelAHoldsAButtonFor109MsButNot110) {
   ASSERT_EQ(library.OpenCard(1), 1);
   struct Step { uint32_t now; uint8_t pins; uint8_t code; };
+  // clang-format off
   const Step steps[] = {
       {10000, 0x05, 5},  {10109, 0x45, 5},  {10110, 0x45, kNoButton},  // released 109 ms, then 110 ms after
       {20000, 0x05, 5},  {20050, 0x06, 6},  {20159, 0x45, 6},          // a new button restarts the hold
@@ -242,6 +247,7 @@ TEST_F(CardFixture, ModelAHoldsAButtonFor109MsButNot110) {
       {0xFFFFFFF0, 0x09, 9}, {0x0000005D, 0x45, 9},                      // across the timer's wrap: 109 ms
       {0x0000005E, 0x45, kNoButton},
   };
+  // clang-format on
   for (const Step& s : steps) EXPECT_EQ(ReadAt(s.now, s.pins), s.code) << "at " << s.now;
 }
 

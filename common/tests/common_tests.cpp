@@ -32,6 +32,7 @@ TEST(Text, CaseInsensitiveEquality) {
 
 TEST(Text, StrictIntegerTable) {
   struct Case { const char* text; std::optional<int32_t> value; };
+  // clang-format off
   const Case cases[] = {
       {"17", 17},          {"  -5", -5},       {"+3", 3},
       {"2147483647", 2147483647},              {"-2147483648", INT32_MIN},
@@ -40,6 +41,7 @@ TEST(Text, StrictIntegerTable) {
       {"x", std::nullopt}, {"17 ", std::nullopt}, {"0x10", std::nullopt},
       {"99999999999999999999", std::nullopt},
   };
+  // clang-format on
   for (const Case& c : cases) EXPECT_EQ(ParseStrictInt(c.text), c.value) << "'" << c.text << "'";
 }
 

@@ -90,6 +90,7 @@ class Operations {
     unicode_ = encoding != FileEncoding::kAnsi;
     bool threw = false;
     try {
+      // clang-format off
       switch (input_.ConsumeIntegralInRange(0, 4)) {
         case 0: CreateEntry(); break;
         case 1: Root().EraseMenuEntry(kMenu, EntryName()); break;
@@ -103,6 +104,7 @@ class Operations {
           }
           break;
       }
+      // clang-format on
     } catch (const UserError&) {
       threw = true;
     }

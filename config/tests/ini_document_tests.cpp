@@ -34,6 +34,7 @@ TEST(IniDocument, ReadsValuesTable) {
   const IniDocument doc = IniDocument::Parse(std::string(raw, sizeof raw - 1));
 
   struct Case { const char* section; const char* key; std::optional<std::string> value; };
+  // clang-format off
   const Case cases[] = {
       {"Media player", "ExeFileName", "C:\\Programs\\Player\\player.exe"},
       {"MEDIA PLAYER", "exefilename", "C:\\Programs\\Player\\player.exe"},
@@ -56,6 +57,7 @@ TEST(IniDocument, ReadsValuesTable) {
       {"", "top", std::nullopt},
       {"Media player", "", std::nullopt},
   };
+  // clang-format on
   for (const Case& c : cases) {
     EXPECT_EQ(doc.Value(c.section, c.key), c.value) << c.section << "/" << c.key;
   }
@@ -176,11 +178,13 @@ TEST(IniDocument, EditsOnDuplicatesAndGarbage) {
 
 TEST(IniDocument, RefusesWhatCouldNotBeReadBack) {
   struct Case { const char* section; const char* key; std::string value; };
+  // clang-format off
   const Case cases[] = {
       {"", "k", "v"},      {"  ", "k", "v"},     {"a]b", "k", "v"},  {"a\nb", "k", "v"},
       {"s", "", "v"},      {"s", "a=b", "v"},    {"s", "[k]", "v"},  {"s", ";k", "v"},
       {"s", "k\r", "v"},   {"s", "k", "a\r\nb=c"}, {"s", "k", std::string("a\0b", 3)},
   };
+  // clang-format on
   for (const Case& c : cases) {
     IniDocument doc = IniDocument::Parse("[s]\nk=old\n");
     EXPECT_FALSE(doc.Set(c.section, c.key, c.value)) << c.section << "/" << c.key;

@@ -13,6 +13,7 @@ struct Entry {
 };
 
 // 0x00BBGGRR.
+// clang-format off
 constexpr Entry kStandard[] = {
     {"Black", 0x000000, "Black"},
     {"Maroon", 0x000080, "Maroon"},
@@ -70,6 +71,7 @@ constexpr Entry kSystem[] = {
     {"MenuHighlight", SystemColourValue(29), "Menu selection"},
     {"MenuBar", SystemColourValue(30), "Menu bar"},
 };
+// clang-format on
 constexpr int32_t kNone = 0x1FFFFFFF;
 constexpr int32_t kDefault = 0x20000000;
 constexpr Entry kSpecial[] = {{"None", kNone, "None"}, {"Default", kDefault, "Default"}};

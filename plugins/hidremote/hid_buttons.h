@@ -21,6 +21,7 @@
 #include <iterator>
 #include <string_view>
 
+// clang-format off
 enum HidButton : int32_t {
   kDigit0, kDigit1, kDigit2, kDigit3, kDigit4, kDigit5, kDigit6, kDigit7, kDigit8, kDigit9,
   kStar, kHash, kClear, kEnter, kUp, kDown, kLeft, kRight, kOk, kBack, kMoreInfo, kStart,
@@ -45,6 +46,7 @@ inline constexpr std::string_view kHidButtonNames[] = {
     "Browser forward", "Browser home", "Browser refresh", "Browser search", "Browser favorites", "Browser stop",
     "Mail", "Media select", "Calculator", "Menu", "Eject",
     "F13", "F14", "F15", "F16", "F17", "F18", "F19", "F20", "F21", "F22", "F23", "F24"};
+// clang-format on
 static_assert(std::size(kHidButtonNames) == kHidButtonCount, "one name per button");
 
 inline constexpr int32_t kNoButton = -1;

@@ -43,11 +43,13 @@ PairingTexts ReadPairingTexts(const std::wstring& settingsRoot, const std::wstri
   if (!IsPlainName(language)) return texts;
   const LanguageFile file =
       LanguageFile::Parse(ReadSmallFile(programFolder + L"localization\\" + language + L".ini"));
+  // clang-format off
   const std::pair<const char*, std::wstring*> keys[] = {
       {"Caption", &texts.Caption},       {"OpenAddress", &texts.OpenAddress},   {"TypeCode", &texts.TypeCode},
       {"TimeLeft", &texts.TimeLeft},     {"Expired", &texts.Expired},           {"NewCode", &texts.NewCode},
       {"PairedPhones", &texts.PairedPhones}, {"NeverUsed", &texts.NeverUsed}, {"LastUsed", &texts.LastUsed},
       {"Remove", &texts.Remove},         {"Close", &texts.Close}};
+  // clang-format on
   for (const auto& [key, text] : keys) {
     const std::optional<std::string> value = file.Value("PhoneRemote", key);
     if (value && !value->empty()) *text = Widen(*value, file.InAnsiCodePage() ? CP_ACP : CP_UTF8);

@@ -3,6 +3,7 @@
 #include "plugins/tuner_common/folder_prefix.h"
 
 namespace {
+// clang-format off
 const ButtonRow kRows[] = {
     {"0", 0},           {"1", 1},          {"2", 2},         {"3", 3},           {"4", 4},
     {"5", 5},           {"6", 6},          {"7", 7},         {"8", 8},           {"9", 9},
@@ -11,6 +12,7 @@ const ButtonRow kRows[] = {
     {"Menu", 20},       {"Down arrow", 21}, {"OK", 22},      {"+100", 23},       {"Left arrow", 24},
     {"Chan +", 25},     {"Vol +", 26},     {"Function", 27}, {"Chan -", 28},     {"Vol -", 29},
 };
+// clang-format on
 constexpr char kLibraryFile[] = "VexloRC_API.dll";
 }  // namespace
 

@@ -196,9 +196,11 @@ TEST_F(FollowingTest, AStubThatHandsOverToAnotherProgramLeavesTheKeysWithTheEntr
 TEST_F(FollowingTest, TheKeysFollowTheProgramInFrontWhoeverStartedIt) {
   const std::string one = folder.AddProgram("key_logger", "apps\\one.exe");
   const std::string two = folder.AddProgram("key_logger", "apps\\two.exe");
+  // clang-format off
   ASSERT_NO_FATAL_FAILURE(Start("[*]\r\nVisible=0\r\n1=67\r\n"
                                 "[Two]\r\nExeFileName=" + two + "\r\nVisible=1\r\nAllPrograms=0\r\n0=66\r\n"
                                 "[One]\r\nExeFileName=" + one + "\r\nVisible=1\r\n0=65\r\n"));
+  // clang-format on
   EXPECT_EQ(running->MenuRowTexts(), (std::vector<std::string>{"Two", "One"})) << "no line for all programs";
   OutsideProgram first(one), second(two);
   ASSERT_TRUE(Logged("apps\\one.exe", "ready"));
@@ -241,8 +243,10 @@ TEST_F(FollowingTest, TheKeysFollowTheProgramInFrontWhoeverStartedIt) {
 // running; selecting its entry brings it back and starts nothing.
 TEST_F(FollowingTest, BackToTheMenuLeavesTheProgramRunningAndItsEntryBringsItBack) {
   const std::string player = folder.AddProgram("key_logger", "apps\\player.exe");
+  // clang-format off
   ASSERT_NO_FATAL_FAILURE(Start("[Player]\r\nExeFileName=" + player + "\r\nVisible=1\r\n0=65\r\n"
                                 "[Other]\r\nExeFileName=C:\\no such folder\\other.exe\r\nVisible=1\r\n"));
+  // clang-format on
   ASSERT_NO_FATAL_FAILURE(ShowMenuAndSelect());
   ASSERT_TRUE(Logged("apps\\player.exe", "ready"));
   HWND logger = nullptr;

@@ -35,6 +35,7 @@ TEST(HeldModifiers, ModifiersTheListDoesNotHoldGoUpBeforeItAndDownAfter) {
     std::vector<uint8_t> down;
     std::string events;
   };
+  // clang-format off
   const Case cases[] = {
       {"nothing held: the list alone", "17,67", {}, "17 down, 67 down, 67 up, 17 up"},
       {"the remote's Shift (its * is Shift+8) under a plain key", "39", {160},
@@ -57,5 +58,6 @@ TEST(HeldModifiers, ModifiersTheListDoesNotHoldGoUpBeforeItAndDownAfter) {
       {"the same modifier named twice counts once", "65", {160, 160}, "160 up, 65 down, 65 up, 160 down"},
       {"an empty list sends nothing, whatever is held", "", {160}, ""},
   };
+  // clang-format on
   for (const Case& c : cases) EXPECT_EQ(Replay(c.keyList, c.down), c.events) << c.why;
 }

@@ -8,6 +8,7 @@ namespace {
 
 // The system's names of a few keys, as an English layout gives them.
 std::wstring EnglishName(int32_t code, bool extended) {
+  // clang-format off
   switch (code) {
     case 13: return extended ? L"Num Enter" : L"Enter";
     case 17: return L"Ctrl";
@@ -15,6 +16,7 @@ std::wstring EnglishName(int32_t code, bool extended) {
     case 36: return extended ? L"Home" : L"Num 7";
     default: return std::wstring(1, static_cast<wchar_t>(code));
   }
+  // clang-format on
 }
 
 KeyTable Keys(std::vector<int32_t> codes) { return KeyTable{std::move(codes)}; }

@@ -18,6 +18,7 @@ struct Case {
 constexpr uintptr_t A = 1, B = 2, C = 3;
 
 TEST(CopyLatchTest, EachBroadcastActsOnceAndTheLatchMovesToTheFirstCopy) {
+  // clang-format off
   const Case cases[] = {
       {"the first copy latches; the other copies of its broadcast do not act",
        {{A, 5, 1, 100}, {B, 5, 1, 100}, {C, 5, 1, 100}},
@@ -50,6 +51,7 @@ TEST(CopyLatchTest, EachBroadcastActsOnceAndTheLatchMovesToTheFirstCopy) {
        {0, 3},
        {A}},
   };
+  // clang-format on
   for (const Case& c : cases) {
     std::set<uintptr_t> gone;
     CopyLatch latch([&](uintptr_t window) { return gone.count(window) == 0; });

@@ -92,6 +92,7 @@ TEST(PressTiming, ShortLongAndStepsOverPressRepeatReleaseSequences) {
     std::vector<Message> messages;
     std::vector<Timed> expected;
   };
+  // clang-format off
   const Case cases[] = {
       {"a button without a held list acts at its press, not at its release",
        {{0, kPlain, D}, {250, kPlain, U}}, {{0, kPlain, A::Short}}},
@@ -158,6 +159,7 @@ TEST(PressTiming, ShortLongAndStepsOverPressRepeatReleaseSequences) {
         {2000, kShowHide, A::WayBack}}},
       {"an lParam that is no phase counts as none", {{0, kWithHeld, 77}}, {{400, kWithHeld, A::Short}}},
   };
+  // clang-format on
   for (const Case& c : cases) EXPECT_EQ(Drive(c.messages, 10000), c.expected) << c.what;
 }
 

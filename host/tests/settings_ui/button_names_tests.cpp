@@ -10,6 +10,7 @@ namespace {
 
 // The same buttons as the HID remote, lircd and a phone name them.
 TEST(DefaultKeys, ButtonsWhoseNamesSayWhatTheyAreGetTheirKeys) {
+  // clang-format off
   const struct {
     const char* name;
     const char* keys;
@@ -27,6 +28,7 @@ TEST(DefaultKeys, ButtonsWhoseNamesSayWhatTheyAreGetTheirKeys) {
       {"", ""},               {"KEY_", ""},              {"Upload", ""},          {"10", ""},
       {"*", ""},              {"KEY_NUMERIC_STAR", ""},  {"Red", ""},             {"F13", ""},
   };
+  // clang-format on
   for (const auto& c : cases) EXPECT_EQ(DefaultKeyList(c.name), c.keys) << c.name;
   EXPECT_EQ(DefaultKeyLists({"Button 0", "KEY_OK", "Up"}), (std::vector<std::string>{"", "13", "38"}));
 }

@@ -43,12 +43,14 @@ std::vector<Event> Play(const std::vector<Step>& steps) {
   HeldButton held([&](int32_t button, HoldPhase phase) { events.push_back({button, phase, now}); });
   for (const Step& step : steps) {
     now = step.AtMs;
+    // clang-format off
     switch (step.What) {
       case Step::kDown: held.Down(step.Source, step.Button, step.Repeats, now); break;
       case Step::kUp: held.Up(step.Source, step.Button); break;
       case Step::kTick: held.Tick(now); break;
       case Step::kGone: held.DeviceGone(step.Source.Device); break;
     }
+    // clang-format on
   }
   return events;
 }
@@ -84,6 +86,7 @@ TEST(HeldButton, RepeatsAtThePaceOfTheTableWhateverTheSource) {
     std::vector<Step> Steps;
     std::vector<Event> Expected;
   };
+  // clang-format off
   const Case cases[] = {
       {"a report source held for 0.9 s: the timer makes the repeats, the release ends them",
        std::vector<Step>{{Step::kDown, 0}} + Ticks(10, 900) + std::vector<Step>{{Step::kUp, 905}} + Ticks(910, 1500),
@@ -130,6 +133,7 @@ TEST(HeldButton, RepeatsAtThePaceOfTheTableWhateverTheSource) {
        {{Step::kDown, 0}, {Step::kUp, 30}, {Step::kDown, 400, kKeys, kVolume, RepeatSource::kKeyRepeats}},
        {{kVolume, kFirst, 0}, {kVolume, kUp, 30}, {kVolume, kFirst, 400}}},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.What);
     EXPECT_EQ(Play(c.Steps), c.Expected);

@@ -52,6 +52,7 @@ struct UsageCase {
 // The usages from the HID Usage Tables' consumer page, and the Media Center
 // remote's vendor-page codes and standby button as Microsoft documents them.
 TEST(HidButtonTable, UsagesMapToTheirButtons) {
+  // clang-format off
   const UsageCase cases[] = {
       {0x0C, 0x0B0, "Play"}, {0x0C, 0x0B1, "Pause"}, {0x0C, 0x0B2, "Record"}, {0x0C, 0x0B3, "Fast forward"},
       {0x0C, 0x0B4, "Rewind"}, {0x0C, 0x0B5, "Skip"}, {0x0C, 0x0B6, "Replay"}, {0x0C, 0x0B7, "Stop"},
@@ -71,6 +72,7 @@ TEST(HidButtonTable, UsagesMapToTheirButtons) {
       {0x0C, 0x000, nullptr}, {0x0C, 0x0E0, nullptr}, {0xFFBC, 0x00, nullptr}, {0xFFBC, 0x80, nullptr},
       {0xFFBC, 0xB0, nullptr}, {0x01, 0x83, nullptr}, {0x07, 0x0B0, nullptr}, {0x0C, 0x25, nullptr},
   };
+  // clang-format on
   for (const UsageCase& c : cases) {
     const int32_t button = ButtonForUsage(c.Page, c.Usage);
     SCOPED_TRACE(testing::Message() << std::hex << "page 0x" << c.Page << " usage 0x" << c.Usage);
@@ -91,6 +93,7 @@ struct KeyCase {
 };
 
 TEST(HidButtonTable, RemoteKeysMapToTheirButtons) {
+  // clang-format off
   const KeyCase cases[] = {
       {'0', false, false, "0"}, {'5', false, false, "5"}, {'9', false, false, "9"},
       {0x60, false, false, "0"}, {0x69, false, false, "9"},  // keypad digits
@@ -108,6 +111,7 @@ TEST(HidButtonTable, RemoteKeysMapToTheirButtons) {
       {'A', false, false, nullptr}, {0x7B, false, false, nullptr}, {0x88, false, false, nullptr},
       {0x10, false, false, nullptr}, {0x00, false, false, nullptr}, {0xFF, false, false, nullptr},
   };
+  // clang-format on
   for (const KeyCase& c : cases) {
     SCOPED_TRACE(testing::Message() << "key 0x" << std::hex << c.VirtualKey << " e0 " << c.Extended << " shift "
                                     << c.Shift);

@@ -71,9 +71,11 @@ TEST_F(PressReceiverLines, RepeatCountsOfAHeldButton) {
     const char* repeat;
     bool posts;
   };
+  // clang-format off
   const Case cases[] = {{"00", true},  {"01", false}, {"02", false}, {"03", false}, {"04", false},
                         {"05", true},  {"0a", true},  {"0A", true},  {"10", true},  {"4", false},
                         {"", true},    {"zz", true},  {"04x", false}, {"ffffffffffffffffffff", true}};
+  // clang-format on
   for (const Case& c : cases) {
     posted_.clear();
     receiver_.Read(std::string("00ff ") + c.repeat + " KEY_DOWN tv\n");
@@ -123,6 +125,7 @@ TEST_F(PressReceiverLines, BlankLinesAndServerRepliesAreNoPresses) {
     std::string bytes;
     Codes posted;
   };
+  // clang-format off
   const Case cases[] = {
       {"blank lines", "\n\r\n  \t\n", {}},
       {"lircd's notice after rereading its configuration", "BEGIN\nSIGHUP\nEND\n", {}},
@@ -134,6 +137,7 @@ TEST_F(PressReceiverLines, BlankLinesAndServerRepliesAreNoPresses) {
       {"", "EN", {}},
       {"", "D\n1 00 KEY_DOWN tv\n", {8}},
   };
+  // clang-format on
   for (const Case& c : cases) {
     posted_.clear();
     receiver_.Read(c.bytes);
@@ -177,6 +181,7 @@ TEST(PressReceiverPhases, FramesOfHeldAndTappedButtons) {
     Events phased;
     Codes older;
   };
+  // clang-format off
   const Case cases[] = {
       {"a tap", {"00 KEY_UP", "gap"}, {{kUp, kPressDown}, {kUp, kPressUp}}, {kUp}},
       {"a hold: repeats 1 to 4, which older hosts never saw, are repeats",
@@ -225,6 +230,7 @@ TEST(PressReceiverPhases, FramesOfHeldAndTappedButtons) {
       {"a new connection ends the hold of the old one", {"00 KEY_UP", "05 KEY_UP", "connection", "06 KEY_UP"},
        {{kUp, kPressDown}, {kUp, kPressRepeat}, {kUp, kPressUp}, {kUp, kPressDown}}, {kUp, kUp, kUp}},
   };
+  // clang-format on
   const RemoteDescription description = Table();
   for (const bool hostAsked : {true, false}) {
     for (const Case& c : cases) {
@@ -275,6 +281,7 @@ TEST(SplitWinLircLine, FieldsEndAtTheFirstMissingSpace) {
     const char* button;
     uint32_t repeat;
   };
+  // clang-format off
   const Case cases[] = {
       {"0000000000f40bf0 00 KEY_UP myremote", "KEY_UP", 0},
       {"c 1f KEY_UP", "", 0x1f},
@@ -283,6 +290,7 @@ TEST(SplitWinLircLine, FieldsEndAtTheFirstMissingSpace) {
       {"c  KEY_UP tv", "KEY_UP", 0},
       {"c 05 KEY_UP  tv", "KEY_UP", 5},
   };
+  // clang-format on
   for (const Case& c : cases) {
     const WinLircLineFields parsed = SplitWinLircLine(c.line);
     EXPECT_EQ(parsed.ButtonName, c.button) << c.line;

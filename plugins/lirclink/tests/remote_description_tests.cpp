@@ -21,6 +21,7 @@ Loaded Read(const std::string& text) {
 }
 
 // A description around the given code lines.
+// clang-format off
 std::string Remote(const std::string& codeLines, const std::string& name = "living_room") {
   return "# made by hand\n"
          "begin remote\n"
@@ -30,6 +31,7 @@ std::string Remote(const std::string& codeLines, const std::string& name = "livi
          "  end codes\n"
          "end remote\n";
 }
+// clang-format on
 }  // namespace
 
 TEST(ReadDescription, TypicalRemoteListsCodeLinesInFileOrder) {

@@ -18,6 +18,7 @@ TEST(PollPhases, SuccessivePollsOfOneCodeAreAHold) {
     Events phased;
     std::vector<int32_t> older;  // every reported code, as always
   };
+  // clang-format off
   const Case cases[] = {
       {"a tap", {kNothing, 5, kNothing}, {{5, kPressDown}, {5, kPressUp}}, {5}},
       {"a hold", {5, 5, 5, kNothing}, {{5, kPressDown}, {5, kPressRepeat}, {5, kPressRepeat}, {5, kPressUp}},
@@ -31,6 +32,7 @@ TEST(PollPhases, SuccessivePollsOfOneCodeAreAHold) {
       {"code 0 is a button like any other", {0, 0, kNothing}, {{0, kPressDown}, {0, kPressRepeat}, {0, kPressUp}},
        {0, 0}},
   };
+  // clang-format on
   for (const bool hostAsked : {true, false}) {
     for (const Case& c : cases) {
       AgreeToPressPhases(hostAsked ? kPressPhasesVersion : 0);

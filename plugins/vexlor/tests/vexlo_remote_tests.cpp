@@ -6,11 +6,13 @@ namespace {
 
 TEST(VexloRemote, CardCodesBecomeButtonCodes) {
   struct Case { int32_t card; std::optional<int32_t> posted; };
+  // clang-format off
   const Case cases[] = {
       {0, 0},   {24, 24}, {26, 25}, {27, 26}, {28, 27}, {30, 28}, {31, 29},
       {25, 25}, {29, 29},  // the gaps stay: the same codes as 26 and 31 after them
       {32, 32}, {254, 254}, {-1, -1}, {256, 256}, {255, std::nullopt},
   };
+  // clang-format on
   for (const Case& c : cases) EXPECT_EQ(MapRemoteCode(c.card), c.posted) << c.card;
 }
 
@@ -42,6 +44,7 @@ TEST(VexloRemote, TheLibraryIsLookedForByFullPathsOnly) {
     const char* pluginFolder;
     std::vector<std::string> candidates;
   };
+  // clang-format off
   const Case cases[] = {
       {"the installation first, then beside the plug-in", "C:\\Kestrum\\", "D:\\Plugins\\",
        {"C:\\Kestrum\\Drivers\\VexloRC_API.dll", "D:\\Plugins\\VexloRC_API.dll"}},
@@ -55,6 +58,7 @@ TEST(VexloRemote, TheLibraryIsLookedForByFullPathsOnly) {
       {"no plug-in folder", "C:\\Kestrum\\", "", {"C:\\Kestrum\\Drivers\\VexloRC_API.dll"}},
       {"nothing known: no bare name", "", "", {}},
   };
+  // clang-format on
   for (const Case& c : cases) EXPECT_EQ(CardLibraryCandidates(c.installPrefix, c.pluginFolder), c.candidates) << c.what;
 }
 
