@@ -83,9 +83,7 @@ void CardDevice::SendI2cWord(uint32_t code, uint32_t field, uint32_t value) {
 
 void CardDevice::SetI2cFlag(uint32_t flag) { SendI2cWord(IOCTL_CARD_I2C_FLAG, kI2cFlagField, flag); }
 void CardDevice::SetI2cValue(uint32_t value) { SendI2cWord(IOCTL_CARD_I2C_VALUE, kI2cValueField, value); }
-void CardDevice::SetI2cDevice(uint8_t busAddress) {
-  SendI2cWord(IOCTL_CARD_I2C_DEVICE, kI2cDeviceField, busAddress);
-}
+void CardDevice::SetI2cDevice(uint8_t busAddress) { SendI2cWord(IOCTL_CARD_I2C_DEVICE, kI2cDeviceField, busAddress); }
 
 // The destination travels as a 32-bit word: enough for the 32-bit library
 // the driver was written for, and LowBuffer keeps it true in 64-bit builds

@@ -60,11 +60,11 @@ bool CardList::IdentifyCard() {
 uint8_t CardList::ReadRemote(MillisecondClock& clock) {
   if (!opened_ || device_ == nullptr) return kNoButton;
   CardDevice& device = *device_;
-  device.ModifyRegister(GPIO_MODE, 0x8000, 0xFF00);     // pins 8-14 in, 15 out
-  device.ModifyRegister(GPIO_STATUS, 0, 0x8000);        // drive pin 15 low
-  device.ModifyRegister(GPIO_MODE, 0, kGpioLatchBit);   // a rising edge of bit 31
+  device.ModifyRegister(GPIO_MODE, 0x8000, 0xFF00);                // pins 8-14 in, 15 out
+  device.ModifyRegister(GPIO_STATUS, 0, 0x8000);                   // drive pin 15 low
+  device.ModifyRegister(GPIO_MODE, 0, kGpioLatchBit);              // a rising edge of bit 31
   device.ModifyRegister(GPIO_MODE, kGpioLatchBit, kGpioLatchBit);  // latches the pins
-  const uint8_t pins = device.ReadRegisterByte(GPIO_STATUS + 1);  // pins 8 to 15
+  const uint8_t pins = device.ReadRegisterByte(GPIO_STATUS + 1);   // pins 8 to 15
 
   // Pin 14 high: no button. Pins 8 to 12 carry the code.
   const uint8_t code = (pins & 0x40) != 0 ? kNoButton : static_cast<uint8_t>(pins & 0x1F);

@@ -21,6 +21,6 @@ std::unique_ptr<CardDeviceControl> MakeCardDeviceControl(KernelHandle handle) {
 }
 
 std::unique_ptr<CardDeviceControl> OpenCardDevicePath(const char* path) {
-  return MakeCardDeviceControl(KernelHandle(CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                                       nullptr, OPEN_EXISTING, FILE_FLAG_OVERLAPPED, nullptr)));
+  return MakeCardDeviceControl(KernelHandle(CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                                        OPEN_EXISTING, FILE_FLAG_OVERLAPPED, nullptr)));
 }

@@ -9,6 +9,4 @@ void SetCountedName(CountedName& name, std::string_view text) {
   name.Length = static_cast<unsigned char>(length);
 }
 
-std::string CountedNameText(const CountedName& name) {
-  return std::string(name.Chars, name.Length);
-}
+std::string CountedNameText(const CountedName& name) { return std::string(name.Chars, name.Length); }

@@ -61,8 +61,16 @@ std::basic_string<Char> FormatOne(std::basic_string_view<Char> format, std::basi
   out.reserve(format.size() + arg.size());
   for (size_t i = 0; i < format.size(); ++i) {
     if (format[i] == Char('%') && i + 1 < format.size()) {
-      if (format[i + 1] == Char('s')) { out += arg; ++i; continue; }
-      if (format[i + 1] == Char('%')) { out += Char('%'); ++i; continue; }
+      if (format[i + 1] == Char('s')) {
+        out += arg;
+        ++i;
+        continue;
+      }
+      if (format[i + 1] == Char('%')) {
+        out += Char('%');
+        ++i;
+        continue;
+      }
     }
     out += format[i];
   }

@@ -48,8 +48,8 @@ FileContents ReadWholeFile(const std::string& path) {
   FileContents contents;
   FileDescriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC));
   if (file.Get() < 0) {
-    contents.State = errno == ENOENT || errno == ENOTDIR ? FileContents::Status::kMissing
-                                                          : FileContents::Status::kFailed;
+    contents.State =
+        errno == ENOENT || errno == ENOTDIR ? FileContents::Status::kMissing : FileContents::Status::kFailed;
     return contents;
   }
   char buffer[65536];

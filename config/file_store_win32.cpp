@@ -44,8 +44,7 @@ bool MoveInPlace(const std::string& from, const std::string& to) {
 // deleted: true when it holds the new content, false when the old. When
 // nothing can be moved, the temporary and backup files stay, since one of
 // them is then the only copy.
-bool RecoverFailedReplace(const std::string& path, const std::string& temp, const std::string& backup,
-                          DWORD error) {
+bool RecoverFailedReplace(const std::string& path, const std::string& temp, const std::string& backup, DWORD error) {
   if (Exists(path)) {
     DeleteFileA(temp.c_str());
     DeleteFileA(backup.c_str());
@@ -86,12 +85,12 @@ FileContents ReadWholeFile(const std::string& path) {
   // never make a read fail.
   KernelHandle file = RetryWhileShared([&] {
     return KernelHandle(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                           nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   });
   if (!file) {
     const DWORD error = GetLastError();
     contents.State = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? FileContents::Status::kMissing
-                                                                                     : FileContents::Status::kFailed;
+                                                                                    : FileContents::Status::kFailed;
     return contents;
   }
   char buffer[65536];
@@ -138,8 +137,8 @@ bool ReplaceFileAtomically(const std::string& path, const std::string& bytes) {
   }
   // Hidden, system and the like are the user's choice for the file; the
   // temporary file takes them over, as ReplaceFile does not everywhere.
-  constexpr DWORD kKept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
-                          FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+  constexpr DWORD kKept =
+      FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
   if (attributes & kKept) SetFileAttributesA(temp.c_str(), attributes & kKept);
   // ReplaceFile keeps the replaced file's attributes, access rights and
   // other streams; a rename would put the temporary file's in their place.

@@ -26,8 +26,7 @@ std::string_view TrimLeft(std::string_view text) {
 }
 
 std::string_view Unquote(std::string_view value) {
-  if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
-      value.back() == value.front()) {
+  if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front()) {
     return value.substr(1, value.size() - 2);
   }
   return value;
@@ -66,8 +65,8 @@ IniDocument IniDocument::Parse(std::string_view bytes) {
   while (!bytes.empty()) {
     const size_t length = std::min(bytes.find_first_of("\r\n"), bytes.size());
     const size_t breaks = std::min(bytes.find_first_not_of("\r\n", length), bytes.size());
-    doc.lines_.push_back(ParseLine(std::string(bytes.substr(0, length)),
-                                   std::string(bytes.substr(length, breaks - length))));
+    doc.lines_.push_back(
+        ParseLine(std::string(bytes.substr(0, length)), std::string(bytes.substr(length, breaks - length))));
     bytes.remove_prefix(breaks);
   }
   return doc;
@@ -120,8 +119,7 @@ std::optional<IniDocument::Range> IniDocument::FindSection(std::string_view trim
   return std::nullopt;
 }
 
-std::optional<std::string> IniDocument::Value(std::string_view section,
-                                              std::string_view key) const {
+std::optional<std::string> IniDocument::Value(std::string_view section, std::string_view key) const {
   key = TrimIniBlanks(key);
   const auto range = FindSection(TrimIniBlanks(section));
   if (!range || key.empty()) return std::nullopt;
@@ -134,8 +132,7 @@ std::optional<std::string> IniDocument::Value(std::string_view section,
   return std::nullopt;
 }
 
-std::string IniDocument::ValueOr(std::string_view section, std::string_view key,
-                                 std::string_view defaultValue) const {
+std::string IniDocument::ValueOr(std::string_view section, std::string_view key, std::string_view defaultValue) const {
   auto value = Value(section, key);
   return value ? *std::move(value) : std::string(defaultValue);
 }
@@ -163,14 +160,13 @@ std::vector<std::string> IniDocument::KeyNames(std::string_view section) const {
 }
 
 bool IniDocument::IsStorableSection(std::string_view section) {
-  return !TrimIniBlanks(section).empty() && !HasLineBreakOrNul(section) &&
-         section.find(']') == std::string_view::npos;
+  return !TrimIniBlanks(section).empty() && !HasLineBreakOrNul(section) && section.find(']') == std::string_view::npos;
 }
 
 bool IniDocument::IsStorableKey(std::string_view key) {
   const std::string_view name = TrimIniBlanks(key);
-  return !name.empty() && !HasLineBreakOrNul(key) && key.find('=') == std::string_view::npos &&
-         name.front() != '[' && name.front() != ';';
+  return !name.empty() && !HasLineBreakOrNul(key) && key.find('=') == std::string_view::npos && name.front() != '[' &&
+         name.front() != ';';
 }
 
 bool IniDocument::IsStorableValue(std::string_view value) { return !HasLineBreakOrNul(value); }
@@ -189,8 +185,7 @@ void IniDocument::InsertLine(size_t at, std::string text) {
     }
     if (before.empty()) before = kNewLine;
   }
-  lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at),
-                ParseLine(std::move(text), std::move(ending)));
+  lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), ParseLine(std::move(text), std::move(ending)));
 }
 
 void IniDocument::AppendLine(std::string text) { InsertLine(lines_.size(), std::move(text)); }

@@ -42,8 +42,7 @@ class IniDocument {
   // The value of a key, nothing when the section, the key or its '=' is
   // missing.
   std::optional<std::string> Value(std::string_view section, std::string_view key) const;
-  std::string ValueOr(std::string_view section, std::string_view key,
-                      std::string_view defaultValue) const;
+  std::string ValueOr(std::string_view section, std::string_view key, std::string_view defaultValue) const;
   // Every section header in file order, duplicates and empty sections too.
   std::vector<std::string> SectionNames() const;
   // Names of the keys of the first section of that name, in file order.

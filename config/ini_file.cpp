@@ -69,20 +69,16 @@ bool IniFile::MoveSectionDown(std::string_view section) { return doc_.MoveSectio
 
 std::string IniFile::Serialize() const { return EncodeFile(encoding_, doc_.Serialize()); }
 
-std::string UnableToWriteMessage(const std::string& path) {
-  return FormatOneArg("Unable to write to %s", path);
-}
+std::string UnableToWriteMessage(const std::string& path) { return FormatOneArg("Unable to write to %s", path); }
 
 IniFile ReadIniDocument(const std::string& path) { return Load(path).file; }
 
-std::string IniReadString(const std::string& path, const std::string& section,
-                          const std::string& key, const std::string& defaultValue) {
+std::string IniReadString(const std::string& path, const std::string& section, const std::string& key,
+                          const std::string& defaultValue) {
   return ReadIniDocument(path).ValueOr(section, key, defaultValue);
 }
 
-std::vector<std::string> IniSectionNames(const std::string& path) {
-  return ReadIniDocument(path).SectionNames();
-}
+std::vector<std::string> IniSectionNames(const std::string& path) { return ReadIniDocument(path).SectionNames(); }
 
 std::vector<std::string> IniKeyNames(const std::string& path, const std::string& section) {
   return ReadIniDocument(path).KeyNames(section);
@@ -97,8 +93,8 @@ void EditIniFile(const std::string& path, const std::function<bool(IniFile&)>& e
   if (!ReplaceFileAtomically(path, loaded.file.Serialize())) throw UserError(UnableToWriteMessage(path));
 }
 
-void IniWriteString(const std::string& path, const std::string& section,
-                    const std::string& key, const std::string& value) {
+void IniWriteString(const std::string& path, const std::string& section, const std::string& key,
+                    const std::string& value) {
   if (!IniDocument::IsStorableSection(section) || !IniDocument::IsStorableKey(key) ||
       !IniDocument::IsStorableValue(value)) {
     throw UserError(UnableToWriteMessage(path));

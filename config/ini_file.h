@@ -48,8 +48,8 @@ class IniFile {
 // cannot be read, which EditIniFile refuses to write over.
 IniFile ReadIniDocument(const std::string& path);
 
-std::string IniReadString(const std::string& path, const std::string& section,
-                          const std::string& key, const std::string& defaultValue);
+std::string IniReadString(const std::string& path, const std::string& section, const std::string& key,
+                          const std::string& defaultValue);
 std::vector<std::string> IniSectionNames(const std::string& path);
 std::vector<std::string> IniKeyNames(const std::string& path, const std::string& section);
 
@@ -63,8 +63,8 @@ void EditIniFile(const std::string& path, const std::function<bool(IniFile&)>& e
 // Throws UserError("Unable to write to <path>") also for a name or value
 // that could not be read back as written (a line break, a ']' in a section
 // name, '=' in a key name, a blank name).
-void IniWriteString(const std::string& path, const std::string& section,
-                    const std::string& key, const std::string& value);
+void IniWriteString(const std::string& path, const std::string& section, const std::string& key,
+                    const std::string& value);
 // A missing key or section is no error.
 void IniDeleteKey(const std::string& path, const std::string& section, const std::string& key);
 void IniEraseSection(const std::string& path, const std::string& section);

@@ -45,8 +45,8 @@ bool VisibleIn(const IniFile& doc, const std::string& entry) {
 // with its own message, a path that could not be stored as a fail to write.
 void CheckStorableEntry(const std::string& path, const std::string& name, const std::string& exePath) {
   if (!IniDocument::IsStorableSection(name)) {
-    throw UserError(FormatOneArg(
-        "'%s' cannot be a menu entry name: it must not be blank or hold ']' or a line break", name));
+    throw UserError(
+        FormatOneArg("'%s' cannot be a menu entry name: it must not be blank or hold ']' or a line break", name));
   }
   if (!IniDocument::IsStorableValue(exePath)) throw UserError(UnableToWriteMessage(path));
 }
@@ -164,9 +164,8 @@ bool SettingsRoot::CreateMenuEntry(const std::string& menuFile, const std::strin
   return created;
 }
 
-bool SettingsRoot::ReplaceMenuEntry(const std::string& menuFile, const std::string& oldName,
-                                    const std::string& newName, const std::string& exePath,
-                                    const std::vector<std::string>& hotKeys,
+bool SettingsRoot::ReplaceMenuEntry(const std::string& menuFile, const std::string& oldName, const std::string& newName,
+                                    const std::string& exePath, const std::vector<std::string>& hotKeys,
                                     const std::vector<std::string>& heldKeys) const {
   const std::string path = FullPath(menuFile);
   CheckStorableEntry(path, newName, exePath);
@@ -276,8 +275,7 @@ void SettingsRoot::LoadHotKeys(const std::string& menuFile, const std::string& n
 void SettingsRoot::SaveHotKeys(const std::string& menuFile, const std::string& name,
                                const std::vector<std::string>& table, HotKeyList list) const {
   const std::string path = FullPath(menuFile);
-  if (!IniDocument::IsStorableSection(name) ||
-      !std::all_of(table.begin(), table.end(), IniDocument::IsStorableValue)) {
+  if (!IniDocument::IsStorableSection(name) || !std::all_of(table.begin(), table.end(), IniDocument::IsStorableValue)) {
     throw UserError(UnableToWriteMessage(path));
   }
   Edit(path, [&](IniFile& doc) { return WriteHotKeyTable(doc, name, table, list); });

@@ -58,8 +58,7 @@ class SettingsRoot {
   // The strict conversion of the preference loaders: a decimal 32-bit integer
   // (leading blanks and sign allowed), nothing when the key is missing, empty
   // or not such a number.
-  std::optional<int32_t> ReadInt(const std::string& file, const std::string& section,
-                                 const std::string& key) const;
+  std::optional<int32_t> ReadInt(const std::string& file, const std::string& section, const std::string& key) const;
   void WriteInt(const std::string& file, const std::string& section, const std::string& key, int32_t value) const;
   // Removes one key; a missing file, section or key is no error.
   void DeleteKey(const std::string& file, const std::string& section, const std::string& key) const;
@@ -134,8 +133,8 @@ class SettingsRoot {
  private:
   bool MoveMenuEntry(const std::string& menuFile, const std::string& name,
                      bool (IniFile::*move)(std::string_view section)) const;
-  void LoadHotKeys(const std::string& menuFile, const std::string& name, std::vector<std::string>& table,
-                   bool byCode, const std::vector<int32_t>& buttonCodes, HotKeyList list) const;
+  void LoadHotKeys(const std::string& menuFile, const std::string& name, std::vector<std::string>& table, bool byCode,
+                   const std::vector<int32_t>& buttonCodes, HotKeyList list) const;
   // The file at path, edited as EditIniFile does; not written where
   // nothing is kept.
   void Edit(const std::string& path, const std::function<bool(IniFile&)>& edit) const;

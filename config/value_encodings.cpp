@@ -43,8 +43,7 @@ std::vector<int32_t> ParseKeyList(const std::string& keyList) {
   size_t begin = 0;
   for (;;) {
     const size_t comma = keyList.find(',', begin);
-    const std::string element =
-        keyList.substr(begin, comma == std::string::npos ? std::string::npos : comma - begin);
+    const std::string element = keyList.substr(begin, comma == std::string::npos ? std::string::npos : comma - begin);
     const bool last = comma == std::string::npos;
     // A list captured for a modifier key alone ends with a comma.
     if (last && element.empty()) break;
@@ -61,6 +60,4 @@ bool IsSystemColour(int32_t colour) { return colour < 0; }
 
 int32_t SystemColourIndex(int32_t colour) { return colour & 0xFF; }
 
-int32_t SystemColour(int32_t index) {
-  return static_cast<int32_t>(0x80000000u | static_cast<uint32_t>(index & 0xFF));
-}
+int32_t SystemColour(int32_t index) { return static_cast<int32_t>(0x80000000u | static_cast<uint32_t>(index & 0xFF)); }

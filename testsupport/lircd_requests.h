@@ -62,4 +62,3 @@ class LircdRequests {
 
   std::string folder_;
 };
-

@@ -24,9 +24,7 @@ TempDir::~TempDir() {
   fs::remove_all(path_, ignored);
 }
 
-std::string TempDir::WithSeparator() const {
-  return path_.string() + static_cast<char>(fs::path::preferred_separator);
-}
+std::string TempDir::WithSeparator() const { return path_.string() + static_cast<char>(fs::path::preferred_separator); }
 
 fs::path TempDir::WriteFile(const std::string& relative, const std::string& text) const {
   fs::path file = path_ / relative;

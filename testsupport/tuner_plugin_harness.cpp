@@ -150,8 +150,7 @@ std::vector<std::string> AverStandInScript::Calls() const {
 void AverStandInScript::ClearCalls() const { folder_.WriteFile("calls.log", ""); }
 
 ScopedRegistryKey::ScopedRegistryKey(HKEY root, std::string path) : root_(root), path_(std::move(path)) {
-  if (RegCreateKeyExA(root_, path_.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key_, nullptr) !=
-      ERROR_SUCCESS) {
+  if (RegCreateKeyExA(root_, path_.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key_, nullptr) != ERROR_SUCCESS) {
     throw std::runtime_error("cannot make registry key " + path_);
   }
 }

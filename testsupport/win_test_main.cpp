@@ -12,8 +12,7 @@ int main(int argc, char** argv) {
   // GoogleTest passes a run whose filter selected nothing ("PASSED 0 tests"):
   // a renamed case would then silently drop out of a CTest entry that picks
   // its cases by name.
-  if (result == 0 && !GTEST_FLAG_GET(list_tests) &&
-      testing::UnitTest::GetInstance()->test_to_run_count() == 0) {
+  if (result == 0 && !GTEST_FLAG_GET(list_tests) && testing::UnitTest::GetInstance()->test_to_run_count() == 0) {
     std::fprintf(stderr, "FAILED: the filter '%s' selected no test\n", GTEST_FLAG_GET(filter).c_str());
     return 1;
   }

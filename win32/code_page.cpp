@@ -7,8 +7,8 @@ std::string FromWide(std::wstring_view wide, UINT codePage, BOOL* lossy) {
   // character was lost (they lose none).
   const bool unicode = codePage == CP_UTF8 || codePage == CP_UTF7;
   const DWORD flags = unicode ? 0 : WC_NO_BEST_FIT_CHARS;
-  const int length = WideCharToMultiByte(codePage, flags, wide.data(), static_cast<int>(wide.size()), nullptr, 0,
-                                         nullptr, nullptr);
+  const int length =
+      WideCharToMultiByte(codePage, flags, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
   if (length <= 0) return {};
   std::string text(static_cast<size_t>(length), '\0');
   WideCharToMultiByte(codePage, flags, wide.data(), static_cast<int>(wide.size()), text.data(), length, nullptr,

@@ -10,8 +10,8 @@
 
 struct CaptureDeviceValue {
   std::string Name;
-  std::string Text;             // REG_SZ unless IsNumber
-  uint32_t Number = 0;          // REG_DWORD
+  std::string Text;     // REG_SZ unless IsNumber
+  uint32_t Number = 0;  // REG_DWORD
   bool IsNumber = false;
 };
 

@@ -205,7 +205,10 @@ TEST_F(CardFixture, UnreadableSerialMemoryOrDeviceInfoRefusesTheCard) {
 
 TEST_F(CardFixture, PinsGiveTheButtonCode) {
   ASSERT_EQ(library.OpenCard(1), 1);
-  struct PinCase { uint8_t pins; uint8_t code; };
+  struct PinCase {
+    uint8_t pins;
+    uint8_t code;
+  };
   // clang-format off
   const PinCase cases[] = {{0x45, kNoButton}, {0x33, 19}, {0x40, kNoButton}, {0x5F, kNoButton},
                            {0x00, 0},         {0x1F, 31}, {0x20, 0},         {0x9A, 26}};
@@ -238,7 +241,11 @@ TEST_F(CardFixture, FailedRegisterReadGivesCodeZero) {
 
 TEST_F(CardFixture, ModelAHoldsAButtonFor109MsButNot110) {
   ASSERT_EQ(library.OpenCard(1), 1);
-  struct Step { uint32_t now; uint8_t pins; uint8_t code; };
+  struct Step {
+    uint32_t now;
+    uint8_t pins;
+    uint8_t code;
+  };
   // clang-format off
   const Step steps[] = {
       {10000, 0x05, 5},  {10109, 0x45, 5},  {10110, 0x45, kNoButton},  // released 109 ms, then 110 ms after

@@ -169,12 +169,12 @@ constexpr DWORD kPipeTransceive = 0x11C017;  // FSCTL_PIPE_TRANSCEIVE
 
 TEST(CardDeviceRequests, ARequestCompletedLaterIsWaitedFor) {
   const std::string name = "\\\\.\\pipe\\kestrum-card-" + std::to_string(GetCurrentProcessId());
-  KernelHandle server = KernelHandle(CreateNamedPipeA(name.c_str(), PIPE_ACCESS_DUPLEX,
-                                                     PIPE_TYPE_MESSAGE | PIPE_READMODE_MESSAGE | PIPE_WAIT, 1, 512,
-                                                     512, 0, nullptr));
+  KernelHandle server =
+      KernelHandle(CreateNamedPipeA(name.c_str(), PIPE_ACCESS_DUPLEX,
+                                    PIPE_TYPE_MESSAGE | PIPE_READMODE_MESSAGE | PIPE_WAIT, 1, 512, 512, 0, nullptr));
   ASSERT_TRUE(server);
   KernelHandle client = KernelHandle(CreateFileA(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
-                                                FILE_FLAG_OVERLAPPED, nullptr));
+                                                 FILE_FLAG_OVERLAPPED, nullptr));
   ASSERT_TRUE(client);
   DWORD mode = PIPE_READMODE_MESSAGE;
   ASSERT_TRUE(SetNamedPipeHandleState(client.get(), &mode, nullptr, nullptr));
@@ -211,8 +211,8 @@ TEST(CardDeviceRequests, ARefusedRequestFailsAndAMissingPathDoesNotOpen) {
   EXPECT_EQ(OpenCardDevicePath(kCardPath), nullptr);
   EXPECT_EQ(OpenCardDevicePath(""), nullptr);
   const std::string name = "\\\\.\\pipe\\kestrum-card-refuse-" + std::to_string(GetCurrentProcessId());
-  KernelHandle server = KernelHandle(CreateNamedPipeA(name.c_str(), PIPE_ACCESS_DUPLEX, PIPE_TYPE_BYTE, 1, 512, 512, 0,
-                                                     nullptr));
+  KernelHandle server =
+      KernelHandle(CreateNamedPipeA(name.c_str(), PIPE_ACCESS_DUPLEX, PIPE_TYPE_BYTE, 1, 512, 512, 0, nullptr));
   ASSERT_TRUE(server);
   std::unique_ptr<CardDeviceControl> device = OpenCardDevicePath(name.c_str());
   ASSERT_NE(device, nullptr) << "a path that exists opens";

@@ -36,7 +36,7 @@ class SimulatedCard {
   void SetRegister(uint32_t offset, uint32_t value) { registers_[offset] = value; }
 
   int32_t DriverDeviceCount = 1;
-  int32_t CardNumber = 0;          // the number DEVICE_INFO answers for
+  int32_t CardNumber = 0;           // the number DEVICE_INFO answers for
   std::set<uint32_t> FailingCodes;  // requests that report failure
   std::vector<SimulatedRequest> Requests;
   int OpenConnections = 0;

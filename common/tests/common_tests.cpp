@@ -31,7 +31,10 @@ TEST(Text, CaseInsensitiveEquality) {
 }
 
 TEST(Text, StrictIntegerTable) {
-  struct Case { const char* text; std::optional<int32_t> value; };
+  struct Case {
+    const char* text;
+    std::optional<int32_t> value;
+  };
   // clang-format off
   const Case cases[] = {
       {"17", 17},          {"  -5", -5},       {"+3", 3},
@@ -46,8 +49,7 @@ TEST(Text, StrictIntegerTable) {
 }
 
 TEST(Text, FormatOneArgNeverInterpretsOtherDirectives) {
-  EXPECT_EQ(FormatOneArg("It`s imposible to run ' %s '", "C:\\a.exe"),
-            "It`s imposible to run ' C:\\a.exe '");
+  EXPECT_EQ(FormatOneArg("It`s imposible to run ' %s '", "C:\\a.exe"), "It`s imposible to run ' C:\\a.exe '");
   EXPECT_EQ(FormatOneArg("100%% of %s", "x"), "100% of x");
   EXPECT_EQ(FormatOneArg("%d %n %s", "ok"), "%d %n ok");
   EXPECT_EQ(FormatOneArg("trailing %", "x"), "trailing %");

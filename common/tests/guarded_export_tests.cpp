@@ -21,10 +21,11 @@ TEST(GuardedExport, AnExceptionEndsTheCallWithTheFallbackAndNoneEscapes) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_EQ(GuardedExport(-1, [&] {
-                c.throwIt();
-                return int32_t{5};
-              }),
+    EXPECT_EQ(GuardedExport(-1,
+                            [&] {
+                              c.throwIt();
+                              return int32_t{5};
+                            }),
               -1);
     bool ranUpToTheThrow = false;
     GuardedExport([&] {

@@ -46,8 +46,7 @@ int main() {
   std::vector<std::string> table(kButtons);
 
   Time("ours: ReadVisibleMenuEntries", 200, [&] { root.ReadVisibleMenuEntries("DuMenu.ini"); });
-  Time("ours: LoadHotKeys by code", 200,
-       [&] { root.LoadHotKeysByCode("DuMenu.ini", "Entry 20", table, codes); });
+  Time("ours: LoadHotKeys by code", 200, [&] { root.LoadHotKeysByCode("DuMenu.ini", "Entry 20", table, codes); });
   Time("ours: WriteIniBool (atomic replace, flushed)", 100, [&] {
     static bool on = false;
     root.WriteBool("DuMenu.ini", "Entry 20", "Visible", on = !on);
@@ -75,8 +74,8 @@ int main() {
     static int round = 0;
     ++round;
     for (int b = 0; b < kButtons; ++b) {
-      WritePrivateProfileStringA("Entry 20", std::to_string(b).c_str(),
-                                 std::to_string(round + b).c_str(), windowsPath.c_str());
+      WritePrivateProfileStringA("Entry 20", std::to_string(b).c_str(), std::to_string(round + b).c_str(),
+                                 windowsPath.c_str());
       WritePrivateProfileStringA(nullptr, nullptr, nullptr, windowsPath.c_str());
     }
   });

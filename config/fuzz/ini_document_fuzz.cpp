@@ -40,8 +40,7 @@ std::string AllReads(const IniDocument& doc) {
 
 std::string ExpectedRead(std::string_view written) {
   std::string_view value = TrimIniBlanks(written);
-  if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
-      value.back() == value.front()) {
+  if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front()) {
     value = value.substr(1, value.size() - 2);
   }
   return std::string(value.substr(0, IniDocument::kMaxValueLength));
@@ -70,8 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     switch (choices.ConsumeIntegralInRange(0, 4)) {
       case 0: {
         const std::string value = choices.ConsumeRandomLengthString(3000);
-        const bool storable = IniDocument::IsStorableSection(section) &&
-                              IniDocument::IsStorableKey(key) &&
+        const bool storable = IniDocument::IsStorableSection(section) && IniDocument::IsStorableKey(key) &&
                               IniDocument::IsStorableValue(value);
         const std::string before = doc.Serialize();
         const bool changed = doc.Set(section, key, value);

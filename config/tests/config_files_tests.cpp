@@ -53,8 +53,7 @@ TEST_F(ConfigFiles, FullPathJoinsTheRootWithThisSystemsSeparator) {
 TEST_F(ConfigFiles, MenuExampleReadsAndRoundTrips) {
   WriteMenu(kMediaPlayer);
   EXPECT_EQ(root_.ReadVisibleMenuEntries(kMenu), Names{"Media player"});
-  EXPECT_EQ(root_.ReadString(kMenu, "media player", "ExeFileName", ""),
-            "C:\\Programs\\Player\\player.exe");
+  EXPECT_EQ(root_.ReadString(kMenu, "media player", "ExeFileName", ""), "C:\\Programs\\Player\\player.exe");
   EXPECT_TRUE(root_.ReadBool(kMenu, "Media player", "Visible"));
 
   std::vector<std::string> table(36);
@@ -80,8 +79,7 @@ TEST_F(ConfigFiles, MenuExampleReadsAndRoundTrips) {
 }
 
 TEST_F(ConfigFiles, MissingFileReadsAsDefaults) {
-  EXPECT_EQ(root_.ReadString(kGlobalPreferencesFile, "Localization", "Language", "English"),
-            "English");
+  EXPECT_EQ(root_.ReadString(kGlobalPreferencesFile, "Localization", "Language", "English"), "English");
   EXPECT_TRUE(root_.ReadBool(kMenu, "x", "Visible"));
   EXPECT_EQ(root_.ReadInt(kGlobalPreferencesFile, "Others", "DuSpeed"), std::nullopt);
   EXPECT_TRUE(root_.ReadAllMenuEntries(kMenu).empty());
@@ -99,8 +97,7 @@ TEST_F(ConfigFiles, VisibleDecidesWhichEntriesTheMenuShows) {
       "[not a number]\nVisible=yes\n[hex]\nVisible=0x10\n[empty]\nVisible=\n[minus]\nVisible=-1\n");
   EXPECT_EQ(root_.ReadAllMenuEntries(kMenu),
             (Names{"zero", "hex zero", "one", "missing", "not a number", "hex", "empty", "minus"}));
-  EXPECT_EQ(root_.ReadVisibleMenuEntries(kMenu),
-            (Names{"one", "missing", "not a number", "hex", "empty", "minus"}));
+  EXPECT_EQ(root_.ReadVisibleMenuEntries(kMenu), (Names{"one", "missing", "not a number", "hex", "empty", "minus"}));
 }
 
 TEST_F(ConfigFiles, IntegersReadStrictly) {
@@ -121,8 +118,7 @@ TEST_F(ConfigFiles, IntegersReadStrictly) {
   EXPECT_FALSE(IsSystemColour(kColourDefault));
 
   root_.WriteInt(kGlobalPreferencesFile, "ColorScheme", "Background", SystemColour(15));
-  EXPECT_EQ(root_.ReadString(kGlobalPreferencesFile, "ColorScheme", "Background", ""),
-            "-2147483633");
+  EXPECT_EQ(root_.ReadString(kGlobalPreferencesFile, "ColorScheme", "Background", ""), "-2147483633");
 }
 
 TEST_F(ConfigFiles, NewEntryStandsLastAndHidden) {
@@ -156,8 +152,7 @@ TEST_F(ConfigFiles, EntryNamesThatCannotBeSectionNamesAreRefused) {
       root_.CreateMenuEntry(kMenu, name, "x.exe");
       ADD_FAILURE() << "accepted '" << name << "'";
     } catch (const UserError& error) {
-      EXPECT_EQ(std::string(error.what()).rfind("'" + std::string(name) + "' cannot be", 0), 0u)
-          << error.what();
+      EXPECT_EQ(std::string(error.what()).rfind("'" + std::string(name) + "' cannot be", 0), 0u) << error.what();
     }
   }
   EXPECT_EQ(Menu(), kMediaPlayer);
@@ -287,7 +282,7 @@ TEST_F(ConfigFiles, AnEditIsRefusedOnlyForTheNameOfAnotherEntry) {
       {"Player", "player", false},  // its own name in another case
       {"Player", "Player", false},  // unchanged
       {"Player", "Games", false},   // a new name
-      {"Player", " Radio ", true},   // the file drops the blanks around a name
+      {"Player", " Radio ", true},  // the file drops the blanks around a name
       {" Player", "player ", false},
   };
   for (const Case& c : cases) {
@@ -313,7 +308,7 @@ TEST_F(ConfigFiles, ARefusedEditLeavesTheEntryAsItWas) {
     bool duplicate;  // refused as another entry's name, else by an error
   };
   const Case cases[] = {
-      {"Player [HD]", "p.exe", false}, {"   ", "p.exe", false},       {"", "p.exe", false},
+      {"Player [HD]", "p.exe", false},  {"   ", "p.exe", false},         {"", "p.exe", false},
       {"Two\r\nlines", "p.exe", false}, {"Player", "two\nlines", false}, {"VIEWER", "p.exe", true},
       {" viewer ", "p.exe", true},
   };
@@ -433,8 +428,9 @@ TEST_F(ConfigFiles, SaveHotKeysKeepsKeysBeyondTheTable) {
 // LoadHotKeysByIndex reads "05", "+5" and " 5" as slot 5 too: saving deletes or
 // replaces every such spelling, so a cleared hot key stays cleared.
 TEST_F(ConfigFiles, SaveHotKeysRemovesEverySpellingOfASlot) {
-  WriteMenu("[e]\r\nExeFileName=e.exe\r\nVisible=1\r\n05=17,70\r\n+5=9\r\n5=13\r\n+3=32\r\n003=33\r\n"
-            "40=17,65\r\n040=18\r\nname=x\r\n");
+  WriteMenu(
+      "[e]\r\nExeFileName=e.exe\r\nVisible=1\r\n05=17,70\r\n+5=9\r\n5=13\r\n+3=32\r\n003=33\r\n"
+      "40=17,65\r\n040=18\r\nname=x\r\n");
   std::vector<std::string> table(36);
   root_.LoadHotKeysByIndex(kMenu, "e", table, std::vector<int32_t>(36, 0));
   ASSERT_EQ(table[5], "13");
@@ -512,8 +508,8 @@ TEST(FileEncoding, EveryUtf16FileDecodesAndEncodesBackToItsBytes) {
   const std::string cases[] = {
       std::string("\xFF\xFE", 2),
       std::string("\xFF\xFEk\0=\0v\0", 8),
-      std::string("\xFF\xFE\x00\xD8\x41\x00", 6),         // a lone high surrogate
-      std::string("\xFF\xFE\x00\xDC\x00\xD8", 6),         // a low one, then a high one at the end
+      std::string("\xFF\xFE\x00\xD8\x41\x00", 6),          // a lone high surrogate
+      std::string("\xFF\xFE\x00\xDC\x00\xD8", 6),          // a low one, then a high one at the end
       std::string("\xFE\xFF\xD8\x34\xDD\x1E\x00\x0A", 8),  // big-endian, a pair
   };
   for (const std::string& bytes : cases) {
@@ -540,8 +536,7 @@ TEST_F(ConfigFiles, DamagedFileStillReadsAndWritesKeepItsOtherLines) {
   root_.WriteBool(kMenu, "e", "Visible", true);
   root_.WriteString(kMenu, "e", "added", "x");
   const std::string expected = std::string("garbage \x01\x02 line\n[e]\nExeFileName=a\0b.exe\n", 40) +
-                               "hugeline=" + huge + "\n= no name\n[broken\nVisible=1\n" +
-                               "last=no end\r\nadded=x\r\n";
+                               "hugeline=" + huge + "\n= no name\n[broken\nVisible=1\n" + "last=no end\r\nadded=x\r\n";
   EXPECT_EQ(Menu(), expected);
 }
 
@@ -566,24 +561,32 @@ TEST_F(ConfigFiles, FailedWritesThrowAndLeaveNothingBehind) {
 }
 
 TEST(KeyList, ParsesTable) {
-  struct Case { const char* text; std::vector<int32_t> codes; };
+  struct Case {
+    const char* text;
+    std::vector<int32_t> codes;
+  };
   const Case cases[] = {
-      {"17,67", {17, 67}},        {"17,", {17}},           {"17,16,", {17, 16}},
-      {"18,115", {18, 115}},      {" 17, +65", {17, 65}},  {"-1", {-1}},
-      {"", {}},                   {"91,17,18,16,65", {91, 17, 18, 16, 65}},
+      {"17,67", {17, 67}},
+      {"17,", {17}},
+      {"17,16,", {17, 16}},
+      {"18,115", {18, 115}},
+      {" 17, +65", {17, 65}},
+      {"-1", {-1}},
+      {"", {}},
+      {"91,17,18,16,65", {91, 17, 18, 16, 65}},
   };
   for (const Case& c : cases) EXPECT_EQ(ParseKeyList(c.text), c.codes) << "'" << c.text << "'";
 }
 
 TEST(KeyList, NamesTheBadElement) {
-  struct Case { const char* text; const char* message; };
+  struct Case {
+    const char* text;
+    const char* message;
+  };
   const Case cases[] = {
-      {"17,,65", "'' is not a valid integer value"},
-      {",", "'' is not a valid integer value"},
-      {"17,C", "'C' is not a valid integer value"},
-      {"17 ,65", "'17 ' is not a valid integer value"},
-      {"0x11", "'0x11' is not a valid integer value"},
-      {"99999999999", "'99999999999' is not a valid integer value"},
+      {"17,,65", "'' is not a valid integer value"},      {",", "'' is not a valid integer value"},
+      {"17,C", "'C' is not a valid integer value"},       {"17 ,65", "'17 ' is not a valid integer value"},
+      {"0x11", "'0x11' is not a valid integer value"},    {"99999999999", "'99999999999' is not a valid integer value"},
       {"17,%s%n", "'%s%n' is not a valid integer value"},
   };
   for (const Case& c : cases) {
@@ -597,12 +600,18 @@ TEST(KeyList, NamesTheBadElement) {
 }
 
 TEST(Boolean, ParsesTable) {
-  struct Case { const char* text; std::optional<bool> value; };
+  struct Case {
+    const char* text;
+    std::optional<bool> value;
+  };
   const Case cases[] = {
-      {"1", true},   {"0", false},   {"0x0", false},  {"0x1F", true}, {"0XfF", true},
-      {"-1", true},  {" 0", false},  {"2", true},     {"", std::nullopt},
-      {"yes", std::nullopt},          {"1x", std::nullopt},           {"0x", std::nullopt},
-      {"0xG", std::nullopt},          {"0x100000000", std::nullopt},
+      {"1", true},           {"0", false},
+      {"0x0", false},        {"0x1F", true},
+      {"0XfF", true},        {"-1", true},
+      {" 0", false},         {"2", true},
+      {"", std::nullopt},    {"yes", std::nullopt},
+      {"1x", std::nullopt},  {"0x", std::nullopt},
+      {"0xG", std::nullopt}, {"0x100000000", std::nullopt},
   };
   for (const Case& c : cases) EXPECT_EQ(ParseIniBool(c.text), c.value) << "'" << c.text << "'";
 }
@@ -655,8 +664,7 @@ TEST(SettingsPlace, AnInstalledCopyIsNeverPortable) {
       {false, true, false, false},
   };
   for (const Case& c : cases) {
-    const SettingsPlace place =
-        ChooseSettingsPlace({c.holdsPreferences, c.writable, true}, c.userRootHoldsPreferences);
+    const SettingsPlace place = ChooseSettingsPlace({c.holdsPreferences, c.writable, true}, c.userRootHoldsPreferences);
     EXPECT_FALSE(place.Portable) << c.holdsPreferences << c.writable << c.userRootHoldsPreferences;
     EXPECT_EQ(place.CopyEarlierSettings, c.copy) << c.holdsPreferences << c.writable << c.userRootHoldsPreferences;
   }

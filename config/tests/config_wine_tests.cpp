@@ -31,8 +31,7 @@ class MenuFileUnderWindows : public testing::Test {
   }
   std::string WindowsRead(const std::string& section, const std::string& key) const {
     char buffer[2048];
-    GetPrivateProfileStringA(section.c_str(), key.c_str(), "<none>", buffer, sizeof buffer,
-                             path_.c_str());
+    GetPrivateProfileStringA(section.c_str(), key.c_str(), "<none>", buffer, sizeof buffer, path_.c_str());
     return buffer;
   }
   Names WindowsSections() const {
@@ -118,8 +117,7 @@ TEST_F(MenuFileUnderWindows, KeysBeyondTheReceiversButtonsSurviveSaving) {
   table[2].clear();
   table[7] = "32";
   root_.SaveHotKeys(kMenu, "Player", table);
-  EXPECT_EQ(WindowsSection("Player"),
-            (Names{"ExeFileName=p.exe", "Visible=1", "40=17,65", "7=32"}));
+  EXPECT_EQ(WindowsSection("Player"), (Names{"ExeFileName=p.exe", "Visible=1", "40=17,65", "7=32"}));
 }
 
 TEST_F(MenuFileUnderWindows, UnwritableFileGivesTheMessageAndKeepsTheOldFile) {
@@ -197,8 +195,8 @@ TEST_F(MenuFileUnderWindows, AFileHeldByAnotherProgramIsNeverWrittenOver) {
 // Windows' own reader reads what we wrote.
 TEST_F(MenuFileUnderWindows, UnicodeMenuFilesRoundTripInTheirOwnEncoding) {
   const std::string video = "\xD0\x92\xD0\xB8\xD0\xB4\xD0\xB5\xD0\xBE";  // "Видео", kept as it is
-  const std::string text = "[Caf\xC3\xA9]\r\nExeFileName=C:\\caf\xC3\xA9.exe\r\nVisible=1\r\n" + std::string("; ") +
-                           video + "\r\n";
+  const std::string text =
+      "[Caf\xC3\xA9]\r\nExeFileName=C:\\caf\xC3\xA9.exe\r\nVisible=1\r\n" + std::string("; ") + video + "\r\n";
   for (FileEncoding encoding : {FileEncoding::kUtf16Le, FileEncoding::kUtf8}) {
     SCOPED_TRACE(static_cast<int>(encoding));
     dir_.WriteFile("Drivers/Remote/DuMenu.ini", EncodeFile(encoding, text));
@@ -208,7 +206,7 @@ TEST_F(MenuFileUnderWindows, UnicodeMenuFilesRoundTripInTheirOwnEncoding) {
     ASSERT_TRUE(root_.CreateMenuEntry(kMenu, "R\xE9sum\xE9", "r.exe"));
     root_.SaveHotKeys(kMenu, "Caf\xE9", {"17,70"});
     EXPECT_EQ(FileBytes(), EncodeFile(encoding, text + "0=17,70\r\n[R\xC3\xA9sum\xC3\xA9]\r\nExeFileName=r.exe\r\n"
-                                                    "Visible=0\r\n"));
+                                                       "Visible=0\r\n"));
     EXPECT_EQ(WindowsSections(), (Names{"Caf\xE9", "R\xE9sum\xE9"}));
     EXPECT_EQ(WindowsRead("Caf\xE9", "0"), "17,70");
     EXPECT_EQ(WindowsRead("Caf\xE9", "ExeFileName"), "C:\\caf\xE9.exe");

@@ -33,7 +33,11 @@ TEST(IniDocument, ReadsValuesTable) {
       "noend=at end";
   const IniDocument doc = IniDocument::Parse(std::string(raw, sizeof raw - 1));
 
-  struct Case { const char* section; const char* key; std::optional<std::string> value; };
+  struct Case {
+    const char* section;
+    const char* key;
+    std::optional<std::string> value;
+  };
   // clang-format off
   const Case cases[] = {
       {"Media player", "ExeFileName", "C:\\Programs\\Player\\player.exe"},
@@ -65,14 +69,12 @@ TEST(IniDocument, ReadsValuesTable) {
   EXPECT_EQ(doc.Value("Media player", "nul"), "x");
 
   EXPECT_EQ(doc.SectionNames(), (Names{"Media player", "other", "media PLAYER", "last"}));
-  EXPECT_EQ(doc.KeyNames("media player"),
-            (Names{"ExeFileName", "Visible", "dq", "sq", "mixed", "lone", "empty", "inner",
-                   "Hidden", "dup", "dup", "eq", "nul"}));
+  EXPECT_EQ(doc.KeyNames("media player"), (Names{"ExeFileName", "Visible", "dq", "sq", "mixed", "lone", "empty",
+                                                 "inner", "Hidden", "dup", "dup", "eq", "nul"}));
 }
 
 TEST(IniDocument, OddLinesAndHeaders) {
-  const IniDocument doc = IniDocument::Parse(
-      "[a]b]\nk=1\n[no close\nx=2\n[]\ny=3\n;comment=4\n=5\n[ spaced ]\nz=6\n");
+  const IniDocument doc = IniDocument::Parse("[a]b]\nk=1\n[no close\nx=2\n[]\ny=3\n;comment=4\n=5\n[ spaced ]\nz=6\n");
   EXPECT_EQ(doc.SectionNames(), (Names{"a]b", "spaced"}));
   EXPECT_EQ(doc.KeyNames("a]b"), (Names{"k", "x"}));
   EXPECT_EQ(doc.Value("a]b", "[no close"), std::nullopt);
@@ -85,8 +87,7 @@ TEST(IniDocument, OddLinesAndHeaders) {
 TEST(IniDocument, ValueAndListLimits) {
   const std::string longValue(3000, 'v');
   const std::string quoted = "\"" + std::string(2100, 'q') + "\"";
-  const IniDocument doc =
-      IniDocument::Parse("[s]\nlong=" + longValue + "\nquoted=" + quoted + "\n");
+  const IniDocument doc = IniDocument::Parse("[s]\nlong=" + longValue + "\nquoted=" + quoted + "\n");
   EXPECT_EQ(doc.Value("s", "long"), std::string(2047, 'v'));
   EXPECT_EQ(doc.Value("s", "quoted"), std::string(2047, 'q'));
 
@@ -104,7 +105,7 @@ TEST(IniDocument, ValueAndListLimits) {
 
   std::string keys = "[s]\n";
   for (int i = 0; i < 3000; ++i) keys += "key" + std::to_string(1000 + i) + "=1\n";  // 8 bytes each
-  EXPECT_EQ(IniDocument::Parse(keys).KeyNames("s").size(), 2047u);  // 2047 * 8 + 1 <= 16384
+  EXPECT_EQ(IniDocument::Parse(keys).KeyNames("s").size(), 2047u);                   // 2047 * 8 + 1 <= 16384
 }
 
 TEST(IniDocument, EditsKeepUntouchedLinesByteForByte) {
@@ -177,7 +178,11 @@ TEST(IniDocument, EditsOnDuplicatesAndGarbage) {
 }
 
 TEST(IniDocument, RefusesWhatCouldNotBeReadBack) {
-  struct Case { const char* section; const char* key; std::string value; };
+  struct Case {
+    const char* section;
+    const char* key;
+    std::string value;
+  };
   // clang-format off
   const Case cases[] = {
       {"", "k", "v"},      {"  ", "k", "v"},     {"a]b", "k", "v"},  {"a\nb", "k", "v"},

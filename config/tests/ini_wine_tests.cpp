@@ -32,11 +32,9 @@ Names SplitNulList(const std::vector<char>& buffer) {
 struct WindowsIni {
   std::string path;
 
-  std::string Read(const std::string& section, const std::string& key,
-                   const std::string& defaultValue) const {
+  std::string Read(const std::string& section, const std::string& key, const std::string& defaultValue) const {
     char buffer[2048];
-    GetPrivateProfileStringA(section.c_str(), key.c_str(), defaultValue.c_str(), buffer,
-                             sizeof buffer, path.c_str());
+    GetPrivateProfileStringA(section.c_str(), key.c_str(), defaultValue.c_str(), buffer, sizeof buffer, path.c_str());
     return buffer;
   }
   Names Sections() const {
@@ -46,8 +44,7 @@ struct WindowsIni {
   }
   Names Keys(const std::string& section) const {
     std::vector<char> buffer(IniDocument::kNameListBytes + 2, '\0');
-    GetPrivateProfileStringA(section.c_str(), nullptr, "", buffer.data(),
-                             IniDocument::kNameListBytes, path.c_str());
+    GetPrivateProfileStringA(section.c_str(), nullptr, "", buffer.data(), IniDocument::kNameListBytes, path.c_str());
     return SplitNulList(buffer);
   }
   // Every change goes to disk and the profile cache lets go of the file,
@@ -70,8 +67,7 @@ struct WindowsIni {
 class Twins {
  public:
   Twins(const TempDir& dir, const std::string& name, const std::string& seed)
-      : ours_((dir.Path() / (name + "-ours.ini")).string()),
-        windows_{(dir.Path() / (name + "-windows.ini")).string()} {
+      : ours_((dir.Path() / (name + "-ours.ini")).string()), windows_{(dir.Path() / (name + "-windows.ini")).string()} {
     dir.WriteFile(name + "-ours.ini", seed);
     dir.WriteFile(name + "-windows.ini", seed);
   }
@@ -91,8 +87,7 @@ class Twins {
 
   // Compares every read: section lists, key lists of each listed section
   // and of the probes, and each probe key in every case spelling.
-  void ExpectSameReads(const Names& sectionProbes, const Names& keyProbes,
-                       const std::string& context) const {
+  void ExpectSameReads(const Names& sectionProbes, const Names& keyProbes, const std::string& context) const {
     const Names sections = IniSectionNames(ours_);
     EXPECT_EQ(sections, windows_.Sections()) << context;
     Names allSections = sectionProbes;
@@ -153,10 +148,9 @@ TEST(IniAgainstWindows, ReadsOfFilesWithAnEmptySectionName) {
 
 TEST(IniAgainstWindows, ScriptedEditsOnEverySeed) {
   TempDir dir;
-  const Names sectionProbes = {"Alpha", "alpha", "BETA", "gamma", "a]b", "Media player",
-                               "MEDIA PLAYER", "missing"};
-  const Names keyProbes = {"k", "K", "key 1", "KEY 1", "q", "s", "m", "lone", "x", "0", "5",
-                           "ExeFileName", "exefilename", "Visible", "missing"};
+  const Names sectionProbes = {"Alpha", "alpha", "BETA", "gamma", "a]b", "Media player", "MEDIA PLAYER", "missing"};
+  const Names keyProbes = {"k", "K", "key 1", "KEY 1",       "q",           "s",       "m",      "lone",
+                           "x", "0", "5",     "ExeFileName", "exefilename", "Visible", "missing"};
   int n = 0;
   for (const std::string& seed : kSeeds) {
     const std::string context = "seed " + std::to_string(n);
@@ -218,8 +212,7 @@ TEST(IniAgainstWindows, RandomEditSequences) {
   TempDir dir;
   const Names sections = {"Alpha", "alpha", "ALPHA", "Beta", "gamma", "Media player"};
   const Names keys = {"k", "K", "key 1", "0", "1", "40", "ExeFileName", "Visible"};
-  const Names values = {"v", "  lead", "trail  ", "\"dq\"", "'sq'", "'mixed\"", "a=b", "",
-                        "x y", "17,70", "\"", "''"};
+  const Names values = {"v", "  lead", "trail  ", "\"dq\"", "'sq'", "'mixed\"", "a=b", "", "x y", "17,70", "\"", "''"};
   std::mt19937 random(20261216);
   auto pick = [&](const Names& from) { return from[random() % from.size()]; };
   for (int run = 0; run < 12; ++run) {
@@ -234,8 +227,7 @@ TEST(IniAgainstWindows, RandomEditSequences) {
       } else {
         twins.Erase(pick(sections));
       }
-      twins.ExpectSameReads(sections, keys,
-                            "run " + std::to_string(run) + " step " + std::to_string(step));
+      twins.ExpectSameReads(sections, keys, "run " + std::to_string(run) + " step " + std::to_string(step));
       if (testing::Test::HasFailure()) return;  // one sequence is enough to read
     }
   }
@@ -252,18 +244,17 @@ TEST(IniAgainstWindows, WhichBytesAreBlanks) {
     const char c = static_cast<char>(b);
     if (c == '\n' || c == '=' || c == '[' || c == ';' || c == '"' || c == '\'') continue;
     const std::string pad(1, c);
-    const std::string seed = "[s" + pad + "]\r\n" + pad + "k" + pad + "=" + pad + "v" + pad +
-                             "\r\nk2=" + pad + "\r\n" + pad + "[t]" + pad + "\r\nk=t\r\n";
+    const std::string seed = "[s" + pad + "]\r\n" + pad + "k" + pad + "=" + pad + "v" + pad + "\r\nk2=" + pad + "\r\n" +
+                             pad + "[t]" + pad + "\r\nk=t\r\n";
     Twins twins(dir, "byte" + std::to_string(b), seed);
-    twins.ExpectSameReads({"s", "t", "s" + pad}, {"k", "k2", "k" + pad},
-                          "byte " + std::to_string(b));
+    twins.ExpectSameReads({"s", "t", "s" + pad}, {"k", "k2", "k" + pad}, "byte " + std::to_string(b));
   }
 }
 
 TEST(IniAgainstWindows, LongValuesAndLongLists) {
   TempDir dir;
-  std::string seed = "[s]\r\nlong=" + std::string(3000, 'v') + "\r\nq=\"" +
-                     std::string(2100, 'q') + "\"\r\nshort=\"" + std::string(100, 'q') + "\"\r\n";
+  std::string seed = "[s]\r\nlong=" + std::string(3000, 'v') + "\r\nq=\"" + std::string(2100, 'q') + "\"\r\nshort=\"" +
+                     std::string(100, 'q') + "\"\r\n";
   for (int i = 0; i < 60; ++i) {
     seed += "[section " + std::to_string(i) + std::string(200, 'n') + "]\r\nk=1\r\n";
   }

@@ -65,16 +65,17 @@ bool Program::Start() {
   settings_->CreateInfoLabels();
   // Made before the menu, so that it hears the receiver's state from the
   // first report on.
-  guide_ = std::make_unique<GuideWindow>(GuideWindow::Parts{
-      settingsRoot_, receiver_, *plugins_, *settings_, [this] { menu_->ShowMenuFromTray(); },
-      [this] {
-        if (IsWindowVisible(menu_->Handle())) TakeForeground(menu_->Handle());
-      }});
+  guide_ = std::make_unique<GuideWindow>(GuideWindow::Parts{settingsRoot_, receiver_, *plugins_, *settings_,
+                                                            [this] { menu_->ShowMenuFromTray(); },
+                                                            [this] {
+                                                              if (IsWindowVisible(menu_->Handle()))
+                                                                TakeForeground(menu_->Handle());
+                                                            }});
   activation_->SelectConfiguredReceiver();
 
-  menu_ = std::make_unique<MenuWindow>(*plugins_, settingsRoot_, receiver_, MenuWindow::SettingsAccess{
-                                                      [this] { settings_->ShowSettings(); },
-                                                      [this] { return settings_->Enabled(); }});
+  menu_ = std::make_unique<MenuWindow>(
+      *plugins_, settingsRoot_, receiver_,
+      MenuWindow::SettingsAccess{[this] { settings_->ShowSettings(); }, [this] { return settings_->Enabled(); }});
   settings_->SetMenuWindow(menu_->Handle());
   menu_->StatusIndicator().OnLineChanged = [this](const std::wstring& line) {
     settings_->ShowReceiverStatus(line);

@@ -15,8 +15,8 @@ constexpr char kCurrentDriverSection[] = "Current Driver";
 constexpr char kCurrentDriverKey[] = "Current Driver";
 }  // namespace
 
-ReceiverActivation::ReceiverActivation(PluginHost& plugins, SettingsWindow& settings,
-                                       const SettingsRoot& settingsRoot, ActiveReceiver& receiver)
+ReceiverActivation::ReceiverActivation(PluginHost& plugins, SettingsWindow& settings, const SettingsRoot& settingsRoot,
+                                       ActiveReceiver& receiver)
     : plugins_(plugins), settings_(settings), settingsRoot_(settingsRoot), receiver_(receiver) {}
 
 bool ReceiverActivation::ListReceivers() {

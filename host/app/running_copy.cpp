@@ -27,8 +27,7 @@ UINT ShowSettingsMessage() {
 
 bool AskRunningCopyToShowSettings() {
   HWND menu = nullptr;
-  for (DWORD waited = 0; (menu = FindRunningCopy()) == nullptr && waited < kWaitForMenuMs;
-       waited += kPollMs) {
+  for (DWORD waited = 0; (menu = FindRunningCopy()) == nullptr && waited < kWaitForMenuMs; waited += kPollMs) {
     Sleep(kPollMs);
   }
   if (!menu) return false;

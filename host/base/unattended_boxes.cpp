@@ -57,7 +57,7 @@ void CALLBACK UnattendedBox::Tick(HWND, UINT, UINT_PTR timer, DWORD) {
   // Under another box it cannot be answered yet: tried again until that one
   // has gone.
   const bool answered = armed->defaultButton_ ? PressBoxButton(armed->box_, armed->defaultButton_)
-                                             : AnswerMessageBox(armed->box_, BoxAnswer::Default);
+                                              : AnswerMessageBox(armed->box_, BoxAnswer::Default);
   if (IsWindow(armed->box_) && !answered) {
     armed->timer_ = SetTimer(nullptr, 0, kRetryMs, Tick);
   }

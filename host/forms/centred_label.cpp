@@ -29,8 +29,8 @@ void FitAndCentreLine(HWND label, HFONT font, const std::wstring& text, WiderTha
   RECT parentArea;
   GetClientRect(GetParent(label), &parentArea);
   const int width = wider == WiderThanParent::TakeParentWidth ? std::min<int>(extent.cx, parentArea.right) : extent.cx;
-  SetWindowPos(label, nullptr, CentredLeft(parentArea.right, width), BoundsInParent(label).top, width,
-               metrics.tmHeight, SWP_NOZORDER | SWP_NOACTIVATE);
+  SetWindowPos(label, nullptr, CentredLeft(parentArea.right, width), BoundsInParent(label).top, width, metrics.tmHeight,
+               SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 CentredLabel::CentredLabel(std::string name, Control* parent, HFONT font, COLORREF textColour, int top)
@@ -66,9 +66,7 @@ int CentredLabel::Height() const {
   return bounds.bottom - bounds.top;
 }
 
-void CentredLabel::FitAndCentre() {
-  FitAndCentreLine(Handle(), font_, Caption(), WiderThanParent::CutOnBothSides);
-}
+void CentredLabel::FitAndCentre() { FitAndCentreLine(Handle(), font_, Caption(), WiderThanParent::CutOnBothSides); }
 
 LRESULT CentredLabel::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {

@@ -7,7 +7,7 @@ constexpr int32_t SystemColourValue(int32_t index) {
 }
 
 struct Entry {
-  const char* name;   // the key
+  const char* name;  // the key
   int32_t value;
   const char* plain;  // in plain English words
 };

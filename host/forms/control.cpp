@@ -83,8 +83,8 @@ void Control::LayOut(UINT dpi, HFONT font) {
     const Bounds96& b = child->Bounds();
     // Self-sizing controls (the centred labels) place themselves.
     if (b.Width == 0 && b.Height == 0) continue;
-    SetWindowPos(child->Handle(), nullptr, ScaleForDpi(b.Left, dpi), ScaleForDpi(b.Top, dpi),
-                 ScaleForDpi(b.Width, dpi), ScaleForDpi(b.Height, dpi), SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(child->Handle(), nullptr, ScaleForDpi(b.Left, dpi), ScaleForDpi(b.Top, dpi), ScaleForDpi(b.Width, dpi),
+                 ScaleForDpi(b.Height, dpi), SWP_NOZORDER | SWP_NOACTIVATE);
     if (font) SendMessageW(child->Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
     child->LayOut(dpi, font);
   }

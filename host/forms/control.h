@@ -46,8 +46,7 @@ class Control {
 
   // Creates this control as a child window of a system class (L"BUTTON",
   // WC_COMBOBOXW, ...) in its parent, scaled to the parent's DPI.
-  void CreateSystemControl(const wchar_t* windowClass, DWORD style, Bounds96 bounds, int id = 0,
-                           DWORD exStyle = 0);
+  void CreateSystemControl(const wchar_t* windowClass, DWORD style, Bounds96 bounds, int id = 0, DWORD exStyle = 0);
   // Moves this control and everything in it to its 96-DPI bounds scaled to
   // dpi, and gives the children font.
   void LayOut(UINT dpi, HFONT font);

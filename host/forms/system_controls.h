@@ -12,8 +12,7 @@ std::unique_ptr<Control> MakeControl(const char* name, ControlKind kind, Control
                                      DWORD style, Bounds96 bounds, int id = 0, const wchar_t* caption = L"",
                                      DWORD exStyle = 0);
 std::unique_ptr<Control> MakeLabel(const char* name, Control* parent, Bounds96 bounds, const wchar_t* caption);
-std::unique_ptr<Control> MakeButton(const char* name, Control* parent, Bounds96 bounds, int id,
-                                    const wchar_t* caption);
+std::unique_ptr<Control> MakeButton(const char* name, Control* parent, Bounds96 bounds, int id, const wchar_t* caption);
 std::unique_ptr<Control> MakeGroup(const char* name, Control* parent, Bounds96 bounds, const wchar_t* caption = L"");
 
 // Fills area with the brush window's parent gives its static controls, as a

@@ -73,8 +73,7 @@ LRESULT CALLBACK Window::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPAR
 }
 
 Page::Page(std::string name, ControlKind kind, Control* parent, Bounds96 bounds, HBRUSH background)
-    : Window(std::move(name), kind, parent),
-      background_(background ? background : GetSysColorBrush(COLOR_BTNFACE)) {
+    : Window(std::move(name), kind, parent), background_(background ? background : GetSysColorBrush(COLOR_BTNFACE)) {
   // The class has no brush of its own: each page paints its own background.
   CreateChildWindow(L"KestrumPage", WS_CLIPSIBLINGS | WS_CLIPCHILDREN, bounds, nullptr, WS_EX_CONTROLPARENT);
 }

@@ -14,8 +14,8 @@ class Window : public Control {
   // Registers className once (with this background brush) and creates a
   // top-level window at these screen pixels; WM_CREATE already reaches
   // HandleMessage.
-  bool CreateWindowOfClass(const wchar_t* className, DWORD exStyle, DWORD style, int x, int y, int width,
-                           int height, HBRUSH background = nullptr);
+  bool CreateWindowOfClass(const wchar_t* className, DWORD exStyle, DWORD style, int x, int y, int width, int height,
+                           HBRUSH background = nullptr);
   // The same for a child window, placed at bounds scaled to the parent's DPI.
   bool CreateChildWindow(const wchar_t* className, DWORD style, Bounds96 bounds, HBRUSH background = nullptr,
                          DWORD exStyle = 0);

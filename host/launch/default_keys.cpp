@@ -13,12 +13,14 @@ struct NamedKeys {
 // F4, 173-179 the media keys (mute, volume down, volume up, next track,
 // previous track, stop, play/pause).
 constexpr NamedKeys kNamedKeys[] = {
-    {"up", "38"},        {"down", "40"},          {"left", "37"},          {"right", "39"},
-    {"ok", "13"},        {"select", "13"},        {"enter", "13"},         {"back", "8"},
-    {"backspace", "8"},  {"exit", "18,115"},      {"close", "18,115"},     {"play", "179"},
-    {"pause", "179"},    {"playpause", "179"},    {"stop", "178"},         {"next", "176"},
-    {"nextsong", "176"}, {"skip", "176"},         {"previous", "177"},     {"prev", "177"},
-    {"previoussong", "177"}, {"replay", "177"},   {"volumeup", "175"},     {"volumedown", "174"},
+    {"up", "38"},        {"down", "40"},       {"left", "37"},
+    {"right", "39"},     {"ok", "13"},         {"select", "13"},
+    {"enter", "13"},     {"back", "8"},        {"backspace", "8"},
+    {"exit", "18,115"},  {"close", "18,115"},  {"play", "179"},
+    {"pause", "179"},    {"playpause", "179"}, {"stop", "178"},
+    {"next", "176"},     {"nextsong", "176"},  {"skip", "176"},
+    {"previous", "177"}, {"prev", "177"},      {"previoussong", "177"},
+    {"replay", "177"},   {"volumeup", "175"},  {"volumedown", "174"},
     {"mute", "173"},
 };
 

@@ -64,13 +64,12 @@ void TapMaskKey(std::vector<KeyEvent>& out) {
 }  // namespace
 
 const std::vector<uint8_t>& SidedModifierKeys() {
-  static const std::vector<uint8_t> keys{kLeftShift,   kRightShift, kLeftControl,  kRightControl,
-                                         kLeftAlt,     kRightAlt,   kLeftWindows, kRightWindows};
+  static const std::vector<uint8_t> keys{kLeftShift, kRightShift, kLeftControl, kRightControl,
+                                         kLeftAlt,   kRightAlt,   kLeftWindows, kRightWindows};
   return keys;
 }
 
-std::vector<KeyEvent> WithHeldModifiersLifted(const std::vector<KeyEvent>& events,
-                                              const std::vector<uint8_t>& down) {
+std::vector<KeyEvent> WithHeldModifiersLifted(const std::vector<KeyEvent>& events, const std::vector<uint8_t>& down) {
   if (down.empty() || events.empty()) return events;
   const auto listHolds = [&](Modifier kind) {
     return std::any_of(events.begin(), events.end(), [&](const KeyEvent& e) { return KindOf(e.VirtualKey) == kind; });

@@ -22,8 +22,7 @@ const std::vector<uint8_t>& SidedModifierKeys();
 // Windows key with nothing pressed since it went down opens the program's
 // menu bar or the Start menu, so an unassigned key is tapped before such a
 // release and after such a restore.
-std::vector<KeyEvent> WithHeldModifiersLifted(const std::vector<KeyEvent>& events,
-                                              const std::vector<uint8_t>& down);
+std::vector<KeyEvent> WithHeldModifiersLifted(const std::vector<KeyEvent>& events, const std::vector<uint8_t>& down);
 
 // The key tapped so that a lone Alt or Windows key does nothing: assigned to
 // no function by the system.

@@ -118,8 +118,7 @@ std::vector<uint32_t> ProcessesInJob(HANDLE job) {
   std::vector<BYTE> buffer(sizeof(JOBOBJECT_BASIC_PROCESS_ID_LIST) + kRoom * sizeof(ULONG_PTR));
   auto* list = reinterpret_cast<JOBOBJECT_BASIC_PROCESS_ID_LIST*>(buffer.data());
   list->NumberOfAssignedProcesses = kRoom;
-  if (!QueryInformationJobObject(job, JobObjectBasicProcessIdList, list, static_cast<DWORD>(buffer.size()),
-                                 nullptr)) {
+  if (!QueryInformationJobObject(job, JobObjectBasicProcessIdList, list, static_cast<DWORD>(buffer.size()), nullptr)) {
     return ids;
   }
   for (DWORD i = 0; i < list->NumberOfProcessIdsInList && i < kRoom; ++i) {

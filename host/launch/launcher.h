@@ -47,7 +47,7 @@ class Launcher {
  public:
   enum class Press {
     Replayed,
-    Ignored,           // no keys for this button
+    Ignored,  // no keys for this button
     ProgramEnded,
     NotSent,           // the system did not take the keys
     Unreachable,       // the program runs above Kestrum: no keys sent, and the user is to be told
@@ -116,7 +116,6 @@ class Launcher {
   // Takes in the processes the program has started since the last look.
   void AdoptNewMembers();
   void Hold(uint32_t processId);
-
 
   KernelHandle thread_;
   KernelHandle job_;

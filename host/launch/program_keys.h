@@ -68,5 +68,4 @@ class KeyMaps {
 
 // Every section of the menu file (hidden entries too: their programs may run)
 // with its keys by button code, as the active receiver's codes map them.
-KeyMaps LoadKeyMaps(const SettingsRoot& settings, const std::string& menuFile,
-                    const std::vector<int32_t>& buttonCodes);
+KeyMaps LoadKeyMaps(const SettingsRoot& settings, const std::string& menuFile, const std::vector<int32_t>& buttonCodes);

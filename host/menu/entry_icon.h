@@ -11,8 +11,8 @@
 #include "win32/handles.h"
 
 struct EntryIcon {
-  IconHandle own;             // the program's icon, owned; null when the default stands in
-  HICON shown = nullptr;      // what to draw: own, or the shared default icon
+  IconHandle own;         // the program's icon, owned; null when the default stands in
+  HICON shown = nullptr;  // what to draw: own, or the shared default icon
   bool FromProgram() const { return own != nullptr; }
 };
 

@@ -31,8 +31,7 @@ int TextWidth(HDC dc, const std::wstring& text) {
 uint32_t KeyHelpWindow::ShownMs() { return ShortenedWaitMs(kShownVariable, kShownMs); }
 
 KeyHelpWindow::KeyHelpWindow() : Window("KeyHelp", ControlKind::Other, nullptr) {
-  CreateWindowOfClass(L"KestrumKeyHelp", WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, WS_POPUP, 0, 0, 100,
-                      100);
+  CreateWindowOfClass(L"KestrumKeyHelp", WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, WS_POPUP, 0, 0, 100, 100);
 }
 
 void KeyHelpWindow::Show(const std::vector<KeyHelpLine>& lines, const std::wstring& emptyText, const Look& look,

@@ -43,7 +43,7 @@ struct LargeMenuLayout {
   int32_t typeHeight = 0;      // the names' character height (a font's em)
   int32_t positionHeight = 0;  // the same for the position line
   int32_t iconSize = 0;
-  int32_t rowsThatFit = 0;     // rows the height holds, whatever the count of entries
+  int32_t rowsThatFit = 0;      // rows the height holds, whatever the count of entries
   std::vector<PixelRect> rows;  // top to bottom, one per row shown
   PixelRect icon;               // where the icon stands in a row, relative to the row
   PixelRect text;               // where the name stands in a row, relative to the row

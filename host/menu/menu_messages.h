@@ -6,14 +6,14 @@
 #include <cstddef>
 #include <cstdint>
 
-inline constexpr UINT UM_TRAYNOTIFY = WM_USER;            // from the tray; LParam = mouse message
-inline constexpr UINT UM_REBUILDMENU = WM_USER + 1;       // LParam 0
-inline constexpr UINT UM_SETCOLOURS = WM_USER + 2;        // {active, passive, background}
-inline constexpr UINT UM_SETCONTROLBUTTONS = WM_USER + 3; // ControlButtonsRecord
-inline constexpr UINT UM_SETSPEEDANDROWS = WM_USER + 4;   // {timer interval ms, visible rows}
-inline constexpr UINT UM_SETMENUDISPLAY = WM_USER + 5;    // {display choice: 0 main, -1 in front, n the n-th}
-inline constexpr UINT UM_SETMENUSIZE = WM_USER + 10;      // {0 Classic, 1 Large, 2 Full screen}
-inline constexpr UINT UM_SETLONGPRESS = WM_USER + 11;     // {the long press's threshold, ms}
+inline constexpr UINT UM_TRAYNOTIFY = WM_USER;             // from the tray; LParam = mouse message
+inline constexpr UINT UM_REBUILDMENU = WM_USER + 1;        // LParam 0
+inline constexpr UINT UM_SETCOLOURS = WM_USER + 2;         // {active, passive, background}
+inline constexpr UINT UM_SETCONTROLBUTTONS = WM_USER + 3;  // ControlButtonsRecord
+inline constexpr UINT UM_SETSPEEDANDROWS = WM_USER + 4;    // {timer interval ms, visible rows}
+inline constexpr UINT UM_SETMENUDISPLAY = WM_USER + 5;     // {display choice: 0 main, -1 in front, n the n-th}
+inline constexpr UINT UM_SETMENUSIZE = WM_USER + 10;       // {0 Classic, 1 Large, 2 Full screen}
+inline constexpr UINT UM_SETLONGPRESS = WM_USER + 11;      // {the long press's threshold, ms}
 
 // UM_SETCONTROLBUTTONS's record: the button codes of the menu's controls,
 // six consecutive 32-bit signed integers, -1 for no button. A record of

@@ -97,4 +97,3 @@ std::vector<int32_t> MenuModel::RowTops(int32_t windowHeight, int32_t rowHeight,
   }
   return tops;
 }
-

@@ -39,8 +39,7 @@ int32_t MenuRowsView::RowsToShow(int32_t visibleRows) const {
   return LargeLayout(1).rowsThatFit;
 }
 
-void MenuRowsView::Build(const MenuModel& model,
-                         const std::function<std::wstring(const std::string&)>& programOf) {
+void MenuRowsView::Build(const MenuModel& model, const std::function<std::wstring(const std::string&)>& programOf) {
   Clear();
   if (model.MenuItemCount() == 0) return;
   for (int32_t i = 0; i < model.RowCount(); ++i) {

@@ -68,8 +68,7 @@ MenuWindow::MenuWindow(PluginHost& plugins, const SettingsRoot& settingsRoot, co
                       kHeight96);
   SetDpi(WindowDpi(Handle()));
   trayMenu_.reset(CreatePopupMenu());
-  AppendMenuW(trayMenu_.get(), MF_STRING, kPreferencesCommand,
-              BuiltInText(kMenuSection, "PopupMenu1.N2").c_str());
+  AppendMenuW(trayMenu_.get(), MF_STRING, kPreferencesCommand, BuiltInText(kMenuSection, "PopupMenu1.N2").c_str());
   AppendMenuW(trayMenu_.get(), MF_STRING, kShowMenuCommand, BuiltInText(kMenuSection, "PopupMenu1.N3").c_str());
   AppendMenuW(trayMenu_.get(), MF_STRING, kExitCommand, BuiltInText(kMenuSection, "PopupMenu1.N1").c_str());
   pressRouter_.OnPress = [this](uint32_t buttonCode, int32_t phase, HWND openBox) {
@@ -114,8 +113,7 @@ void MenuWindow::SetTrayMenuTexts(const std::wstring& exit, const std::wstring& 
                                   const std::wstring& showMenu) {
   ModifyMenuW(trayMenu_.get(), kExitCommand, MF_BYCOMMAND | MF_STRING, kExitCommand, exit.c_str());
   ModifyMenuW(trayMenu_.get(), kShowMenuCommand, MF_BYCOMMAND | MF_STRING, kShowMenuCommand, showMenu.c_str());
-  ModifyMenuW(trayMenu_.get(), kPreferencesCommand, MF_BYCOMMAND | MF_STRING, kPreferencesCommand,
-              preferences.c_str());
+  ModifyMenuW(trayMenu_.get(), kPreferencesCommand, MF_BYCOMMAND | MF_STRING, kPreferencesCommand, preferences.c_str());
 }
 
 void MenuWindow::RefreshTrayHint() { status_->Retell(); }
@@ -483,8 +481,8 @@ void MenuWindow::OnBoxButton(HWND box, uint32_t buttonCode) {
 
 void MenuWindow::ShowUnreachableNotice(const std::string& entry) {
   if (!notice_) notice_ = std::make_unique<NoticeWindow>();
-  notice_->Show(FormatTranslated(CurrentTexts().runsAsAdministrator, Widen(entry)),
-                ColourToRgb(activeColour_), ColourToRgb(backgroundColour_), MenuWorkArea(menuDisplay_));
+  notice_->Show(FormatTranslated(CurrentTexts().runsAsAdministrator, Widen(entry)), ColourToRgb(activeColour_),
+                ColourToRgb(backgroundColour_), MenuWorkArea(menuDisplay_));
 }
 
 void MenuWindow::ToggleKeyHelp() {
@@ -550,7 +548,7 @@ LRESULT MenuWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   // Messages arrive while the window is being created, before the icon exists.
   if (tray_ && status_ && message == tray_->TaskbarCreatedMessage() && message != 0) {
     tray_->FollowTaskbarDpi();  // the taskbar may stand on another display now
-    AddTrayIcon();  // Explorer restarted and forgot every icon
+    AddTrayIcon();              // Explorer restarted and forgot every icon
     return 0;
   }
   switch (message) {

@@ -35,13 +35,13 @@ class MenuWindow : public Window {
  public:
   // What the tray needs of the settings window.
   struct SettingsAccess {
-    std::function<void()> Show;      // "Preferences..." and a left click on the icon
-    std::function<bool()> Enabled;   // false while a settings dialog is open
+    std::function<void()> Show;     // "Preferences..." and a left click on the icon
+    std::function<bool()> Enabled;  // false while a settings dialog is open
   };
   // The settings window learning remote buttons for its lists.
   struct Learner {
-    std::function<bool()> InFront;          // it is in front and takes presses
-    std::function<void(uint32_t)> Learn;    // takes this press
+    std::function<bool()> InFront;        // it is in front and takes presses
+    std::function<void(uint32_t)> Learn;  // takes this press
   };
 
   MenuWindow(PluginHost& plugins, const SettingsRoot& settingsRoot, const ActiveReceiver& receiver,
@@ -58,9 +58,7 @@ class MenuWindow : public Window {
   const TrayIcon& Tray() const { return *tray_; }
   // How the replay learns that a started program runs above Kestrum, where
   // no key it sends arrives; the system's integrity levels unless replaced.
-  void SetReplayTargetCheck(TargetCheck targetAboveUs) {
-    replay_.Programs().SetTargetCheck(std::move(targetAboveUs));
-  }
+  void SetReplayTargetCheck(TargetCheck targetAboveUs) { replay_.Programs().SetTargetCheck(std::move(targetAboveUs)); }
   // What starts a Store app's entry; the system's activation unless replaced.
   void SetAppActivator(std::shared_ptr<AppActivator> activator) {
     replay_.Programs().SetAppActivator(std::move(activator));

@@ -16,8 +16,8 @@ constexpr int kPoints = 20;
 }  // namespace
 
 NoticeWindow::NoticeWindow() : Window("Notice", ControlKind::Other, nullptr) {
-  CreateWindowOfClass(L"KestrumNotice", WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, WS_POPUP, 0, 0,
-                      kWidth96, kWidth96 / 4);
+  CreateWindowOfClass(L"KestrumNotice", WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, WS_POPUP, 0, 0, kWidth96,
+                      kWidth96 / 4);
 }
 
 void NoticeWindow::Show(const std::wstring& text, COLORREF textColour, COLORREF background,

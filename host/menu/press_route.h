@@ -39,8 +39,8 @@ enum class RemoteMode {
 };
 
 struct PressSituation {
-  bool Learning = false;     // the settings window is in front and takes buttons
-  bool BoxOpen = false;      // one of Kestrum's message boxes waits for an answer
+  bool Learning = false;  // the settings window is in front and takes buttons
+  bool BoxOpen = false;   // one of Kestrum's message boxes waits for an answer
   bool MenuVisible = false;
   bool MenuHasEntries = false;
   RemoteMode Mode = RemoteMode::Navigating;

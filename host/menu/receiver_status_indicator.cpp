@@ -31,9 +31,7 @@ std::wstring ReceiverStatusIndicator::Line() const {
 
 std::wstring ReceiverStatusIndicator::TrayTip() const { return TrayTipWithStatus(CurrentTexts().trayTip, Line()); }
 
-bool ReceiverStatusIndicator::Ready() const {
-  return !watch_.Seen() || watch_.Last().State == ReceiverState::Ready;
-}
+bool ReceiverStatusIndicator::Ready() const { return !watch_.Seen() || watch_.Last().State == ReceiverState::Ready; }
 
 void ReceiverStatusIndicator::Retell() {
   tray_.Show(TrayTip(), Ready());

@@ -19,8 +19,8 @@ namespace {
 HICON LoadProgramIcon(UINT dpi) {
   constexpr WORD kProgramIcon = 1;
   const int width = SystemMetricForDpi(SM_CXSMICON, dpi), height = SystemMetricForDpi(SM_CYSMICON, dpi);
-  if (HANDLE icon = LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(kProgramIcon), IMAGE_ICON, width,
-                               height, LR_DEFAULTCOLOR)) {
+  if (HANDLE icon = LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(kProgramIcon), IMAGE_ICON, width, height,
+                               LR_DEFAULTCOLOR)) {
     return static_cast<HICON>(icon);
   }
   // A copy: the system's own icon is shared, and the owner destroys this one.
@@ -64,8 +64,8 @@ HICON MakeGreyIcon(HICON icon) {
   format.bmiHeader.biCompression = BI_RGB;
   std::vector<RGBQUAD> pixels(static_cast<size_t>(shape.bmWidth) * static_cast<size_t>(shape.bmHeight));
   const MemoryDcHandle dc(CreateCompatibleDC(nullptr));
-  if (!dc || !GetDIBits(dc.get(), colour.get(), 0, static_cast<UINT>(shape.bmHeight), pixels.data(), &format,
-                        DIB_RGB_COLORS))
+  if (!dc ||
+      !GetDIBits(dc.get(), colour.get(), 0, static_cast<UINT>(shape.bmHeight), pixels.data(), &format, DIB_RGB_COLORS))
     return nullptr;
   void* bits = nullptr;
   BitmapHandle greyColour(CreateDIBSection(dc.get(), &format, DIB_RGB_COLORS, &bits, nullptr, 0));
@@ -91,8 +91,7 @@ UINT TaskbarDpi() {
                             : MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY));
 }
 
-TrayIcon::TrayIcon(HWND owner)
-    : owner_(owner), taskbarCreated_(RegisterWindowMessageW(L"TaskbarCreated")) {
+TrayIcon::TrayIcon(HWND owner) : owner_(owner), taskbarCreated_(RegisterWindowMessageW(L"TaskbarCreated")) {
   LoadIcons(TaskbarDpi());
   // When Kestrum runs as administrator, its integrity level is above
   // Explorer's, and the message filter drops Explorer's broadcast: let it

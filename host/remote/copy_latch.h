@@ -22,9 +22,9 @@
 
 struct PressCopy {
   uintptr_t Window = 0;
-  uint64_t Code = 0;   // wParam
-  int64_t Phase = 0;   // lParam
-  uint32_t Time = 0;   // the message's time, in ms
+  uint64_t Code = 0;  // wParam
+  int64_t Phase = 0;  // lParam
+  uint32_t Time = 0;  // the message's time, in ms
 };
 
 class CopyLatch {

@@ -73,8 +73,9 @@ class PressTiming {
       if (held_ && held_->Code == code) EndHold(out);
       return out;
     }
-    const bool continues = held_ && held_->Code == code &&
-                           (phase == kPressRepeat || (phase == kPressUnphased && nowMs - held_->LastSeenMs <= kInferredGapMs));
+    const bool continues =
+        held_ && held_->Code == code &&
+        (phase == kPressRepeat || (phase == kPressUnphased && nowMs - held_->LastSeenMs <= kInferredGapMs));
     if (continues) {
       held_->LastSeenMs = nowMs;
       held_->RepeatSeen = true;

@@ -33,8 +33,8 @@ class ReceiverWatch {
   static constexpr uint64_t kLossNoticeMs = 10000;
 
   struct Outcome {
-    bool Changed = false;      // state or detail differ from the last seen
-    bool NoticeLoss = false;   // show the one notification now
+    bool Changed = false;     // state or detail differ from the last seen
+    bool NoticeLoss = false;  // show the one notification now
   };
 
   Outcome Observe(const ReceiverStatus& status, uint64_t nowMs);

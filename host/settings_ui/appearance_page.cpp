@@ -143,11 +143,11 @@ AppearancePage::AppearancePage(Control& page, const SettingsRoot& settingsRoot, 
   background_ = std::make_unique<ColourBox>("ColorBox1", p, Bounds96{16, 40, 180, 240}, kBackgroundBox,
                                             ColourBoxStyle{true}, RGB(0x00, 0xFF, 0xFF));
   label("Label8", {16, 72, 180, 16}, L"Active menu item:");
-  active_ = std::make_unique<ColourBox>("ColorBox2", p, Bounds96{16, 90, 180, 240}, kActiveBox,
-                                        ColourBoxStyle{false}, RGB(0x00, 0xFF, 0xFF));
+  active_ = std::make_unique<ColourBox>("ColorBox2", p, Bounds96{16, 90, 180, 240}, kActiveBox, ColourBoxStyle{false},
+                                        RGB(0x00, 0xFF, 0xFF));
   label("Label9", {16, 122, 180, 16}, L"Passive menu item:");
-  passive_ = std::make_unique<ColourBox>("ColorBox3", p, Bounds96{16, 140, 180, 240}, kPassiveBox,
-                                         ColourBoxStyle{true}, RGB(0xF0, 0xFB, 0xFF));
+  passive_ = std::make_unique<ColourBox>("ColorBox3", p, Bounds96{16, 140, 180, 240}, kPassiveBox, ColourBoxStyle{true},
+                                         RGB(0xF0, 0xFB, 0xFF));
   label("Label10", {214, 22, 150, 16}, L"Sample:");
   sample_ = std::make_unique<SamplePanel>(p, Bounds96{214, 40, 145, 153});
   background_->SetColour(kDefaultBackgroundColour);
@@ -161,9 +161,9 @@ AppearancePage::AppearancePage(Control& page, const SettingsRoot& settingsRoot, 
   for (int i = 0; i < kControlListCount; ++i) {
     const ControlListSpec& spec = kControlLists[i];
     label(spec.labelName, {400, spec.top, 160, 16}, spec.caption);
-    controlLists_[i] = MakeControl(spec.name, ControlKind::ComboBox, p, WC_COMBOBOXW,
-                                   WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, {400, spec.top + 16, 158, 240},
-                                   kControlListFirst + i);
+    controlLists_[i] =
+        MakeControl(spec.name, ControlKind::ComboBox, p, WC_COMBOBOXW, WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST,
+                    {400, spec.top + 16, 158, 240}, kControlListFirst + i);
   }
 
   label("Label12", {16, 218, 190, 16}, L"Visible menu item count:");
@@ -210,7 +210,6 @@ int32_t AppearancePage::CodeOf(int index) const {
   if (index < 0 || index >= static_cast<int>(buttonCodes_.size())) return -1;
   return buttonCodes_[static_cast<size_t>(index)];
 }
-
 
 void AppearancePage::ApplyColours() {
   const int32_t background = background_->Colour(), active = active_->Colour(), passive = passive_->Colour();
@@ -302,9 +301,12 @@ bool AppearancePage::LearnButton(HWND focused, int32_t buttonIndex) {
 }
 
 bool AppearancePage::HandleCommand(WORD id, WORD code) {
-  if (id == kBackgroundBox) background_->HandleCommand(code);
-  else if (id == kActiveBox) active_->HandleCommand(code);
-  else if (id == kPassiveBox) passive_->HandleCommand(code);
+  if (id == kBackgroundBox)
+    background_->HandleCommand(code);
+  else if (id == kActiveBox)
+    active_->HandleCommand(code);
+  else if (id == kPassiveBox)
+    passive_->HandleCommand(code);
   else if (id >= kControlListFirst && id < kControlListFirst + kControlListCount) {
     if (code == CBN_SELCHANGE) ApplyMenuControls();
   } else if (id == kRowCountList) {

@@ -19,14 +19,14 @@ constexpr int kHeight96 = 101;
 }  // namespace
 
 EntryDialog::EntryDialog() : ModalDialog("Formn", L"TFormn", kWidth96, kHeight96) {
-  nameLabel_ = MakeControl("Label1", ControlKind::Label, this, L"STATIC", SS_NOPREFIX, {8, 12, 90, 17}, 0,
-                           L"Menu item:");
-  nameField_ = MakeControl("Edit1", ControlKind::Edit, this, L"EDIT", WS_TABSTOP | ES_AUTOHSCROLL,
-                           {104, 9, 401, 22}, kNameField, L"", WS_EX_CLIENTEDGE);
-  pathLabel_ = MakeControl("Label2", ControlKind::Label, this, L"STATIC", SS_NOPREFIX, {8, 42, 90, 17}, 0,
-                           L"Application:");
-  pathField_ = MakeControl("Edit2", ControlKind::Edit, this, L"EDIT", WS_TABSTOP | ES_AUTOHSCROLL,
-                           {104, 39, 313, 22}, kPathField, L"", WS_EX_CLIENTEDGE);
+  nameLabel_ =
+      MakeControl("Label1", ControlKind::Label, this, L"STATIC", SS_NOPREFIX, {8, 12, 90, 17}, 0, L"Menu item:");
+  nameField_ = MakeControl("Edit1", ControlKind::Edit, this, L"EDIT", WS_TABSTOP | ES_AUTOHSCROLL, {104, 9, 401, 22},
+                           kNameField, L"", WS_EX_CLIENTEDGE);
+  pathLabel_ =
+      MakeControl("Label2", ControlKind::Label, this, L"STATIC", SS_NOPREFIX, {8, 42, 90, 17}, 0, L"Application:");
+  pathField_ = MakeControl("Edit2", ControlKind::Edit, this, L"EDIT", WS_TABSTOP | ES_AUTOHSCROLL, {104, 39, 313, 22},
+                           kPathField, L"", WS_EX_CLIENTEDGE);
   browseButton_ = MakeControl("Button3", ControlKind::Button, this, L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON,
                               {424, 37, 81, 25}, kBrowseButton, L"&Browse...");
   okButton_ = MakeControl("Button1", ControlKind::Button, this, L"BUTTON", WS_TABSTOP | BS_DEFPUSHBUTTON,
@@ -37,10 +37,9 @@ EntryDialog::EntryDialog() : ModalDialog("Formn", L"TFormn", kWidth96, kHeight96
   ApplyDpi(WindowDpi(Handle()));
   SetFilterNames(BuiltInText(kEntryDialogSection, "ExeFilesFilter"),
                  BuiltInText(kEntryDialogSection, "AllFilesFilter"));
-  SetBrowseTexts({BuiltInText(kEntryDialogSection, "BrowseProgramFile"),
-                  BuiltInText(kEntryDialogSection, "BrowseStoreApp"),
-                  BuiltInText(kEntryDialogSection, "StoreAppsCaption"),
-                  BuiltInText(kEntryDialogSection, "NoStoreApps")});
+  SetBrowseTexts(
+      {BuiltInText(kEntryDialogSection, "BrowseProgramFile"), BuiltInText(kEntryDialogSection, "BrowseStoreApp"),
+       BuiltInText(kEntryDialogSection, "StoreAppsCaption"), BuiltInText(kEntryDialogSection, "NoStoreApps")});
   SetStoreAppSource(InstalledStoreApps);
 }
 

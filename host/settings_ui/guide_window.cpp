@@ -51,8 +51,8 @@ GuideWindow::GuideWindow(Parts parts) : Window("FormGuide", ControlKind::Form, n
   receivers_ = MakeControl("GuideReceivers", ControlKind::ListBox, this, L"LISTBOX",
                            WS_TABSTOP | WS_VSCROLL | WS_BORDER | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT, {16, 92, 488, 178},
                            kGuideReceiverList);
-  status_ = MakeControl("GuideStatus", ControlKind::Other, this, L"STATIC", SS_LEFT | SS_NOPREFIX,
-                        {16, 278, 488, 34}, kGuideStatus);
+  status_ = MakeControl("GuideStatus", ControlKind::Other, this, L"STATIC", SS_LEFT | SS_NOPREFIX, {16, 278, 488, 34},
+                        kGuideStatus);
   lines_ = MakeControl("GuideLines", ControlKind::ListBox, this, L"LISTBOX",
                        WS_TABSTOP | WS_VSCROLL | WS_BORDER | LBS_NOINTEGRALHEIGHT, {16, 92, 488, 226}, kGuideLines);
   programs_ = std::make_unique<CheckListBox>("GuidePrograms", this, Bounds96{16, 92, 488, 226}, kGuidePrograms);

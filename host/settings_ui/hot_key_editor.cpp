@@ -86,8 +86,7 @@ HotKeyEditor::HotKeyEditor(Control& page, const SettingsRoot& settingsRoot, cons
                              {276, 53, 289, 177}, kHotKeyGrid);
   SetDpi(WindowDpi(grid_->Handle()));
   clearCellButton_ = MakeButton("ClearCellButton", &page, {276, 238, 92, 25}, kClearCellButton, L"&Clear cell");
-  clearAllButton_ = MakeButton("ClearAllCellsButton", &page, {372, 238, 100, 25}, kClearAllButton,
-                               L"C&lear all cells");
+  clearAllButton_ = MakeButton("ClearAllCellsButton", &page, {372, 238, 100, 25}, kClearAllButton, L"C&lear all cells");
   defaultButton_ = MakeButton("DefaultButton", &page, {476, 238, 89, 25}, kDefaultButton, L"De&fault");
   saveButton_ = MakeButton("SaveButton", &page, {276, 270, 92, 25}, kSaveButton, L"&Save");
   heldCheck_ = MakeControl("HeldKeysCheckBox", ControlKind::Button, &page, L"BUTTON",
@@ -217,9 +216,9 @@ void HotKeyEditor::HandleKey(MSG& msg, bool& handled) {
   held.Alt = GetKeyState(VK_MENU) < 0;
   held.Ctrl = GetKeyState(VK_CONTROL) < 0;
   held.Win = GetKeyState(VK_LWIN) < 0 || GetKeyState(VK_RWIN) < 0;
-  const CapturedKeys captured = CaptureKey(static_cast<int32_t>(msg.wParam),
-                                           static_cast<int32_t>(MapVirtualKeyW(scan, MAPVK_VSC_TO_VK)), extended,
-                                           name, held);
+  const CapturedKeys captured =
+      CaptureKey(static_cast<int32_t>(msg.wParam), static_cast<int32_t>(MapVirtualKeyW(scan, MAPVK_VSC_TO_VK)),
+                 extended, name, held);
   if (captureRow_ < Shown().size()) {
     SetCell(captureRow_, captured.Text);
     Shown()[captureRow_] = captured.List;
@@ -255,8 +254,8 @@ bool HotKeyEditor::HandleCommand(WORD id, WORD code) {
       return true;
     case kHeldKeysCheck:
       if (code == BN_CLICKED) {
-        shown_ = SendMessageW(heldCheck_->Handle(), BM_GETCHECK, 0, 0) == BST_CHECKED ? HotKeyList::Held
-                                                                                      : HotKeyList::Press;
+        shown_ =
+            SendMessageW(heldCheck_->Handle(), BM_GETCHECK, 0, 0) == BST_CHECKED ? HotKeyList::Held : HotKeyList::Press;
         ShowList();
       }
       return true;

@@ -86,7 +86,7 @@ class HotKeyEditor {
   std::vector<std::string> editedKeyLists_;   // by button index
   std::vector<std::string> editedHeldLists_;  // by button index: a long press's keys
   HotKeyList shown_ = HotKeyList::Press;
-  size_t captureRow_ = 0;                    // the button index that takes captured keys
+  size_t captureRow_ = 0;  // the button index that takes captured keys
   bool armed_ = false;
   bool unsaved_ = false;  // what the Save button shows
   UINT dpi_ = 96;

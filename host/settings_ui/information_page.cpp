@@ -90,8 +90,8 @@ InformationPage::InformationPage(Control& page)
   panel_->SetVisible(true);
   const int panelWidth = area.Width - 8, panelHeight = area.Height - 8;
   logo_ = std::make_unique<Picture>("Image1", panel_.get(), Bounds96{10, panelHeight - 58, 48, 48}, PaintLogo);
-  banner_ = std::make_unique<Picture>("Image2", panel_.get(), Bounds96{(panelWidth - 300) / 2, 30, 300, 100},
-                                      PaintBanner);
+  banner_ =
+      std::make_unique<Picture>("Image2", panel_.get(), Bounds96{(panelWidth - 300) / 2, 30, 300, 100}, PaintBanner);
   mailTo_ = std::make_unique<LinkLabel>("MailToLabel", panel_.get(), Bounds96{panelWidth - 210, 8, 200, 16},
                                         std::wstring(L"mailto:") + kSupportAddress);
   mailTo_->SetCaption(kSupportAddress);

@@ -22,11 +22,9 @@ void PaintMenuMiniature(HDC dc, const RECT& area, MenuSize size, const MenuColou
   const int rowHeight = height / 5;
   const int margin = rowHeight / 3;
   const FontHandle font(CreateFontW(-(rowHeight * 3 / 5), 0, 0, 0, FW_SEMIBOLD, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                                    OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FF_SWISS,
-                                    L"Segoe UI"));
+                                    OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FF_SWISS, L"Segoe UI"));
   const FontHandle small(CreateFontW(-(rowHeight * 2 / 5), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                                     OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FF_SWISS,
-                                     L"Segoe UI"));
+                                     OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FF_SWISS, L"Segoe UI"));
   const HICON icon = LoadIconW(nullptr, IDI_APPLICATION);
   const auto row = [&](int index, const std::wstring& name, bool highlighted) {
     const RECT bar{menu.left + margin, menu.top + margin + index * rowHeight, menu.right - margin,
@@ -40,7 +38,6 @@ void PaintMenuMiniature(HDC dc, const RECT& area, MenuSize size, const MenuColou
   };
   row(0, texts.active, true);
   row(1, texts.passive, false);
-  const RECT position{menu.left + margin, menu.bottom - margin - rowHeight, menu.right - margin,
-                      menu.bottom - margin};
+  const RECT position{menu.left + margin, menu.bottom - margin - rowHeight, menu.right - margin, menu.bottom - margin};
   DrawFittedText(dc, small.get(), texts.position, position, colours.passive, DT_CENTER);
 }

@@ -59,8 +59,7 @@ SettingsWindow::SettingsWindow(const SettingsRoot& settingsRoot, const ActiveRec
       receiver_(receiver),
       helpFile_(std::move(helpFile)),
       events_(std::move(events)) {
-  CreateWindowOfClass(L"TFormx", kExStyle, kStyle, CW_USEDEFAULT, CW_USEDEFAULT, 0, 0,
-                      GetSysColorBrush(COLOR_BTNFACE));
+  CreateWindowOfClass(L"TFormx", kExStyle, kStyle, CW_USEDEFAULT, CW_USEDEFAULT, 0, 0, GetSysColorBrush(COLOR_BTNFACE));
   SetCaption(L"Kestrum");
   dpi_ = WindowDpi(Handle());
 
@@ -74,8 +73,8 @@ SettingsWindow::SettingsWindow(const SettingsRoot& settingsRoot, const ActiveRec
   }
   PlacePages();
   helpButton_ = MakeButton("HelpButton", this, {6, 358, 88, 25}, kHelpButton, L"&Help");
-  setUpRemoteButton_ = MakeButton("SetUpRemoteButton", this, {100, 358, 150, 25}, kSetUpRemoteButton,
-                                  L"Set up a &remote...");
+  setUpRemoteButton_ =
+      MakeButton("SetUpRemoteButton", this, {100, 358, 150, 25}, kSetUpRemoteButton, L"Set up a &remote...");
   closeButton_ = MakeButton("CloseButton", this, {502, 358, 88, 25}, kCloseButton, L"Cl&ose");
 
   CreateGeneralPage();
@@ -96,13 +95,11 @@ SettingsWindow::SettingsWindow(const SettingsRoot& settingsRoot, const ActiveRec
   // Key capture sees the loop's key-downs before they are dispatched; the
   // remote-message component, made later, sees messages first and keeps
   // only the remote's presses.
-  keyCaptureHook_ = Application::Instance().AddMessageHook(
-      [this](MSG& msg, bool& handled) { hotKeys_->HandleKey(msg, handled); });
+  keyCaptureHook_ =
+      Application::Instance().AddMessageHook([this](MSG& msg, bool& handled) { hotKeys_->HandleKey(msg, handled); });
 }
 
-SettingsWindow::~SettingsWindow() {
-  Application::Instance().RemoveDialogWindow(Handle());
-}
+SettingsWindow::~SettingsWindow() { Application::Instance().RemoveDialogWindow(Handle()); }
 
 void SettingsWindow::CreateGeneralPage() {
   Control* page = pages_[kGeneralPage].get();
@@ -115,15 +112,15 @@ void SettingsWindow::CreateGeneralPage() {
   deleteButton_ = MakeButton("DeleteMenuItemButton", page, {178, 96, 80, 25}, kDeleteButton, L"&Delete");
   moveUpButton_ = MakeButton("MoveUpButton", page, {178, 136, 80, 25}, kMoveUpButton, L"Move &up");
   moveDownButton_ = MakeButton("MoveDownButton", page, {178, 166, 80, 25}, kMoveDownButton, L"Move do&wn");
-  startMenuButton_ = MakeButton("AddFromStartMenuButton", page, {12, 279, 246, 25}, kStartMenuButton,
-                                L"Add from Start menu...");
+  startMenuButton_ =
+      MakeButton("AddFromStartMenuButton", page, {12, 279, 246, 25}, kStartMenuButton, L"Add from Start menu...");
   applicationLabel_ = MakeLabel("Label2", page, {12, 240, 150, 16}, L"Application:");
   // A long path is cut in its middle; the tooltip shows it whole.
   pathLabel_ = MakeControl("Label3", ControlKind::Label, page, L"STATIC",
                            SS_LEFT | SS_PATHELLIPSIS | SS_NOPREFIX | SS_NOTIFY, {10, 258, 250, 17}, kPathLabel);
   pathLabel_->KeepCaptionInEveryLanguage();
-  pathTip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, 0, 0,
-                             0, 0, Handle(), nullptr, GetModuleHandleW(nullptr), nullptr);
+  pathTip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, 0, 0, 0,
+                             0, Handle(), nullptr, GetModuleHandleW(nullptr), nullptr);
   TTTOOLINFOW tool{};
   tool.cbSize = sizeof tool;
   tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
@@ -140,9 +137,9 @@ void SettingsWindow::CreateLocalizationPage() {
   Control* page = pages_[kLocalizationPage].get();
   languageGroup_ = MakeGroup("GroupBox5", page, {4, 2, 564, 100});
   languageLabel_ = MakeLabel("Label18", page, {16, 22, 250, 16}, L"Select language:");
-  languageList_ = MakeControl("ComboBox6", ControlKind::ComboBox, page, WC_COMBOBOXW,
-                              WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL, {16, 42, 260, 200},
-                              kLanguageList);
+  languageList_ =
+      MakeControl("ComboBox6", ControlKind::ComboBox, page, WC_COMBOBOXW,
+                  WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL, {16, 42, 260, 200}, kLanguageList);
   languageList_->SetEnabled(false);  // no language files yet
   receiverGroup_ = MakeGroup("GroupBox6", page, {4, 110, 564, 164});
   receiverLabel_ = MakeLabel("Label19", page, {16, 130, 250, 16}, L"Select type of device:");
@@ -154,8 +151,8 @@ void SettingsWindow::CreateLocalizationPage() {
                                 SS_LEFT | SS_NOPREFIX | SS_ENDELLIPSIS, {16, 180, 540, 16}, 0, L"");
   // A new file is read at once: the receiver is activated again, as if
   // chosen anew.
-  descriptionFile_ = std::make_unique<DescriptionFileChoice>(*page, settingsRoot_, receiver_,
-                                                             [this] { OnReceiverChosen(); });
+  descriptionFile_ =
+      std::make_unique<DescriptionFileChoice>(*page, settingsRoot_, receiver_, [this] { OnReceiverChosen(); });
   // Only a receiver that pairs phones shows it: its plug-in opens the
   // pairing window with the address and the code.
   pairPhoneButton_ = MakeButton("PairPhoneButton", page, {290, 149, 180, 25}, kPairPhoneButton, L"Pair a phone...");
@@ -464,7 +461,7 @@ void SettingsWindow::OnEditEntry() {
   // and its tick, in one replacement of the menu file: a refused name or a
   // failed write leaves the file, the list and the dialog's entry as they were.
   if (!settingsRoot_.ReplaceMenuEntry(receiver_.MenuFile(), oldName, newName, newPath, hotKeys_->EditedKeyLists(),
-                                     hotKeys_->EditedHeldLists())) {
+                                      hotKeys_->EditedHeldLists())) {
     Application::ShowMessage(FormatTranslated(CurrentTexts().duplicateEntry, name), CurrentTexts().errorCaption, MB_OK);
     return;
   }
@@ -597,8 +594,8 @@ void SettingsWindow::OnReceiverChosen() {
 void SettingsWindow::OfferMenuCopy(const std::string& from, const std::vector<std::string>& fromButtons) {
   // Only into an empty menu of a receiver that works: nothing of the new
   // receiver's is replaced.
-  const bool hasEntries = std::any_of(entryNames_.begin(), entryNames_.end(),
-                                      [](const std::string& name) { return !IsAllPrograms(name); });
+  const bool hasEntries =
+      std::any_of(entryNames_.begin(), entryNames_.end(), [](const std::string& name) { return !IsAllPrograms(name); });
   if (hasEntries || buttonNames_.empty()) return;
   const std::vector<SettingsRoot::NewEntry> entries =
       EntriesToCopy(settingsRoot_, ActiveReceiver::MenuFileOf(from), fromButtons, buttonNames_);
@@ -610,9 +607,7 @@ void SettingsWindow::OfferMenuCopy(const std::string& from, const std::vector<st
   RebuildMenu();
 }
 
-void SettingsWindow::OnHelp() {
-  helpViewer_.ShowContents(Handle(), helpFile_);
-}
+void SettingsWindow::OnHelp() { helpViewer_.ShowContents(Handle(), helpFile_); }
 
 LRESULT SettingsWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {

@@ -13,8 +13,8 @@ constexpr int kHeight96 = 300;
 
 StoreAppPicker::StoreAppPicker() : ModalDialog("StoreApps", L"KestrumStoreApps", kWidth96, kHeight96) {
   list_ = MakeControl("ListBox1", ControlKind::ListBox, this, L"LISTBOX",
-                      WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT, {8, 8, 344, 250}, kStoreAppList,
-                      L"", WS_EX_CLIENTEDGE);
+                      WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT, {8, 8, 344, 250}, kStoreAppList, L"",
+                      WS_EX_CLIENTEDGE);
   noApps_ = MakeControl("Label1", ControlKind::Label, this, L"STATIC", SS_NOPREFIX | SS_CENTER, {8, 110, 344, 40},
                         kNoStoreAppsLabel, L"");
   okButton_ = MakeControl("Button1", ControlKind::Button, this, L"BUTTON", WS_TABSTOP | BS_DEFPUSHBUTTON,
@@ -48,9 +48,7 @@ std::optional<StoreApp> StoreAppPicker::Pick(HWND owner, const std::vector<Store
   return apps[static_cast<size_t>(picked)];
 }
 
-void StoreAppPicker::FocusFirstControl() {
-  SetFocus(okButton_->Enabled() ? list_->Handle() : cancelButton_->Handle());
-}
+void StoreAppPicker::FocusFirstControl() { SetFocus(okButton_->Enabled() ? list_->Handle() : cancelButton_->Handle()); }
 
 void StoreAppPicker::OkClick() {
   if (!okButton_->Enabled() || SendMessageW(list_->Handle(), LB_GETCURSEL, 0, 0) == LB_ERR) return;

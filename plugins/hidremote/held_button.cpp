@@ -7,8 +7,8 @@ void HeldButton::End(HoldPhase phase) {
 }
 
 void HeldButton::Down(ButtonSource source, int32_t button, RepeatSource repeats, uint64_t nowMs) {
-  const bool sameHold = held_.Active && held_.Button == button &&
-                        (held_.Source == source || held_.EchoedSource == source);
+  const bool sameHold =
+      held_.Active && held_.Button == button && (held_.Source == source || held_.EchoedSource == source);
   if (sameHold) {
     if (!held_.Quiet && nowMs - held_.SinceMs >= kHoldTimings.CapMs) {
       End(HoldPhase::kUp);

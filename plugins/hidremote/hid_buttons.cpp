@@ -12,19 +12,19 @@ struct UsageButton {
 // vendor-page codes and the standby button as Microsoft documents the
 // remote's reports.
 constexpr UsageButton kUsageButtons[] = {
-    {kConsumerPage, 0x030, kPowerSleep},        // Power
-    {kConsumerPage, 0x032, kPowerSleep},        // Sleep
-    {kConsumerPage, 0x040, kMenu},              // Menu
-    {kConsumerPage, 0x08D, kGuide},             // Media Select Program Guide
-    {kConsumerPage, 0x09C, kChannelUp},         // Channel Increment
-    {kConsumerPage, 0x09D, kChannelDown},       // Channel Decrement
+    {kConsumerPage, 0x030, kPowerSleep},   // Power
+    {kConsumerPage, 0x032, kPowerSleep},   // Sleep
+    {kConsumerPage, 0x040, kMenu},         // Menu
+    {kConsumerPage, 0x08D, kGuide},        // Media Select Program Guide
+    {kConsumerPage, 0x09C, kChannelUp},    // Channel Increment
+    {kConsumerPage, 0x09D, kChannelDown},  // Channel Decrement
     {kConsumerPage, 0x0B0, kPlay},
     {kConsumerPage, 0x0B1, kPause},
     {kConsumerPage, 0x0B2, kRecord},
     {kConsumerPage, 0x0B3, kFastForward},
     {kConsumerPage, 0x0B4, kRewind},
-    {kConsumerPage, 0x0B5, kSkip},              // Scan Next Track
-    {kConsumerPage, 0x0B6, kReplay},            // Scan Previous Track
+    {kConsumerPage, 0x0B5, kSkip},    // Scan Next Track
+    {kConsumerPage, 0x0B6, kReplay},  // Scan Previous Track
     {kConsumerPage, 0x0B7, kStop},
     {kConsumerPage, 0x0B8, kEject},
     {kConsumerPage, 0x0CD, kPlayPause},
@@ -44,7 +44,7 @@ constexpr UsageButton kUsageButtons[] = {
     {kConsumerPage, 0x22A, kBrowserFavorites},  // AC Bookmarks
     {kMediaCenterPage, 0x0D, kStart},           // the green button
     {kMediaCenterPage, 0x24, kDvdMenu},
-    {kMediaCenterPage, 0x25, kLiveTv},          // "TV/Jump"
+    {kMediaCenterPage, 0x25, kLiveTv},  // "TV/Jump"
     {kMediaCenterPage, 0x46, kMyTv},
     {kMediaCenterPage, 0x47, kMyMusic},
     {kMediaCenterPage, 0x48, kRecordedTv},
@@ -58,21 +58,52 @@ constexpr UsageButton kUsageButtons[] = {
     {kMediaCenterPage, 0x5C, kGreen},
     {kMediaCenterPage, 0x5D, kYellow},
     {kMediaCenterPage, 0x5E, kBlue},
-    {kGenericDesktopPage, 0x81, kPowerSleep},   // System Power Down
-    {kGenericDesktopPage, 0x82, kPowerSleep},   // System Sleep
+    {kGenericDesktopPage, 0x81, kPowerSleep},  // System Power Down
+    {kGenericDesktopPage, 0x82, kPowerSleep},  // System Sleep
 };
 
 // Windows' virtual-key codes, spelled out: this file includes no Windows
 // header.
 enum : uint16_t {
-  kVkBack = 0x08, kVkReturn = 0x0D, kVkPause = 0x13, kVkEscape = 0x1B, kVkPrior = 0x21, kVkNext = 0x22,
-  kVkLeft = 0x25, kVkUp = 0x26, kVkRight = 0x27, kVkDown = 0x28, kVk0 = 0x30, kVk3 = 0x33, kVk8 = 0x38,
-  kVk9 = 0x39, kVkApps = 0x5D, kVkSleep = 0x5F, kVkNumpad0 = 0x60, kVkNumpad9 = 0x69, kVkMultiply = 0x6A,
-  kVkF13 = 0x7C, kVkF24 = 0x87, kVkBrowserBack = 0xA6, kVkBrowserForward = 0xA7, kVkBrowserRefresh = 0xA8,
-  kVkBrowserStop = 0xA9, kVkBrowserSearch = 0xAA, kVkBrowserFavorites = 0xAB, kVkBrowserHome = 0xAC,
-  kVkVolumeMute = 0xAD, kVkVolumeDown = 0xAE, kVkVolumeUp = 0xAF, kVkMediaNextTrack = 0xB0,
-  kVkMediaPrevTrack = 0xB1, kVkMediaStop = 0xB2, kVkMediaPlayPause = 0xB3, kVkLaunchMail = 0xB4,
-  kVkLaunchMediaSelect = 0xB5, kVkLaunchApp2 = 0xB7, kVkPlay = 0xFA
+  kVkBack = 0x08,
+  kVkReturn = 0x0D,
+  kVkPause = 0x13,
+  kVkEscape = 0x1B,
+  kVkPrior = 0x21,
+  kVkNext = 0x22,
+  kVkLeft = 0x25,
+  kVkUp = 0x26,
+  kVkRight = 0x27,
+  kVkDown = 0x28,
+  kVk0 = 0x30,
+  kVk3 = 0x33,
+  kVk8 = 0x38,
+  kVk9 = 0x39,
+  kVkApps = 0x5D,
+  kVkSleep = 0x5F,
+  kVkNumpad0 = 0x60,
+  kVkNumpad9 = 0x69,
+  kVkMultiply = 0x6A,
+  kVkF13 = 0x7C,
+  kVkF24 = 0x87,
+  kVkBrowserBack = 0xA6,
+  kVkBrowserForward = 0xA7,
+  kVkBrowserRefresh = 0xA8,
+  kVkBrowserStop = 0xA9,
+  kVkBrowserSearch = 0xAA,
+  kVkBrowserFavorites = 0xAB,
+  kVkBrowserHome = 0xAC,
+  kVkVolumeMute = 0xAD,
+  kVkVolumeDown = 0xAE,
+  kVkVolumeUp = 0xAF,
+  kVkMediaNextTrack = 0xB0,
+  kVkMediaPrevTrack = 0xB1,
+  kVkMediaStop = 0xB2,
+  kVkMediaPlayPause = 0xB3,
+  kVkLaunchMail = 0xB4,
+  kVkLaunchMediaSelect = 0xB5,
+  kVkLaunchApp2 = 0xB7,
+  kVkPlay = 0xFA
 };
 
 struct KeyButton {

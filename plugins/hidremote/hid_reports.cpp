@@ -28,7 +28,7 @@ std::optional<std::vector<uint16_t>> UsagesInReport(const PreparsedData& prepars
   ULONG count = most;
   // The parser only reads the report, whatever its declaration says.
   const NTSTATUS status = HidP_GetUsages(HidP_Input, page, 0, usages.data(), &count, data,
-                                        reinterpret_cast<PCHAR>(const_cast<uint8_t*>(report)), size);
+                                         reinterpret_cast<PCHAR>(const_cast<uint8_t*>(report)), size);
   if (status != HIDP_STATUS_SUCCESS) return std::nullopt;
   return std::vector<uint16_t>(usages.begin(), usages.begin() + count);
 }

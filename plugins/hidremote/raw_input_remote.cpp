@@ -128,8 +128,8 @@ struct HidRemoteSession {
     // Each collection alone: a system without one of them still delivers
     // the others.
     for (size_t i = 0; i < std::size(kCollections); ++i) {
-      Registered[i] = RegisterRawInput(kCollections[i].Page, kCollections[i].Usage,
-                                       RIDEV_INPUTSINK | RIDEV_DEVNOTIFY, Window->get());
+      Registered[i] = RegisterRawInput(kCollections[i].Page, kCollections[i].Usage, RIDEV_INPUTSINK | RIDEV_DEVNOTIFY,
+                                       Window->get());
       Ready = Ready || Registered[i];
     }
   }
@@ -185,8 +185,8 @@ struct HidRemoteSession {
 
   void KeyArrived(HANDLE systemDevice, const RawKeyFields& key) {
     if (key.VirtualKey == kNoVirtualKey) return;
-    const auto device = reinterpret_cast<HANDLE>(
-        test_seam::KeyDevice(reinterpret_cast<uintptr_t>(systemDevice), key.ExtraInformation));
+    const auto device =
+        reinterpret_cast<HANDLE>(test_seam::KeyDevice(reinterpret_cast<uintptr_t>(systemDevice), key.ExtraInformation));
     RemoteKeyEvent event;
     event.Device = reinterpret_cast<uintptr_t>(device);
     event.VirtualKey = key.VirtualKey;
@@ -213,8 +213,10 @@ struct HidRemoteSession {
     const std::optional<RawInputRecord> record = ReadRawInput(bytes, size, sizeof(void*));
     if (!record) return;
     const auto device = reinterpret_cast<HANDLE>(static_cast<uintptr_t>(record->Device));
-    if (record->Key) KeyArrived(device, *record->Key);
-    else ReportsArrived(device, record->Reports);
+    if (record->Key)
+      KeyArrived(device, *record->Key);
+    else
+      ReportsArrived(device, record->Reports);
     ScheduleRepeat();
   }
 

@@ -7,18 +7,14 @@ namespace {
 // Receivers whose remote's arrows, digits and OK reach Windows as keys:
 // the Media Center (eHome) infrared receivers, and Flirc.
 constexpr UsbId kKnownReceivers[] = {
-    {0x045E, 0x006D},  // Microsoft eHome Infrared Transceiver
-    {0x0471, 0x0815},  // Philips eHome receiver
-    {0x1784, 0x0006},  // Topseed eHome receivers
-    {0x1784, 0x0008},
-    {0x147A, 0xE015},  // Formosa eHome receivers
-    {0x147A, 0xE017},
-    {0x147A, 0xE03E},
-    {0x1509, 0x9242},  // Fintek eHome receiver
-    {0x0609, 0x031D},  // SMK eHome receivers
-    {0x0609, 0x0334},
-    {0x20A0, 0x0001},  // Flirc
-    {0x20A0, 0x0006},  // Flirc, second generation
+    {0x045E, 0x006D},                                      // Microsoft eHome Infrared Transceiver
+    {0x0471, 0x0815},                                      // Philips eHome receiver
+    {0x1784, 0x0006},                                      // Topseed eHome receivers
+    {0x1784, 0x0008}, {0x147A, 0xE015},                    // Formosa eHome receivers
+    {0x147A, 0xE017}, {0x147A, 0xE03E}, {0x1509, 0x9242},  // Fintek eHome receiver
+    {0x0609, 0x031D},                                      // SMK eHome receivers
+    {0x0609, 0x0334}, {0x20A0, 0x0001},                    // Flirc
+    {0x20A0, 0x0006},                                      // Flirc, second generation
 };
 
 // Windows' own infrared class driver names the remote's collections after
@@ -33,10 +29,14 @@ std::optional<uint16_t> HexAt(std::string_view text, size_t at, size_t digits) {
   for (size_t i = at; i < at + digits; ++i) {
     const char c = text[i];
     uint32_t digit;
-    if (c >= '0' && c <= '9') digit = static_cast<uint32_t>(c - '0');
-    else if (c >= 'a' && c <= 'f') digit = static_cast<uint32_t>(c - 'a' + 10);
-    else if (c >= 'A' && c <= 'F') digit = static_cast<uint32_t>(c - 'A' + 10);
-    else return std::nullopt;
+    if (c >= '0' && c <= '9')
+      digit = static_cast<uint32_t>(c - '0');
+    else if (c >= 'a' && c <= 'f')
+      digit = static_cast<uint32_t>(c - 'a' + 10);
+    else if (c >= 'A' && c <= 'F')
+      digit = static_cast<uint32_t>(c - 'A' + 10);
+    else
+      return std::nullopt;
     value = value * 16 + digit;
   }
   return static_cast<uint16_t>(value & 0xFFFF);
@@ -51,8 +51,7 @@ size_t HexRun(std::string_view text, size_t at) {
 // The id after "<tag>_" (four digits) or "<tag>&" (Bluetooth: a vendor's
 // eight digits, or six for Bluetooth LE, the last four of which count; four
 // for a product), at or after from.
-std::optional<uint16_t> IdAfter(const std::string& lower, std::string_view tag, bool vendor, size_t from,
-                                size_t* end) {
+std::optional<uint16_t> IdAfter(const std::string& lower, std::string_view tag, bool vendor, size_t from, size_t* end) {
   for (size_t at = lower.find(tag, from); at != std::string::npos; at = lower.find(tag, at + 1)) {
     const size_t digitsAt = at + tag.size() + 1;
     if (digitsAt > lower.size()) break;

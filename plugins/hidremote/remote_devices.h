@@ -14,9 +14,7 @@ struct UsbId {
   uint16_t VendorId = 0;
   // None: any product of that vendor (only in the user's file).
   std::optional<uint16_t> ProductId;
-  bool operator==(const UsbId& other) const {
-    return VendorId == other.VendorId && ProductId == other.ProductId;
-  }
+  bool operator==(const UsbId& other) const { return VendorId == other.VendorId && ProductId == other.ProductId; }
 };
 
 // The ids in a device name or a hardware id, in each form Windows uses:

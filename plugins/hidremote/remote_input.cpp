@@ -27,15 +27,19 @@ RepeatSource ReportRepeats(uint16_t page) {
 void RemoteInput::Key(const RemoteKeyEvent& event) {
   if (event.Injected || !event.FromRemote) return;
   if (event.VirtualKey == kVkShift || event.VirtualKey == kVkLeftShift || event.VirtualKey == kVkRightShift) {
-    if (event.KeyUp) shiftDown_.erase(event.Device);
-    else shiftDown_.insert(event.Device);
+    if (event.KeyUp)
+      shiftDown_.erase(event.Device);
+    else
+      shiftDown_.insert(event.Device);
     return;
   }
   const ButtonSource source{event.Device, kKeyChannel};
   const int32_t button = ButtonForKey(event.VirtualKey, event.Extended, shiftDown_.count(event.Device) != 0);
   if (button == kNoButton) return;
-  if (event.KeyUp) held_.Up(source, button);
-  else held_.Down(source, button, RepeatSource::kKeyRepeats, event.TimeMs);
+  if (event.KeyUp)
+    held_.Up(source, button);
+  else
+    held_.Down(source, button, RepeatSource::kKeyRepeats, event.TimeMs);
 }
 
 void RemoteInput::Usages(uint64_t device, uint16_t page, const std::vector<uint16_t>& usages, uint64_t nowMs) {
@@ -56,7 +60,9 @@ void RemoteInput::DeviceRemoved(uint64_t device) {
   shiftDown_.erase(device);
   held_.DeviceGone(device);
   for (auto it = down_.begin(); it != down_.end();) {
-    if (it->first.first == device) it = down_.erase(it);
-    else ++it;
+    if (it->first.first == device)
+      it = down_.erase(it);
+    else
+      ++it;
   }
 }

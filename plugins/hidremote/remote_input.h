@@ -18,9 +18,12 @@
 // The phase a host that asked for phases receives for a hold's event.
 constexpr PressPhase PluginPhase(HoldPhase phase) {
   switch (phase) {
-    case HoldPhase::kFirst: return kPressDown;
-    case HoldPhase::kRepeat: return kPressRepeat;
-    case HoldPhase::kUp: return kPressUp;
+    case HoldPhase::kFirst:
+      return kPressDown;
+    case HoldPhase::kRepeat:
+      return kPressRepeat;
+    case HoldPhase::kUp:
+      return kPressUp;
   }
   return kPressUnphased;
 }
@@ -58,6 +61,6 @@ class RemoteInput {
  private:
   PostFn post_;
   HeldButton held_;
-  std::set<uint64_t> shiftDown_;                                    // devices
+  std::set<uint64_t> shiftDown_;                                         // devices
   std::map<std::pair<uint64_t, uint16_t>, std::vector<uint16_t>> down_;  // (device, page) -> usages
 };

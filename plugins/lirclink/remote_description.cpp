@@ -124,8 +124,7 @@ bool ReadDescription(const std::string& path, RemoteDescription& description) {
   FilePtr file(std::fopen(path.c_str(), "rb"));
   if (!file) return false;
   FileLines lines(file.get());
-  const bool loaded =
-      ReadDescriptionLines([&lines](std::string& line) { return lines.Next(line); }, description);
+  const bool loaded = ReadDescriptionLines([&lines](std::string& line) { return lines.Next(line); }, description);
   return loaded && !lines.Failed();
 }
 

@@ -80,8 +80,7 @@ struct LircLinkSession {
   ULONGLONG RetryDueTick = 0;
 
   void StartUp() {
-    Receiver = std::make_unique<SocketPressReceiver>(Description,
-                                                     [this](int32_t code, int32_t lParam) {
+    Receiver = std::make_unique<SocketPressReceiver>(Description, [this](int32_t code, int32_t lParam) {
       if (Broadcaster) Broadcaster->Announce(code, lParam);
     });
     Winsock = std::make_unique<WinsockSession>();
@@ -96,10 +95,9 @@ struct LircLinkSession {
     }
     const DescriptionFileSetting file = FindDescriptionFile();
     if (!ReadDescription(file.Path, Description)) {
-      FailureReason = file.FromUserSettings
-                          ? "no remote description in " + file.Path
-                          : "no remote description (choose its file on the Localization page, or set "
-                            "HKLM\\Software\\Lirc, conf)";
+      FailureReason = file.FromUserSettings ? "no remote description in " + file.Path
+                                            : "no remote description (choose its file on the Localization page, or set "
+                                              "HKLM\\Software\\Lirc, conf)";
       return;
     }
     DuMessageId = RegisterWindowMessageA(kDuMessageName);

@@ -29,9 +29,9 @@ enum class PairOutcome { Paired, WrongCode, Locked };
 
 struct PairResult {
   PairOutcome Outcome = PairOutcome::WrongCode;
-  std::string Token;       // Paired: lower-case hex, 64 digits
-  uint32_t PhoneId = 0;    // Paired
-  int64_t LockedFor = 0;   // Locked: seconds left
+  std::string Token;      // Paired: lower-case hex, 64 digits
+  uint32_t PhoneId = 0;   // Paired
+  int64_t LockedFor = 0;  // Locked: seconds left
 };
 
 inline constexpr int64_t kPairingCodeLifetime = 5 * 60;

@@ -41,8 +41,7 @@ PairingTexts ReadPairingTexts(const std::wstring& settingsRoot, const std::wstri
   GetPrivateProfileStringW(L"Localization", L"Language", L"", language, static_cast<DWORD>(std::size(language)),
                            (settingsRoot + L"Preferences.ini").c_str());
   if (!IsPlainName(language)) return texts;
-  const LanguageFile file =
-      LanguageFile::Parse(ReadSmallFile(programFolder + L"localization\\" + language + L".ini"));
+  const LanguageFile file = LanguageFile::Parse(ReadSmallFile(programFolder + L"localization\\" + language + L".ini"));
   // clang-format off
   const std::pair<const char*, std::wstring*> keys[] = {
       {"Caption", &texts.Caption},       {"OpenAddress", &texts.OpenAddress},   {"TypeCode", &texts.TypeCode},

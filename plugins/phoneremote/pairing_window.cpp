@@ -39,8 +39,8 @@ PairingWindow::PairingWindow(GuardedBook& book, const PhoneServer& server) : boo
                               FIXED_PITCH, L"Consolas"));
   addressFont_.reset(CreateFontW(-30, 0, 0, 0, FW_SEMIBOLD, FALSE, FALSE, FALSE, DEFAULT_CHARSET, 0, 0,
                                  CLEARTYPE_QUALITY, 0, L"Segoe UI"));
-  textFont_.reset(CreateFontW(-15, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, 0, 0, CLEARTYPE_QUALITY,
-                              0, L"Segoe UI"));
+  textFont_.reset(CreateFontW(-15, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, 0, 0, CLEARTYPE_QUALITY, 0,
+                              L"Segoe UI"));
   WNDCLASSEXW windowClass{};
   windowClass.cbSize = sizeof windowClass;
   windowClass.lpfnWndProc = Procedure;
@@ -79,8 +79,8 @@ void PairingWindow::Create(HWND owner) {
   Child(hwnd_, L"BUTTON", texts_.NewCode.c_str(), WS_TABSTOP | BS_PUSHBUTTON, 190, 224, 130, 30, kPairingNewCodeId,
         text);
   Child(hwnd_, L"STATIC", texts_.PairedPhones.c_str(), SS_LEFT, 20, 270, 470, 20, 0, text);
-  Child(hwnd_, L"LISTBOX", L"", WS_BORDER | WS_VSCROLL | WS_TABSTOP | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT, 20, 292,
-        470, 130, kPairingPhonesId, text);
+  Child(hwnd_, L"LISTBOX", L"", WS_BORDER | WS_VSCROLL | WS_TABSTOP | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT, 20, 292, 470,
+        130, kPairingPhonesId, text);
   Child(hwnd_, L"BUTTON", texts_.Remove.c_str(), WS_TABSTOP | BS_PUSHBUTTON, 20, 430, 130, 30, kPairingRemoveId, text);
   Child(hwnd_, L"BUTTON", texts_.Close.c_str(), WS_TABSTOP | BS_DEFPUSHBUTTON, 360, 430, 130, 30, IDCANCEL, text);
   SetTimer(hwnd_, kRefreshTimer, 1000, nullptr);

@@ -12,10 +12,10 @@
 #include <string_view>
 
 inline constexpr std::string_view kPhoneButtonNames[] = {
-    "Up", "Down", "Left", "Right", "OK", "Back", "Menu", "Show keys",
-    "0", "1", "2", "3", "4", "5", "6", "7", "8", "9",
-    "Volume up", "Volume down", "Mute", "Play/Pause", "Stop", "Previous", "Next",
-    "Channel up", "Channel down", "Red", "Green", "Yellow", "Blue"};
+    "Up",        "Down",        "Left",   "Right",      "OK",   "Back",     "Menu", "Show keys",  "0",
+    "1",         "2",           "3",      "4",          "5",    "6",        "7",    "8",          "9",
+    "Volume up", "Volume down", "Mute",   "Play/Pause", "Stop", "Previous", "Next", "Channel up", "Channel down",
+    "Red",       "Green",       "Yellow", "Blue"};
 
 inline constexpr int32_t kPhoneButtonCount = static_cast<int32_t>(std::size(kPhoneButtonNames));
 

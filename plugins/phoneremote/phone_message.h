@@ -26,12 +26,12 @@ inline constexpr int32_t kMaxScrollLines = 50;
 
 struct PhoneMessage {
   PhoneVerb Verb = PhoneVerb::Malformed;
-  std::string Code;     // Pair
-  std::string Name;     // Pair: the phone's name; Press: the button's
-  std::string Token;    // Auth, lower-case hex
-  std::string Text;     // Text, valid UTF-8
-  int32_t X = 0;        // Move; Scroll: the lines
-  int32_t Y = 0;        // Move
+  std::string Code;          // Pair
+  std::string Name;          // Pair: the phone's name; Press: the button's
+  std::string Token;         // Auth, lower-case hex
+  std::string Text;          // Text, valid UTF-8
+  int32_t X = 0;             // Move; Scroll: the lines
+  int32_t Y = 0;             // Move
   bool RightButton = false;  // Click
 };
 

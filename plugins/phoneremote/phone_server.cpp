@@ -35,8 +35,7 @@ int64_t WallClockSeconds() { return static_cast<int64_t>(std::time(nullptr)); }
 }  // namespace
 
 struct PhoneServer::Core {
-  Core(PhoneServer& server, GuardedBook& book, PhoneActions& actions)
-      : Server(server), Book(book), Actions(actions) {}
+  Core(PhoneServer& server, GuardedBook& book, PhoneActions& actions) : Server(server), Book(book), Actions(actions) {}
 
   void Listen();
   void Accept();
@@ -125,14 +124,14 @@ class WebSocketSession : public std::enable_shared_from_this<WebSocketSession> {
     }
     reply_ = std::move(reply.Text);
     ws_.text(true);
-    ws_.async_write(asio::buffer(reply_), [self = shared_from_this(), close = reply.Close](beast::error_code error,
-                                                                                          size_t) {
-      if (error) return;
-      if (close)
-        self->Close();
-      else
-        self->Read();
-    });
+    ws_.async_write(asio::buffer(reply_),
+                    [self = shared_from_this(), close = reply.Close](beast::error_code error, size_t) {
+                      if (error) return;
+                      if (close)
+                        self->Close();
+                      else
+                        self->Read();
+                    });
   }
 
   void Close() {

@@ -41,9 +41,8 @@ KESTRUM_EXPORT void KESTRUM_CALL GetButtonsCount(int32_t* count) {
 }
 
 KESTRUM_EXPORT void KESTRUM_CALL GetButtonNames(CountedName* name, int32_t index) {
-  GuardedExport([&] {
-    SetCountedName(*name, index >= 0 && index < kPhoneButtonCount ? kPhoneButtonNames[index] : "");
-  });
+  GuardedExport(
+      [&] { SetCountedName(*name, index >= 0 && index < kPhoneButtonCount ? kPhoneButtonNames[index] : ""); });
 }
 
 KESTRUM_EXPORT int32_t KESTRUM_CALL GetButtonOrders(int32_t index) {

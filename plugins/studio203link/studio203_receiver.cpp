@@ -54,8 +54,8 @@ HMODULE LoadAverLibrary() {
 }
 
 TunerStatus StartUp() {
-  if (auto failed = Aver.Link(LoadAverLibrary(), "AverTV2K.dll or Avertv32.dll not found",
-                              "the AVerTV library is incomplete")) {
+  if (auto failed =
+          Aver.Link(LoadAverLibrary(), "AverTV2K.dll or Avertv32.dll not found", "the AVerTV library is incomplete")) {
     return *failed;
   }
   if (Aver->HwInit() == 0) return {kDriverNoReceiver, "no AverTV Studio 203 card"};

@@ -56,8 +56,7 @@ ComRef<IBaseFilter> FindCaptureFilter(const std::string& wantedName) {
   const std::wstring wantedLower = LowerWide(Widen(wantedName));
   ComRef<IEnumMoniker> devices;
   // S_FALSE means an empty category, with no enumerator.
-  if (deviceEnumerator->CreateClassEnumerator(CLSID_VideoInputDeviceCategory, devices.Put(), 0) != S_OK ||
-      !devices) {
+  if (deviceEnumerator->CreateClassEnumerator(CLSID_VideoInputDeviceCategory, devices.Put(), 0) != S_OK || !devices) {
     return filter;
   }
   if (devices->Reset() != S_OK) return filter;

@@ -57,8 +57,8 @@ bool IsFile(const std::string& path) {
 std::string ReadSetting(const std::string& file, const char* key) {
   std::vector<char> buffer(MAX_PATH + 1);
   for (;;) {
-    const DWORD length = GetPrivateProfileStringA("AP_INFO", key, "", buffer.data(),
-                                                  static_cast<DWORD>(buffer.size()), file.c_str());
+    const DWORD length =
+        GetPrivateProfileStringA("AP_INFO", key, "", buffer.data(), static_cast<DWORD>(buffer.size()), file.c_str());
     // A value that filled the buffer may have been cut: read it again larger.
     if (length + 1 < buffer.size()) return std::string(buffer.data(), length);
     buffer.resize(buffer.size() * 2);
@@ -72,8 +72,8 @@ TunerStatus StartUp() {
   VideoDeviceName = ReadSetting(settings, "VideoDeviceName");
   // "Path" names the folder with its trailing backslash. Empty or relative,
   // it names no full path, and nothing is loaded.
-  if (auto failed = Aver.Link(LoadVendorLibrary(path + "averapi.dll"), "averapi.dll not found",
-                              "averapi.dll is incomplete")) {
+  if (auto failed =
+          Aver.Link(LoadVendorLibrary(path + "averapi.dll"), "averapi.dll not found", "averapi.dll is incomplete")) {
     return *failed;
   }
   CaptureFilter = FindCaptureFilter(VideoDeviceName);

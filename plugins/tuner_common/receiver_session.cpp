@@ -13,9 +13,7 @@ ReceiverSession::ReceiverSession() {
   if (Ready()) duMessageId_ = RegisterWindowMessageA(kDuMessageName);
 }
 
-ReceiverSession::~ReceiverSession() {
-  kTunerReceiver.ShutDown();
-}
+ReceiverSession::~ReceiverSession() { kTunerReceiver.ShutDown(); }
 
 void ReceiverSession::Poll() {
   phases_.Poll(kTunerReceiver.ReadButton(), [this](int32_t code, int32_t lParam) {

@@ -24,8 +24,8 @@ constexpr int32_t kBackCode = 8, kDownCode = 33;
 // One press: the button's name, written to the mailslot. False while the
 // mailslot is not there (the example makes it at its first poll).
 bool Press(const std::string& button) {
-  HANDLE opened = CreateFileA("\\\\.\\mailslot\\KestrumExample", GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE opened = CreateFileA("\\\\.\\mailslot\\KestrumExample", GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
   if (opened == INVALID_HANDLE_VALUE) return false;
   const KernelHandle slot(opened);
   DWORD written = 0;

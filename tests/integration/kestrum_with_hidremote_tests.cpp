@@ -133,8 +133,8 @@ TEST_F(KestrumWithHidRemote, TheRemoteShowsTheMenuStartsAnEntryAndIsReplayed) {
   Tap(VK_RETURN, test_seam::kTyped);
   ASSERT_TRUE(LoggerLogged("ready")) << "OK did not start the entry";
   HWND loggerWindow = nullptr;
-  ASSERT_TRUE(WaitUntil([&] { return (loggerWindow = FindWindowA("KestrumTestKeyLogger", "Key logger")) != nullptr; },
-                        kWait));
+  ASSERT_TRUE(
+      WaitUntil([&] { return (loggerWindow = FindWindowA("KestrumTestKeyLogger", "Key logger")) != nullptr; }, kWait));
   ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == loggerWindow; }, kWait));
   posted.Take();
 
@@ -223,14 +223,13 @@ TEST_F(KestrumWithHidRemote, TheFirstStartGuidesToAMenuThatWorksFromTheRemote) {
     EXPECT_NE(preferences.find("\r\n" + line + "\r\n"), std::string::npos) << line << "\n" << preferences;
   }
   const std::string entries = user.Read(std::string("Drivers\\") + kDriverName + "\\DuMenu.ini");
-  for (const std::string& line : {std::to_string(kUp) + "=38", std::to_string(kDown) + "=40",
-                                  std::to_string(kLeft) + "=37", std::to_string(kRight) + "=39",
-                                  std::to_string(kOk) + "=13", std::to_string(kBack) + "=8",
-                                  std::to_string(kDigit5) + "=53"}) {
+  for (const std::string& line :
+       {std::to_string(kUp) + "=38", std::to_string(kDown) + "=40", std::to_string(kLeft) + "=37",
+        std::to_string(kRight) + "=39", std::to_string(kOk) + "=13", std::to_string(kBack) + "=8",
+        std::to_string(kDigit5) + "=53"}) {
     EXPECT_NE(entries.find("\r\n" + line + "\r\n"), std::string::npos) << line << "\n" << entries;
   }
-  EXPECT_NE(entries.find("[Test Logger]\r\nExeFileName=" + logger + "\r\nVisible=1\r\n"), std::string::npos)
-      << entries;
+  EXPECT_NE(entries.find("[Test Logger]\r\nExeFileName=" + logger + "\r\nVisible=1\r\n"), std::string::npos) << entries;
 
   Click(ControlById(guide, kGuideNext));  // Finish
   EXPECT_TRUE(WaitForVisible(guide, false, kWait));

@@ -122,8 +122,7 @@ struct LoggerEntry {
     lirc.SetText("conf", kDemoConf);
     UseShippedPlugin(folder, "LircLink.dll", "WinLirc", {35, 33, 34, 28});
     const std::string logger = folder.AddProgram("key_logger", "apps\\logger.exe");
-    folder.Write("Drivers\\WinLirc\\DuMenu.ini",
-                 "[Logger]\r\nExeFileName=" + logger + "\r\nVisible=1\r\n" + keyLists);
+    folder.Write("Drivers\\WinLirc\\DuMenu.ini", "[Logger]\r\nExeFileName=" + logger + "\r\nVisible=1\r\n" + keyLists);
   }
 
   std::vector<std::string> Logged() const { return Lines(folder.Read("apps\\logger.exe.log")); }
@@ -140,8 +139,8 @@ struct LoggerEntry {
     ASSERT_TRUE(WaitForVisible(menu, true, kWait));
     ASSERT_TRUE(presser.Press({DemoRemoteLine("KEY_OK", "00")}));
     ASSERT_TRUE(WaitUntil([&] { return CountOf(Logged(), "ready") >= 1; }, kWait)) << "OK did not start the entry";
-    ASSERT_TRUE(
-        WaitUntil([&] { return (loggerWindow = FindWindowA("KestrumTestKeyLogger", "Key logger")) != nullptr; }, kWait));
+    ASSERT_TRUE(WaitUntil([&] { return (loggerWindow = FindWindowA("KestrumTestKeyLogger", "Key logger")) != nullptr; },
+                          kWait));
     ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == loggerWindow; }, kWait));
   }
 

@@ -145,8 +145,7 @@ TEST_F(ReceiverStatusTest, ADescriptionFileChosenInTheSettingsIsReadAtOnce) {
   ASSERT_EQ(RegDeleteKeyValueA(HKEY_LOCAL_MACHINE, "Software\\Lirc", "conf"), ERROR_SUCCESS);
   Start();
   ASSERT_TRUE(WaitForStatus(
-      [](const std::wstring& line) { return line.rfind(L"WinLirc: failed (no remote description (", 0) == 0; },
-      kWait))
+      [](const std::wstring& line) { return line.rfind(L"WinLirc: failed (no remote description (", 0) == 0; }, kWait))
       << StatusShown();
 
   const HWND menu = kestrum->FindWindowOfClass("TForm1");
@@ -164,12 +163,11 @@ TEST_F(ReceiverStatusTest, ADescriptionFileChosenInTheSettingsIsReadAtOnce) {
   FocusControl(field);
   Retype(field, std::wstring(kDemoConf.begin(), kDemoConf.end()));
   ASSERT_TRUE(kestrum->Settle());  // every character typed
-  PressKey(field, VK_TAB);  // leaving the field stores it
+  PressKey(field, VK_TAB);         // leaving the field stores it
   ASSERT_TRUE(WaitForStatus([](const std::wstring& line) { return line == kReady; }, kWait)) << StatusShown();
   const std::string preferences = folder.Read("Drivers\\WinLirc\\Preferences.ini");
   EXPECT_NE(preferences.find("[LircLink]\r\nDescriptionFile=" + kDemoConf + "\r\n"), std::string::npos) << preferences;
-  EXPECT_EQ(ListBoxLines(ControlById(settings, settings_ids::kHotKeyGrid)).size(), 36u)
-      << "the buttons of the file";
+  EXPECT_EQ(ListBoxLines(ControlById(settings, settings_ids::kHotKeyGrid)).size(), 36u) << "the buttons of the file";
 
   // The remote steers the menu: the file's buttons are the plug-in's.
   PostMessageW(settings, WM_CLOSE, 0, 0);  // while it is in front, presses are its own

@@ -150,8 +150,8 @@ struct KernelFile {
   static bool IsOpen(HANDLE handle) { return KernelEvent::IsOpen(handle); }
   // What a CreateFile that failed answers.
   static std::vector<HANDLE> NoneForms() {
-    return {nullptr, CreateFileW(L"C:\\no such folder\\no such file", GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0,
-                                 nullptr)};
+    return {nullptr,
+            CreateFileW(L"C:\\no such folder\\no such file", GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr)};
   }
 };
 struct LoadedModule {

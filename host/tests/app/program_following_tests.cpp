@@ -210,8 +210,8 @@ TEST_F(FollowingTest, TheKeysFollowTheProgramInFrontWhoeverStartedIt) {
   PressButton(0);
   PressButton(1);  // only the keys for all programs have this button
   EXPECT_TRUE(Logged("apps\\one.exe", "down 67"));
-  EXPECT_EQ(Log("apps\\one.exe"), (std::vector<std::string>{Log("apps\\one.exe")[0], Log("apps\\one.exe")[1],
-                                                             "ready", "down 65", "up 65", "down 67", "up 67"}));
+  EXPECT_EQ(Log("apps\\one.exe"), (std::vector<std::string>{Log("apps\\one.exe")[0], Log("apps\\one.exe")[1], "ready",
+                                                            "down 65", "up 65", "down 67", "up 67"}));
 
   ASSERT_TRUE(second.BringToFront());
   PressButton(1);  // AllPrograms=0: nothing

@@ -19,7 +19,7 @@ namespace {
 constexpr unsigned kWait = 15000;
 // The menu's built-in control codes.
 constexpr uint32_t kUp = 35, kDown = 33, kSelect = 34, kHideShow = 28;
-constexpr COLORREF kNavy = RGB(0, 0, 0x80);      // highlighted row
+constexpr COLORREF kNavy = RGB(0, 0, 0x80);  // highlighted row
 constexpr COLORREF kSkyBlue = RGB(0xA6, 0xCA, 0xF0);
 
 std::vector<std::string> Lines(const std::string& text) {
@@ -67,13 +67,19 @@ bool CloseAndWaitForItsProcess(HWND window, unsigned timeoutMs) {
 
 // The menu of the end-to-end tests: five visible entries, hidden ones between.
 std::string MenuFile(const std::string& program) {
-  return "[Player]\r\nExeFileName=" + program + "\r\nVisible=1\r\n3=17,67\r\n40=65\r\n"
+  return "[Player]\r\nExeFileName=" + program +
+         "\r\nVisible=1\r\n3=17,67\r\n40=65\r\n"
          "[Hidden one]\r\nExeFileName=C:\\nothing.exe\r\nVisible=0\r\n"
          "[Viewer]\r\nExeFileName=C:\\no such folder\\viewer.exe\r\nVisible=1\r\n"
-         "[Broken keys]\r\nExeFileName=" + program + "\r\nVisible=1\r\n5=17,x\r\n"
-         "[Games]\r\nExeFileName=" + program + "\r\n"
+         "[Broken keys]\r\nExeFileName=" +
+         program +
+         "\r\nVisible=1\r\n5=17,x\r\n"
+         "[Games]\r\nExeFileName=" +
+         program +
+         "\r\n"
          "[Hidden two]\r\nExeFileName=C:\\nothing.exe\r\nVisible=0\r\n"
-         "[Radio]\r\nExeFileName=" + program + "\r\nVisible=1\r\n";
+         "[Radio]\r\nExeFileName=" +
+         program + "\r\nVisible=1\r\n";
 }
 
 class ProgramTest : public testing::Test {
@@ -97,8 +103,7 @@ class ProgramTest : public testing::Test {
   }
   // Start-up is over once the poll timer runs.
   bool WaitForFirstPoll() {
-    return WaitUntil([&] { return CountOf(Lines(folder.Read("Drivers\\plugin_alpha.dll.log")), "poll") > 0; },
-                     kWait);
+    return WaitUntil([&] { return CountOf(Lines(folder.Read("Drivers\\plugin_alpha.dll.log")), "poll") > 0; }, kWait);
   }
 
   // Kestrum, started in startFolder, on a one-entry menu whose program is
@@ -118,8 +123,8 @@ class ProgramTest : public testing::Test {
     ASSERT_TRUE(WaitForVisible(menu, true, kWait));
     PressButton(kSelect);
     ASSERT_TRUE(WaitUntil([&] { return CountOf(Lines(folder.Read(loggerLog)), "ready") == 1; }, kWait));
-    ASSERT_TRUE(WaitUntil([&] { return (logger = FindWindowA("KestrumTestKeyLogger", "Key logger")) != nullptr; },
-                          kWait));
+    ASSERT_TRUE(
+        WaitUntil([&] { return (logger = FindWindowA("KestrumTestKeyLogger", "Key logger")) != nullptr; }, kWait));
   }
   // No started program outlives its test (its Wine session would wait for
   // it, and the next test looks for a started logger).
@@ -271,8 +276,8 @@ TEST_F(ProgramTest, StartUpActivatesTheFirstReceiverAndStoresIt) {
   EXPECT_NE(folder.Read("Preferences.ini").find("[Current Driver]"), std::string::npos);
   EXPECT_TRUE(std::filesystem::is_directory(folder.Path("Drivers\\Alpha")));
   // Loaded once by the scan and once to be used; polled from then on.
-  ASSERT_TRUE(WaitUntil([&] { return CountOf(Lines(folder.Read("Drivers\\plugin_alpha.dll.log")), "poll") >= 2; },
-                        kWait));
+  ASSERT_TRUE(
+      WaitUntil([&] { return CountOf(Lines(folder.Read("Drivers\\plugin_alpha.dll.log")), "poll") >= 2; }, kWait));
   EXPECT_EQ(CountOf(Lines(folder.Read("Drivers\\plugin_alpha.dll.log")), "load"), 2);
   // COM was started on the program's thread before anything could call the
   // shell: the plug-in, polled on that thread, finds its apartment.
@@ -464,7 +469,7 @@ TEST_F(ProgramTest, TheRemoteClosesTheBoxOfAMissingProgramAndTheMenuAnswersAgain
 TEST_F(ProgramTest, UpAndDownMoveTheFocusOfABoxOfTwoButtonsAndSelectOrHideShowAnswerIt) {
   struct Case {
     const char* name;
-    std::vector<uint32_t> presses;  // the last one answers the box
+    std::vector<uint32_t> presses;        // the last one answers the box
     std::vector<std::string> focusAfter;  // the focus after each of the others
     int answer;
   };
@@ -494,9 +499,8 @@ TEST_F(ProgramTest, UpAndDownMoveTheFocusOfABoxOfTwoButtonsAndSelectOrHideShowAn
     PressButton(c.presses.back());
     ASSERT_TRUE(WaitUntil([&] { return !IsWindow(box); }, kWait));
     // The plug-in logs the answer once MessageBox has returned.
-    ASSERT_TRUE(WaitUntil([&] { return asker.Read("Drivers\\plugin_asker.dll.log").find("box answer") !=
-                                       std::string::npos; },
-                          kWait));
+    ASSERT_TRUE(WaitUntil(
+        [&] { return asker.Read("Drivers\\plugin_asker.dll.log").find("box answer") != std::string::npos; }, kWait));
     const std::string log = asker.Read("Drivers\\plugin_asker.dll.log");
     EXPECT_NE(log.find("box answer " + std::to_string(c.answer) + "\r\n"), std::string::npos) << log;
 
@@ -587,8 +591,7 @@ void SendToEveryWindow(const KestrumProcess& kestrum, UINT message, WPARAM wPara
       reinterpret_cast<LPARAM>(&search));
   for (HWND window : search.windows) {
     DWORD_PTR answer = 0;
-    const bool answered =
-        SendMessageTimeoutA(window, message, wParam, 0, SMTO_ABORTIFHUNG, 5000, &answer) != 0;
+    const bool answered = SendMessageTimeoutA(window, message, wParam, 0, SMTO_ABORTIFHUNG, 5000, &answer) != 0;
     if (agreed && answered && answer == TRUE) ++*agreed;
     if (classes) {
       char name[64] = {};
@@ -626,8 +629,7 @@ TEST_F(ProgramTest, OnlyTheSessionsEndEndsKestrumAndACancelledShutdownLeavesTheR
   PressButton(kHideShow);
   EXPECT_TRUE(WaitForVisible(menu, true, kWait)) << "the remote works after the cancelled shutdown";
   PressButton(kDown);
-  EXPECT_TRUE(WaitUntil([&] { return RowShowingColour(kestrum.MenuRows(), kNavy) == 1; }, kWait))
-      << "the cursor moves";
+  EXPECT_TRUE(WaitUntil([&] { return RowShowingColour(kestrum.MenuRows(), kNavy) == 1; }, kWait)) << "the cursor moves";
   EXPECT_TRUE(kestrum.Running());
 
   // The next shutdown goes through: Kestrum ends in order.
@@ -721,21 +723,22 @@ TEST_F(ProgramTest, ReplayedKeysCarryTheScanCodeAndExtendedFlagOfAKeyboard) {
     const char* keys;
     std::vector<std::string> logged;  // "down <key> scan <scan code> extended <flag>", then the ups
   } cases[] = {
-      {0, "65", {"down 65 scan 30 extended 0", "up 65 scan 30 extended 0"}},  // A
-      {1, "49", {"down 49 scan 2 extended 0", "up 49 scan 2 extended 0"}},    // 1
-      {2, "37", {"down 37 scan 75 extended 1", "up 37 scan 75 extended 1"}},  // Left, not keypad 4
-      {4, "38", {"down 38 scan 72 extended 1", "up 38 scan 72 extended 1"}},  // Up
-      {5, "39", {"down 39 scan 77 extended 1", "up 39 scan 77 extended 1"}},  // Right
-      {6, "40", {"down 40 scan 80 extended 1", "up 40 scan 80 extended 1"}},  // Down
-      {8, "36", {"down 36 scan 71 extended 1", "up 36 scan 71 extended 1"}},  // Home
-      {9, "35", {"down 35 scan 79 extended 1", "up 35 scan 79 extended 1"}},  // End
-      {10, "33", {"down 33 scan 73 extended 1", "up 33 scan 73 extended 1"}}, // Page Up
-      {11, "45", {"down 45 scan 82 extended 1", "up 45 scan 82 extended 1"}}, // Insert
-      {12, "46", {"down 46 scan 83 extended 1", "up 46 scan 83 extended 1"}}, // Delete
+      {0, "65", {"down 65 scan 30 extended 0", "up 65 scan 30 extended 0"}},   // A
+      {1, "49", {"down 49 scan 2 extended 0", "up 49 scan 2 extended 0"}},     // 1
+      {2, "37", {"down 37 scan 75 extended 1", "up 37 scan 75 extended 1"}},   // Left, not keypad 4
+      {4, "38", {"down 38 scan 72 extended 1", "up 38 scan 72 extended 1"}},   // Up
+      {5, "39", {"down 39 scan 77 extended 1", "up 39 scan 77 extended 1"}},   // Right
+      {6, "40", {"down 40 scan 80 extended 1", "up 40 scan 80 extended 1"}},   // Down
+      {8, "36", {"down 36 scan 71 extended 1", "up 36 scan 71 extended 1"}},   // Home
+      {9, "35", {"down 35 scan 79 extended 1", "up 35 scan 79 extended 1"}},   // End
+      {10, "33", {"down 33 scan 73 extended 1", "up 33 scan 73 extended 1"}},  // Page Up
+      {11, "45", {"down 45 scan 82 extended 1", "up 45 scan 82 extended 1"}},  // Insert
+      {12, "46", {"down 46 scan 83 extended 1", "up 46 scan 83 extended 1"}},  // Delete
       // Right Ctrl reaches a window as Ctrl with the extended flag.
       {13, "163", {"down 17 scan 29 extended 1", "up 17 scan 29 extended 1"}},
       {14, "175", {"down 175 scan 48 extended 1", "up 175 scan 48 extended 1"}},  // Volume Up, not B
-      {15, "16,39",
+      {15,
+       "16,39",
        {"down 16 scan 42 extended 0", "down 39 scan 77 extended 1", "up 39 scan 77 extended 1",
         "up 16 scan 42 extended 0"}},  // Shift+Right: Shift, and the dedicated Right
   };
@@ -785,8 +788,7 @@ TEST_F(ProgramTest, ShowKeysListsTheEntrysKeysOverTheProgramWhileTheKeysGoOn) {
   // on Windows, "Control" under Wine.
   const std::wstring ctrl = SystemKeyName(VK_CONTROL, false);
   ASSERT_FALSE(ctrl.empty());
-  const std::wstring expected =
-      L"Button 0 \u2014 A\nButton 3 \u2014 " + ctrl + L"+C\nButton 5 \u2014 " + ctrl + L"+P";
+  const std::wstring expected = L"Button 0 \u2014 A\nButton 3 \u2014 " + ctrl + L"+C\nButton 5 \u2014 " + ctrl + L"+P";
 
   PressButton(20);
   HWND list = running->WaitForWindowOfClass("KestrumKeyHelp", kWait);

@@ -211,7 +211,8 @@ int main(int argc, char** argv) {
   folder.Write("Drivers\\ThirtySix\\DuMenu.ini",
                "[Media player]\r\nExeFileName=C:\\Program Files\\Player\\player.exe\r\nVisible=1\r\n" + keys +
                    "[Photos]\r\nExeFileName=C:\\Program Files\\Photos\\photos.exe\r\nVisible=1\r\n"
-                   "[Radio]\r\nExeFileName=" + radio + "\r\nVisible=1\r\n" + keys +
+                   "[Radio]\r\nExeFileName=" +
+                   radio + "\r\nVisible=1\r\n" + keys +
                    "[Web browser]\r\nExeFileName=C:\\Program Files\\Browser\\browser.exe\r\nVisible=0\r\n"
                    // Wine's own programs, for their icons in the Large menu,
                    // and a name longer than a row.

@@ -92,8 +92,8 @@ class InstallMarker {
  public:
   explicit InstallMarker(const std::string& folder) {
     RegistryKey key;
-    EXPECT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, "Software\\Kestrum", 0, nullptr, 0, KEY_SET_VALUE, nullptr,
-                              key.Put(), nullptr),
+    EXPECT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, "Software\\Kestrum", 0, nullptr, 0, KEY_SET_VALUE, nullptr, key.Put(),
+                              nullptr),
               ERROR_SUCCESS);
     EXPECT_EQ(RegSetValueExA(key.get(), "Install_Dir", 0, REG_SZ, reinterpret_cast<const BYTE*>(folder.c_str()),
                              static_cast<DWORD>(folder.size() + 1)),
@@ -281,8 +281,8 @@ TEST_F(SettingsRootTest, ANewSettingsRootStartsWithTheLargeMenuInStrongColours) 
              "[MenuControlButtons]\r\nUp=35\r\nDown=33\r\nSelected=34\r\nHideShow=28\r\n");
   ASSERT_NO_FATAL_FAILURE(Launch("ThirtySix"));
   const std::string preferences = user.Read("Preferences.ini");
-  for (const char* line : {"MenuSize=1\r\n", "ActiveMenuItem=65535\r\n", "PassiveMenuItem=16777215\r\n",
-                           "Background=0\r\n"}) {
+  for (const char* line :
+       {"MenuSize=1\r\n", "ActiveMenuItem=65535\r\n", "PassiveMenuItem=16777215\r\n", "Background=0\r\n"}) {
     EXPECT_NE(preferences.find(line), std::string::npos) << line << preferences;
   }
   TakeForeground();
@@ -344,8 +344,8 @@ TEST_F(SettingsRootTest, WhereTheApplicationDataFolderCannotBeUsedTheLocalOneIsA
   const HWND box = kestrum->WaitForMessageBox(std::wstring(L"Attention!"), kWait);
   ASSERT_NE(box, nullptr);
   EXPECT_EQ(KestrumProcess::MessageBoxWideText(box),
-            L"Kestrum cannot write to your application data folder and keeps your settings in " +
-                Widen(local.Path()) + L"\\ instead, on this PC only");
+            L"Kestrum cannot write to your application data folder and keeps your settings in " + Widen(local.Path()) +
+                L"\\ instead, on this PC only");
   KestrumProcess::PressOk(box);
   menu = kestrum->WaitForMenuWindow();
   ASSERT_NE(menu, nullptr);

@@ -63,9 +63,9 @@ TEST(UnattendedBoxes, TheTimeIsThirtySecondsAndTheTestsCanOnlyShortenIt) {
     uint32_t ms;
   };
   const Case cases[] = {
-      {nullptr, 30000}, {"", 30000},      {"1500", 1500},   {"1", 1},           {"30000", 30000},
-      {"30001", 30000}, {"0", 30000},     {"-5", 30000},    {"+5", 30000},      {"12ms", 30000},
-      {" 12", 30000},   {"99999999999999999999", 30000},
+      {nullptr, 30000}, {"", 30000},      {"1500", 1500}, {"1", 1},
+      {"30000", 30000}, {"30001", 30000}, {"0", 30000},   {"-5", 30000},
+      {"+5", 30000},    {"12ms", 30000},  {" 12", 30000}, {"99999999999999999999", 30000},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(UnattendedBoxTimeoutFrom(c.text), c.ms) << (c.text ? c.text : "(not set)");

@@ -108,8 +108,8 @@ bool LircdPresser::Reconnect() {
 bool LircdPresser::Press(int tag) {
   if (!connected_) return false;
   char command[128];
-  const int length = std::snprintf(command, sizeof command, "SIMULATE %016x 00 %s kestrum-demo\n",
-                                   kFirstCode + tag, kDemoButtons[tag]);
+  const int length = std::snprintf(command, sizeof command, "SIMULATE %016x 00 %s kestrum-demo\n", kFirstCode + tag,
+                                   kDemoButtons[tag]);
   const bool sent = send(socket_, command, length, 0) == length;
   // lircd answers every command, and sends this client the line too.
   char discard[1024];

@@ -149,8 +149,8 @@ bool MeasureFloor(int presses, const char* mode, const Press& press, std::vector
   Started program("\"" + logger + "\"");
   const std::string log = logger + ".log";
   if (!LoggerReady(log)) return false;
-  Started relay("\"" + TestPluginDir() + "\\key_relay_floor.exe\" " + mode + " " +
-                std::to_string(keyBase) + moreArguments);
+  Started relay("\"" + TestPluginDir() + "\\key_relay_floor.exe\" " + mode + " " + std::to_string(keyBase) +
+                moreArguments);
   if (!relay.Running() || !WarmUp(log, press)) return false;
   for (int rate : kRates) perRate.push_back(RunAtRate(log, presses, rate, press));
   CloseLoggers();
@@ -210,8 +210,9 @@ std::string Spread(const std::vector<double>& medians) {
 }
 
 void PrintHeader() {
-  std::printf("| path | rate | measured | n | median | p99 | max | lost | dup | block medians |"
-              " floor | n | median | p99 | max | lost | dup | block medians | ratio median | ratio p99 |\n");
+  std::printf(
+      "| path | rate | measured | n | median | p99 | max | lost | dup | block medians |"
+      " floor | n | median | p99 | max | lost | dup | block medians | ratio median | ratio p99 |\n");
   std::printf("|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|\n");
 }
 
@@ -388,8 +389,8 @@ bool Wanted(const std::string& path) {
 int main(int argc, char** argv) {
   const int presses = argc > 1 ? std::max(1, std::atoi(argv[1])) : 200;
   const std::string lircdConf = argc > 2 ? argv[2] : "";
-  std::printf("%d presses per rate in %d blocks; delays in ms from the press to the key-down at the program\n",
-              presses, kBlocks);
+  std::printf("%d presses per rate in %d blocks; delays in ms from the press to the key-down at the program\n", presses,
+              kBlocks);
   PrintHeader();
   std::fflush(stdout);
   bool ok = true;
@@ -424,7 +425,8 @@ int main(int argc, char** argv) {
     ok &= MeasurePath(
         "hid", presses,
         {{"Kestrum", [&](int n, std::vector<Tally>& r) { return MeasureKestrum(n, hidRemote, TypeOnRemote, r); }},
-         {"raw-input relay", [&](int n, std::vector<Tally>& r) {
+         {"raw-input relay",
+          [&](int n, std::vector<Tally>& r) {
             return MeasureFloor(n, "raw-input", TypeOnRemote, r, kFirstKey - VK_F13);
           }},
          {"raw-input+broadcast", [&](int n, std::vector<Tally>& r) {

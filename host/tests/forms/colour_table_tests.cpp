@@ -20,7 +20,7 @@ TEST(ColourTable, TheBoxesListWhatTheyShouldUnderTheirNamesInPlainWords) {
       {"SkyBlue", "Sky blue", 0xF0CAA6},
       {"Gray", "Grey", 0x808080},
       {"InfoBk", "Tooltip background", -2147483624},  // the tooltip colour
-      {"BtnFace", "Button face", -2147483633},         // the button face, system colour 15
+      {"BtnFace", "Button face", -2147483633},        // the button face, system colour 15
       {"3DDkShadow", "3D dark shadow", -2147483627},
       {"MenuBar", "Menu bar", -2147483618},
   };

@@ -55,10 +55,10 @@ struct CloseCase {
 TEST(ModalDialog, TheOwnerIsDisabledWhileItShowsAndEnabledHoweverItCloses) {
   const CloseCase cases[] = {
       {"the OK button", [](HWND dialog) { PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0); }, true},
-      {"Enter in a field",
-       [](HWND dialog) { PostMessageW(GetDlgItem(dialog, kNameField), WM_KEYDOWN, VK_RETURN, 0); }, true},
-      {"the Cancel button",
-       [](HWND dialog) { PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0); }, false},
+      {"Enter in a field", [](HWND dialog) { PostMessageW(GetDlgItem(dialog, kNameField), WM_KEYDOWN, VK_RETURN, 0); },
+       true},
+      {"the Cancel button", [](HWND dialog) { PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0); },
+       false},
       {"Esc", [](HWND dialog) { PostMessageW(GetDlgItem(dialog, kNameField), WM_KEYDOWN, VK_ESCAPE, 0); }, false},
       {"the close box", [](HWND dialog) { PostMessageW(dialog, WM_SYSCOMMAND, SC_CLOSE, 0); }, false},
   };

@@ -46,15 +46,15 @@ TEST(KeyTables, KeysAKeyboardSendsWithTheE0PrefixGoOutAsExtendedKeys) {
     bool extended;
     uint8_t scan;  // an extended key's, the same on every layout
   } cases[] = {
-      {65, false, 0},     {49, false, 0},    {16, false, 0},    {17, false, 0},   // A, 1, Shift, Ctrl
-      {13, false, 0},     {12, false, 0},    {103, false, 0},   {19, false, 0},   // Enter, Clear, keypad 7, Pause
-      {37, true, 0x4B},   {38, true, 0x48},  {39, true, 0x4D},  {40, true, 0x50},  // the arrows
-      {36, true, 0x47},   {35, true, 0x4F},  {33, true, 0x49},  {34, true, 0x51},  // Home, End, Page Up/Down
-      {45, true, 0x52},   {46, true, 0x53},  {91, true, 0x5B},  {92, true, 0x5C},  // Insert, Delete, Windows keys
-      {93, true, 0x5D},   {111, true, 0x35}, {144, true, 0x45}, {44, true, 0x37},  // Apps, Divide, Num Lock, PrtSc
-      {163, true, 0x1D},  {165, true, 0x38}, {162, false, 0},   {164, false, 0},   // right and left Ctrl, Alt
-      {175, true, 0x30},  {174, true, 0x2E}, {173, true, 0x20}, {179, true, 0x22}, // volume, Play/Pause
-      {176, true, 0x19},  {177, true, 0x10}, {178, true, 0x24}, {166, true, 0x6A}, // tracks, Stop, Browser Back
+      {65, false, 0},    {49, false, 0},    {16, false, 0},    {17, false, 0},     // A, 1, Shift, Ctrl
+      {13, false, 0},    {12, false, 0},    {103, false, 0},   {19, false, 0},     // Enter, Clear, keypad 7, Pause
+      {37, true, 0x4B},  {38, true, 0x48},  {39, true, 0x4D},  {40, true, 0x50},   // the arrows
+      {36, true, 0x47},  {35, true, 0x4F},  {33, true, 0x49},  {34, true, 0x51},   // Home, End, Page Up/Down
+      {45, true, 0x52},  {46, true, 0x53},  {91, true, 0x5B},  {92, true, 0x5C},   // Insert, Delete, Windows keys
+      {93, true, 0x5D},  {111, true, 0x35}, {144, true, 0x45}, {44, true, 0x37},   // Apps, Divide, Num Lock, PrtSc
+      {163, true, 0x1D}, {165, true, 0x38}, {162, false, 0},   {164, false, 0},    // right and left Ctrl, Alt
+      {175, true, 0x30}, {174, true, 0x2E}, {173, true, 0x20}, {179, true, 0x22},  // volume, Play/Pause
+      {176, true, 0x19}, {177, true, 0x10}, {178, true, 0x24}, {166, true, 0x6A},  // tracks, Stop, Browser Back
   };
   for (const auto& c : cases) {
     EXPECT_EQ(IsExtendedKey(c.code), c.extended) << c.code;

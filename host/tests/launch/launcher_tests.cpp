@@ -105,10 +105,7 @@ TEST(SynthesizeKeys, APartlyTakenReplayIsAFailureAndReleasesWhatWentDown) {
     bool allTaken;
     std::vector<std::string> releases;  // "<key> <scan code> <flags>" of the second batch
   } cases[] = {
-      {6, true, {}},
-      {0, false, {}},
-      {1, false, {"17 29 2"}},
-      {3, false, {"39 77 3", "16 42 2", "17 29 2"}},
+      {6, true, {}},           {0, false, {}}, {1, false, {"17 29 2"}}, {3, false, {"39 77 3", "16 42 2", "17 29 2"}},
       {5, false, {"17 29 2"}},
   };
   for (const auto& c : cases) {
@@ -146,10 +143,12 @@ TEST_F(LauncherTest, AHeldShiftIsLiftedForTheReplayAndHeldAgainAfter) {
   ASSERT_TRUE(launcher.Launch(loggerPath, std::move(tables)));
   ASSERT_TRUE(LoggerReady());
   HWND logger = nullptr;
-  ASSERT_TRUE(WaitUntil([&] {
-    logger = FindWindowA("KestrumTestKeyLogger", nullptr);
-    return logger && GetForegroundWindow() == logger;
-  }, kWait));
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        logger = FindWindowA("KestrumTestKeyLogger", nullptr);
+        return logger && GetForegroundWindow() == logger;
+      },
+      kWait));
   const auto shift = [](bool up) {
     INPUT input{};
     input.type = INPUT_KEYBOARD;
@@ -170,8 +169,7 @@ TEST_F(LauncherTest, AHeldShiftIsLiftedForTheReplayAndHeldAgainAfter) {
   ASSERT_TRUE(held);
   EXPECT_EQ(launcher.EmulateKeys(0), Launcher::Press::Replayed);
   EXPECT_TRUE(WaitUntil(
-      [&] { return Log().find("down 16\r\nup 16\r\ndown 65\r\nup 65\r\ndown 16\r\n") != std::string::npos; },
-      kWait))
+      [&] { return Log().find("down 16\r\nup 16\r\ndown 65\r\nup 65\r\ndown 16\r\n") != std::string::npos; }, kWait))
       << Log();
   EXPECT_TRUE(WaitUntil(shiftDown, kWait)) << "held again, as the remote still holds it";
   ASSERT_TRUE(shift(true));
@@ -202,8 +200,8 @@ TEST_F(LauncherTest, AStoreAppIsActivatedByItsIdAndItsProcessIsTheStartedProgram
 
   EXPECT_EQ(launcher.EmulateKeys(0), Launcher::Press::Ignored);
   EXPECT_EQ(launcher.EmulateKeys(1), Launcher::Press::Replayed);
-  EXPECT_TRUE(WaitUntil([&] { return Log().find("down 16\r\ndown 66\r\nup 66\r\nup 16\r\n") != std::string::npos; },
-                        kWait))
+  EXPECT_TRUE(
+      WaitUntil([&] { return Log().find("down 16\r\ndown 66\r\nup 66\r\nup 16\r\n") != std::string::npos; }, kWait))
       << Log();
 
   HWND logger = FindWindowA("KestrumTestKeyLogger", nullptr);

@@ -17,8 +17,8 @@ ProcessSighting Process(uint32_t id, uint32_t parent, bool alive = true, bool wi
 TEST(ProcessFamily, ChildrenAndTheirChildrenJoinInAnyOrderStrangersDoNot) {
   ProcessFamily family(100, kPlayer, kStart);
   // The grandchild is listed before its parent; 400's parent is no member.
-  const std::vector<ProcessSighting> list{Process(300, 200), Process(200, 100), Process(400, 50),
-                                          Process(500, 500), Process(0, 100)};
+  const std::vector<ProcessSighting> list{Process(300, 200), Process(200, 100), Process(400, 50), Process(500, 500),
+                                          Process(0, 100)};
   EXPECT_EQ(family.AdoptChildren(list), (std::vector<uint32_t>{200, 300}));
   EXPECT_TRUE(family.Has(100) && family.Has(200) && family.Has(300));
   EXPECT_FALSE(family.Has(400) || family.Has(500) || family.Has(0));
@@ -36,7 +36,7 @@ TEST(ProcessFamily, AProcessOfTheEntrysProgramInFrontSoonAfterTheStartIsAHandOff
   } cases[] = {
       {700, kPlayer, kStart + 200, true},
       {700, "c:/programs/player/PLAYER.EXE", kStart + ProcessFamily::kHandOffMs - 1, true},
-      {700, kPlayer, kLater, false},                     // too late: a program the user opened
+      {700, kPlayer, kLater, false},                           // too late: a program the user opened
       {700, "C:\\Windows\\notepad.exe", kStart + 200, false},  // another program
       {700, "", kStart + 200, false},
       {0, kPlayer, kStart + 200, false},
@@ -57,15 +57,12 @@ TEST(ProcessFamily, ItRunsWhileAMemberIsTheStartedProcessOrHasAWindowOrTheStartI
   } cases[] = {
       {"the started process alone, no window yet", {Process(100, 1)}, kLater, true},
       {"the started process ended, nothing else", {Process(100, 1, false)}, kStart + 10, false},
-      {"a stub ended, its child shows a window", {Process(100, 1, false), Process(200, 100, true, true)}, kLater,
-       true},
+      {"a stub ended, its child shows a window", {Process(100, 1, false), Process(200, 100, true, true)}, kLater, true},
       {"a stub ended, its child has no window yet", {Process(100, 1, false), Process(200, 100)}, kStart + 500, true},
-      {"a stub ended, its child left in the background", {Process(100, 1, false), Process(200, 100)}, kLater,
-       false},
+      {"a stub ended, its child left in the background", {Process(100, 1, false), Process(200, 100)}, kLater, false},
       {"every member ended", {Process(100, 1, false), Process(200, 100, false, true)}, kStart + 10, false},
       {"the members are not listed: ended", {}, kStart + 10, false},
-      {"a stranger with a window does not count", {Process(100, 1, false), Process(999, 1, true, true)}, kLater,
-       false},
+      {"a stranger with a window does not count", {Process(100, 1, false), Process(999, 1, true, true)}, kLater, false},
   };
   for (const auto& c : cases) {
     ProcessFamily family(100, kPlayer, kStart);

@@ -152,7 +152,7 @@ TEST_F(ProgramKeysTest, HeldKeysStandBesideAndFillTheirOwnGaps) {
       {player, 7, "", "13", true},  // index 3 is code 7
       {player, 1, "", "27", true},  // the keys for all programs' long press
       {player, 2, "", "", false},
-      {quiet, 1, "", "", false},    // AllPrograms=0
+      {quiet, 1, "", "", false},  // AllPrograms=0
       {"C:\\Other\\other.exe", 0, "175", "", false},
       // A broken list waits for nothing: the press reports it at once.
       {"C:\\Broken\\broken.exe", 2, "broken", "broken", false},

@@ -51,8 +51,8 @@ TEST(UnansweringProgram, SeenAsItStopsAnsweringWithinTheWaitGivenAndEnded) {
   EXPECT_FALSE(StoppedAnswering(*program, 1000)) << "a program that takes its messages";
 
   ASSERT_TRUE(PostMessageA(window, WM_APP + 2, 0, 0));
-  ASSERT_TRUE(WaitUntil([&] { return dir.ReadFile("logger.exe.log").find("not answering") != std::string::npos; },
-                        kWait));
+  ASSERT_TRUE(
+      WaitUntil([&] { return dir.ReadFile("logger.exe.log").find("not answering") != std::string::npos; }, kWait));
   // WM_NULL finds it out within the wait, and takes no longer; the system
   // alone deems it hung once it has taken no message for 5 seconds.
   const ULONGLONG before = GetTickCount64();

@@ -83,8 +83,7 @@ Picture PopupMenuPicture(const std::vector<std::wstring>& items, POINT at) {
         0);
     EndMenu();
   });
-  TrackPopupMenu(popup, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RETURNCMD | TPM_RIGHTBUTTON, at.x, at.y, 0, owner,
-                 nullptr);
+  TrackPopupMenu(popup, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RETURNCMD | TPM_RIGHTBUTTON, at.x, at.y, 0, owner, nullptr);
   KillTimer(nullptr, timer);
   DestroyMenu(popup);
   DestroyWindow(owner);
@@ -260,12 +259,13 @@ TEST_F(LocalizationTest, SwitchingToRussianChangesEveryTextAtOnceAndComesBackAtT
   const Picture russianTrayMenu = TrayMenuPicture(at);
   EXPECT_TRUE(russianTrayMenu == PopupMenuPicture({russian.Text(kMenuSection, "PopupMenu1.N2"),
                                                    russian.Text(kMenuSection, "PopupMenu1.N3"),
-                                                   russian.Text(kMenuSection, "PopupMenu1.N1")}, at));
+                                                   russian.Text(kMenuSection, "PopupMenu1.N1")},
+                                                  at));
   EXPECT_FALSE(russianTrayMenu == englishTrayMenu);
   EXPECT_EQ(TextOf("TabSheet1"), L"&\u041e\u0431\u0449\u0438\u0435") << "spot check of the table: \"&Общие\"";
   EXPECT_EQ(OwnTexts(), ownTexts) << "the path label, the e-mail link and the information labels keep their texts";
-  EXPECT_EQ(GridHeadings(), std::make_pair(russian.Text(kDialogsSection, "DuButtons"),
-                                           russian.Text(kDialogsSection, "Keyboard")));
+  EXPECT_EQ(GridHeadings(),
+            std::make_pair(russian.Text(kDialogsSection, "DuButtons"), russian.Text(kDialogsSection, "Keyboard")));
   EXPECT_EQ(StoredLanguage(), "Russian") << "stored by its file's name";
   // The colour lists in plain words of the language; the colours stay.
   const std::vector<std::wstring> colours = ComboItems(Control(kActiveBox));
@@ -322,7 +322,7 @@ TEST_F(LocalizationTest, SwitchingToRussianChangesEveryTextAtOnceAndComesBackAtT
   Click(Control(kDeleteButton));
   const std::wstring deleteQuery = russian.Text(kDialogsSection, "strDeleteQuery");
   EXPECT_EQ(AnswerWideBox(L"Confirm"), deleteQuery.substr(0, deleteQuery.find(L"%s")) + L"Viewer" +
-                                            deleteQuery.substr(deleteQuery.find(L"%s") + 2));
+                                           deleteQuery.substr(deleteQuery.find(L"%s") + 2));
 
   // The launch-failure box, from the on-screen menu.
   TakeForeground();
@@ -374,7 +374,7 @@ TEST_F(LocalizationTest, MissingKeysBrokenMessagesAndTypedNames) {
   ASSERT_NO_FATAL_FAILURE(Start({"plugin_thirtysix"}, "ThirtySix", "[Localization]\r\nLanguage=sparse\r\n"));
   ASSERT_NO_FATAL_FAILURE(OpenSettings(kGeneralTab));
   EXPECT_EQ(WindowText(Control(kLanguageList)), L"Sparsam") << "the stored file name, found in any case, "
-                                                                 "shown by the language's own name";
+                                                               "shown by the language's own name";
 
   EXPECT_EQ(TextOf("TabSheet1"), L"Sparse general");
   EXPECT_EQ(TextOf("Label1"), L"no translation") << "a translator's marker on labels";

@@ -66,9 +66,7 @@ class MenuWindowTest : public testing::Test {
       Sleep(10);
     }
   }
-  void Send(UINT message, std::vector<int32_t> record) {
-    SendControlRecord(Menu(), message, record);
-  }
+  void Send(UINT message, std::vector<int32_t> record) { SendControlRecord(Menu(), message, record); }
   // The first row showing colour, once it is expected (the screen may lag a paint).
   int RowInColour(COLORREF colour, int expected, size_t rowsLookedAt = 4) {
     return Eventually(
@@ -287,10 +285,10 @@ TEST_F(MenuWindowTest, KeysThatCannotReachTheProgramAreNotSentAndTheNoticeSaysSo
     Press(28);  // hide/show
     Press(34);  // select: the logger starts
     HWND loggerWindow = nullptr;
-    ASSERT_TRUE(WaitUntil([&] { return (loggerWindow = FindWindowA("KestrumTestKeyLogger", nullptr)) != nullptr; },
-                          15000));
-    ASSERT_TRUE(WaitUntil([&] { return dir.ReadFile("apps\\logger.exe.log").find("ready") != std::string::npos; },
-                          15000));
+    ASSERT_TRUE(
+        WaitUntil([&] { return (loggerWindow = FindWindowA("KestrumTestKeyLogger", nullptr)) != nullptr; }, 15000));
+    ASSERT_TRUE(
+        WaitUntil([&] { return dir.ReadFile("apps\\logger.exe.log").find("ready") != std::string::npos; }, 15000));
     Press(0);
     Press(1);  // no keys for this button: nothing to ask
     const auto loggedA = [&] { return dir.ReadFile("apps\\logger.exe.log").find("down 65") != std::string::npos; };
@@ -335,8 +333,8 @@ TEST_F(MenuWindowTest, AnElevatedWindowInFrontOfTheStartedProgramGetsNoKeysAndTh
   fs::copy_file(TestPluginDir() + "\\key_logger.exe", logger);
   fs::copy_file(TestPluginDir() + "\\key_logger.exe", other);
   dir.WriteFile("Drivers\\Alpha\\DuMenu.ini", "[Player]\r\nExeFileName=" + logger.string() +
-                                               "\r\n0=65\r\n[Console]\r\nExeFileName=" + other.string() +
-                                               "\r\n0=66\r\n");
+                                                  "\r\n0=65\r\n[Console]\r\nExeFileName=" + other.string() +
+                                                  "\r\n0=66\r\n");
   DWORD otherId = 0, elevatedChild = 0;
   std::vector<DWORD> asked;
   menu->SetReplayTargetCheck([&](HANDLE process) {
@@ -355,22 +353,21 @@ TEST_F(MenuWindowTest, AnElevatedWindowInFrontOfTheStartedProgramGetsNoKeysAndTh
   };
   DWORD playerId = 0;
   ASSERT_TRUE(WaitUntil([&] { return inFront(playerId); }, 15000));
-  ASSERT_TRUE(WaitUntil([&] { return dir.ReadFile("apps\\logger.exe.log").find("ready") != std::string::npos; },
-                        15000));
+  ASSERT_TRUE(
+      WaitUntil([&] { return dir.ReadFile("apps\\logger.exe.log").find("ready") != std::string::npos; }, 15000));
 
   // Another program comes up in front of it, started by the user.
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION info{};
   std::wstring commandLine = L"\"" + other.wstring() + L"\"";
-  ASSERT_TRUE(CreateProcessW(other.wstring().c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                             nullptr, &startup, &info));
+  ASSERT_TRUE(CreateProcessW(other.wstring().c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                             &startup, &info));
   const KernelHandle otherProcess(info.hProcess), otherThread(info.hThread);
   otherId = info.dwProcessId;
   DWORD front = 0;
   ASSERT_TRUE(WaitUntil([&] { return inFront(front) && front == otherId; }, 15000));
-  ASSERT_TRUE(WaitUntil([&] { return dir.ReadFile("apps\\other.exe.log").find("ready") != std::string::npos; },
-                        15000));
+  ASSERT_TRUE(WaitUntil([&] { return dir.ReadFile("apps\\other.exe.log").find("ready") != std::string::npos; }, 15000));
 
   Press(0);
   HWND notice = FindWindowW(L"KestrumNotice", nullptr);
@@ -394,8 +391,8 @@ TEST_F(MenuWindowTest, AnElevatedWindowInFrontOfTheStartedProgramGetsNoKeysAndTh
   SetForegroundWindow(player);
   ASSERT_TRUE(WaitUntil([&] { return inFront(front) && front == playerId; }, 15000));
   Press(0);
-  EXPECT_TRUE(WaitUntil(
-      [&] { return dir.ReadFile("apps\\logger.exe.log").find("down 65") != std::string::npos; }, 15000));
+  EXPECT_TRUE(
+      WaitUntil([&] { return dir.ReadFile("apps\\logger.exe.log").find("down 65") != std::string::npos; }, 15000));
   EXPECT_EQ(asked.back(), playerId);
   EXPECT_FALSE(IsWindowVisible(notice));
   // A process of the started program that runs above Kestrum (as an
@@ -547,8 +544,8 @@ struct StandInDisplays {
 // display's work area when it shows next; a display that is gone means the
 // main one, and "the display in front" the one of the window in front.
 TEST_F(MenuWindowTest, TheMenuStandsInTheMiddleOfTheChosenDisplay) {
-  const HWND program = CreateWindowExW(0, L"STATIC", L"program in front", WS_POPUP | WS_VISIBLE, 100, 100, 200,
-                                       100, nullptr, nullptr, nullptr, nullptr);
+  const HWND program = CreateWindowExW(0, L"STATIC", L"program in front", WS_POPUP | WS_VISIBLE, 100, 100, 200, 100,
+                                       nullptr, nullptr, nullptr, nullptr);
   ASSERT_NE(program, nullptr);
   frontMonitor = MonitorFromWindow(program, MONITOR_DEFAULTTONEAREST);
   const StandInDisplays displays(ThreeDisplays);
@@ -557,7 +554,10 @@ TEST_F(MenuWindowTest, TheMenuStandsInTheMiddleOfTheChosenDisplay) {
     POINT centre;
   };
   const Case cases[] = {
-      {1, {-640, 492}}, {kMenuOnMainDisplay, {960, 520}}, {3, {2560, 500}}, {2, {960, 520}},
+      {1, {-640, 492}},
+      {kMenuOnMainDisplay, {960, 520}},
+      {3, {2560, 500}},
+      {2, {960, 520}},
       {4, {960, 520}},  // gone
       {kMenuOnFrontDisplay, {2560, 500}},
   };
@@ -649,14 +649,13 @@ TEST_F(MenuWindowTest, AStoreAppEntryIsActivatedGetsItsKeysAndItsEndBringsTheMen
   EXPECT_EQ(activator->Asked, std::vector<std::wstring>{L"Contoso.Player_8wekyb3d8bbwe!App"});
   EXPECT_FALSE(IsWindowVisible(Menu()));
   HWND loggerWindow = nullptr;
-  ASSERT_TRUE(WaitUntil([&] { return (loggerWindow = FindWindowA("KestrumTestKeyLogger", nullptr)) != nullptr; },
-                        15000));
-  ASSERT_TRUE(WaitUntil([&] { return dir.ReadFile("apps\\logger.exe.log").find("ready") != std::string::npos; },
-                        15000));
+  ASSERT_TRUE(
+      WaitUntil([&] { return (loggerWindow = FindWindowA("KestrumTestKeyLogger", nullptr)) != nullptr; }, 15000));
+  ASSERT_TRUE(
+      WaitUntil([&] { return dir.ReadFile("apps\\logger.exe.log").find("ready") != std::string::npos; }, 15000));
   Press(0);
   EXPECT_TRUE(WaitUntil(
-      [&] { return dir.ReadFile("apps\\logger.exe.log").find("down 65\r\nup 65\r\n") != std::string::npos; },
-      15000))
+      [&] { return dir.ReadFile("apps\\logger.exe.log").find("down 65\r\nup 65\r\n") != std::string::npos; }, 15000))
       << dir.ReadFile("apps\\logger.exe.log");
   Press(34);  // the select button is the program's while it runs
   EXPECT_EQ(activator->Asked.size(), 1u);
@@ -800,8 +799,9 @@ TEST_F(MenuWindowTest, TheLargeMenuScrollsThroughMoreEntriesThanItsHeightHolds) 
 
 // Classic: a name wider than the window no longer hangs over both edges.
 TEST_F(MenuWindowTest, AClassicRowWiderThanTheWindowStaysInsideIt) {
-  dir.WriteFile("Drivers\\Alpha\\DuMenu.ini", "[Windows Media Player Classic Edition]\r\nExeFileName=a\r\n[B]\r\n"
-                                            "ExeFileName=b\r\n");
+  dir.WriteFile("Drivers\\Alpha\\DuMenu.ini",
+                "[Windows Media Player Classic Edition]\r\nExeFileName=a\r\n[B]\r\n"
+                "ExeFileName=b\r\n");
   SendMessageA(Menu(), UM_REBUILDMENU, 0, 0);
   const auto rows = MenuRowsOf(Menu());
   ASSERT_EQ(rows.size(), 2u);

@@ -11,7 +11,7 @@ namespace {
 struct Case {
   std::string Name;
   std::vector<PressCopy> Copies;
-  std::vector<size_t> Acted;  // the indices of the copies that act
+  std::vector<size_t> Acted;      // the indices of the copies that act
   std::set<uintptr_t> Gone = {};  // windows gone from the start
 };
 

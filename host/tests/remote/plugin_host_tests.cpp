@@ -164,8 +164,7 @@ TEST(PluginHost, AButtonCountBeyondTheContractsBoundIsRefusedAtActivation) {
     EXPECT_EQ(host.ButtonCount(), c.accepted ? c.count : 0);
     EXPECT_EQ(host.CachedCodes().size(), c.accepted ? static_cast<size_t>(c.count) : 0u);
     if (c.accepted) EXPECT_EQ(host.CachedCodes()[0], 0);
-    EXPECT_EQ(CountedNameText(host.ButtonName(c.count - 1)),
-              c.accepted ? "Button " + std::to_string(c.count - 1) : "");
+    EXPECT_EQ(CountedNameText(host.ButtonName(c.count - 1)), c.accepted ? "Button " + std::to_string(c.count - 1) : "");
     EXPECT_EQ(host.PollPlugin(), c.accepted);
     const std::vector<std::string> polled{"load", "shutdown", "unload", "load", "count", "poll"};
     const std::vector<std::string> refused{"load", "shutdown", "unload", "load", "count", "shutdown", "unload"};

@@ -29,10 +29,10 @@ std::ostream& operator<<(std::ostream& out, const Timed& t) {
   return out << "{" << t.AtMs << ", " << t.Code << ", " << names[static_cast<int>(t.Action)] << "}";
 }
 
-constexpr uint32_t kPlain = 1;     // no held list, no steps: acts at once
-constexpr uint32_t kWithHeld = 2;  // has a held list
-constexpr uint32_t kArrow = 3;     // steps while held (Up, Down, a replayed button)
-constexpr uint32_t kShowHide = 4;  // the way back
+constexpr uint32_t kPlain = 1;             // no held list, no steps: acts at once
+constexpr uint32_t kWithHeld = 2;          // has a held list
+constexpr uint32_t kArrow = 3;             // steps while held (Up, Down, a replayed button)
+constexpr uint32_t kShowHide = 4;          // the way back
 constexpr uint32_t kReplayedShowHide = 5;  // the way back, while a program gets the repeats
 constexpr int32_t D = kPressDown;
 constexpr int32_t R = kPressRepeat;
@@ -68,7 +68,8 @@ std::vector<Timed> Drive(const std::vector<Message>& messages, uint64_t endMs) {
 // A held button's frames every 110 ms from fromMs to toMs.
 std::vector<Message> Frames(uint32_t code, uint64_t fromMs, uint64_t toMs, int32_t phase) {
   std::vector<Message> frames;
-  for (uint64_t at = fromMs; at <= toMs; at += 110) frames.push_back({at, code, at == fromMs && phase == R ? D : phase});
+  for (uint64_t at = fromMs; at <= toMs; at += 110)
+    frames.push_back({at, code, at == fromMs && phase == R ? D : phase});
   return frames;
 }
 

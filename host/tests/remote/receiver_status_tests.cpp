@@ -20,7 +20,7 @@ TEST(ReceiverStatus, AnswersAreReadWithinTheBuffer) {
       {kDriverWaiting, std::string("8 s\0", 4), ReceiverState::Waiting, "8 s"},
       {kDriverNoReceiver, std::string("\0", 1), ReceiverState::NoReceiver, ""},
       {kDriverFailed, "no library", ReceiverState::Failed, "no library"},  // no zero: the whole buffer, no more
-      {4, std::string("x\0", 2), ReceiverState::Failed, "x"},               // a state the contract lacks
+      {4, std::string("x\0", 2), ReceiverState::Failed, "x"},              // a state the contract lacks
       {-1, std::string("\0", 1), ReceiverState::Failed, ""},
       {kDriverReady, "", ReceiverState::Ready, ""},
   };
@@ -53,25 +53,25 @@ void RunTimeline(const char* name, const std::vector<Step>& steps) {
 TEST(ReceiverWatch, OneNoticeAfterTenSecondsOfLossAndNoneForTheReturn) {
   using S = ReceiverState;
   RunTimeline("lost for good", {{0, S::Ready, true, false},
-                        {1000, S::Waiting, true, false},
-                        {10999, S::Waiting, false, false},
-                        {11000, S::Waiting, false, true},
-                        {12000, S::Waiting, false, false},
-                        {60000, S::Failed, true, false}});
+                                {1000, S::Waiting, true, false},
+                                {10999, S::Waiting, false, false},
+                                {11000, S::Waiting, false, true},
+                                {12000, S::Waiting, false, false},
+                                {60000, S::Failed, true, false}});
   RunTimeline("back in time", {{0, S::Ready, true, false},
-                       {1000, S::Waiting, true, false},
-                       {9000, S::Ready, true, false},
-                       {15000, S::Ready, false, false}});
+                               {1000, S::Waiting, true, false},
+                               {9000, S::Ready, true, false},
+                               {15000, S::Ready, false, false}});
   // Each loss is timed from its own start, and each earns its notice.
   RunTimeline("lost twice", {{0, S::Ready, true, false},
-                     {1000, S::Waiting, true, false},
-                     {8000, S::Ready, true, false},
-                     {9000, S::NoReceiver, true, false},
-                     {18000, S::NoReceiver, false, false},
-                     {19000, S::NoReceiver, false, true},
-                     {20000, S::Ready, true, false},
-                     {21000, S::Waiting, true, false},
-                     {31000, S::Waiting, false, true}});
+                             {1000, S::Waiting, true, false},
+                             {8000, S::Ready, true, false},
+                             {9000, S::NoReceiver, true, false},
+                             {18000, S::NoReceiver, false, false},
+                             {19000, S::NoReceiver, false, true},
+                             {20000, S::Ready, true, false},
+                             {21000, S::Waiting, true, false},
+                             {31000, S::Waiting, false, true}});
   RunTimeline("never ready",
               {{0, S::Waiting, true, false}, {30000, S::Waiting, false, false}, {90000, S::Failed, true, false}});
 }

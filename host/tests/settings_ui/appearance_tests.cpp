@@ -140,8 +140,7 @@ TEST_F(AppearanceTest, MissingKeysLeaveTheMenusOwnLookAndSendNothing) {
 
 TEST_F(AppearanceTest, AStoredRowCountOutsideOneToFourIsStoredAndSentAsZero) {
   folder.Write("Drivers\\ThirtySix\\DuMenu.ini", Menu(4));
-  ASSERT_NO_FATAL_FAILURE(
-      Start({"plugin_thirtysix"}, "ThirtySix", "[Others]\r\nMenuLabelsCount=7\r\nDuSpeed=70\r\n"));
+  ASSERT_NO_FATAL_FAILURE(Start({"plugin_thirtysix"}, "ThirtySix", "[Others]\r\nMenuLabelsCount=7\r\nDuSpeed=70\r\n"));
   ASSERT_NO_FATAL_FAILURE(OpenSettings(kAdditionalTab));
   EXPECT_EQ(Selection(kRowCountList), -1);
   EXPECT_EQ(Stored("Preferences.ini", "MenuLabelsCount"), "0");
@@ -150,8 +149,7 @@ TEST_F(AppearanceTest, AStoredRowCountOutsideOneToFourIsStoredAndSentAsZero) {
 
 TEST_F(AppearanceTest, StoredSpeedAndRowsComeBackAndTheSliderSetsThePollInterval) {
   folder.Write("Drivers\\ThirtySix\\DuMenu.ini", Menu(4));
-  ASSERT_NO_FATAL_FAILURE(
-      Start({"plugin_thirtysix"}, "ThirtySix", "[Others]\r\nMenuLabelsCount=2\r\nDuSpeed=70\r\n"));
+  ASSERT_NO_FATAL_FAILURE(Start({"plugin_thirtysix"}, "ThirtySix", "[Others]\r\nMenuLabelsCount=2\r\nDuSpeed=70\r\n"));
   EXPECT_EQ(ShowMenu().size(), 2u);
   PressButton(kHideShowCode);
   EXPECT_EQ(Nearest(PollInterval("ThirtySix")), 130);
@@ -190,8 +188,7 @@ ULONGLONG LastWritten(const std::string& path) {
 // where the thumb is let go.
 TEST_F(AppearanceTest, ADragOfTheSpeedSliderIsStoredOnceWhereItEnds) {
   folder.Write("Drivers\\ThirtySix\\DuMenu.ini", Menu(2));
-  ASSERT_NO_FATAL_FAILURE(
-      Start({"plugin_thirtysix"}, "ThirtySix", "[Others]\r\nMenuLabelsCount=2\r\nDuSpeed=0\r\n"));
+  ASSERT_NO_FATAL_FAILURE(Start({"plugin_thirtysix"}, "ThirtySix", "[Others]\r\nMenuLabelsCount=2\r\nDuSpeed=0\r\n"));
   ASSERT_NO_FATAL_FAILURE(OpenSettings(kAdditionalTab));
   const HWND slider = Control(kSpeedSlider);
   const std::string preferences = folder.Path("Preferences.ini");
@@ -274,7 +271,7 @@ TEST_F(AppearanceTest, APressTeachesTheFocusedMenuButtonList) {
   ASSERT_NO_FATAL_FAILURE(Start({"plugin_thirtysix"}, "ThirtySix"));
   ASSERT_NO_FATAL_FAILURE(OpenSettings(kAdditionalTab));
   FocusControl(Control(kControlListFirst + 0));  // "Cursor up:"
-  PressButton(28);  // hide/show, but the settings window is in front
+  PressButton(28);                               // hide/show, but the settings window is in front
   Settle();
   EXPECT_EQ(Selection(kControlListFirst + 0), 28);
   EXPECT_EQ(Stored("Drivers\\ThirtySix\\Preferences.ini", "Up"), "28");
@@ -461,4 +458,3 @@ TEST_F(AppearanceTest, TheLongPressThresholdIsStoredWithinItsBounds) {
     EXPECT_EQ(WindowText(box), c.shown) << c.typed;
   }
 }
-

@@ -125,7 +125,7 @@ TEST(GuideSteps, MenuButtonsAreLearnedOnePressARoleEachSkippable) {
   EXPECT_TRUE(learning.Press(4));  // up
   EXPECT_FALSE(learning.Press(4)) << "up has it already";
   EXPECT_EQ(learning.Asked(), 1u);
-  learning.Skip();  // down
+  learning.Skip();                 // down
   EXPECT_TRUE(learning.Press(7));  // select
   EXPECT_FALSE(learning.Done());
   EXPECT_TRUE(learning.Press(2));  // hide/show

@@ -28,8 +28,8 @@ using namespace settings_ids;
 void ChangeDpi(HWND window, UINT from, UINT to) {
   RECT frame;
   GetWindowRect(window, &frame);
-  RECT suggested{frame.left, frame.top, frame.left + MulDiv(frame.right - frame.left, static_cast<int>(to),
-                                                            static_cast<int>(from)),
+  RECT suggested{frame.left, frame.top,
+                 frame.left + MulDiv(frame.right - frame.left, static_cast<int>(to), static_cast<int>(from)),
                  frame.top + MulDiv(frame.bottom - frame.top, static_cast<int>(to), static_cast<int>(from))};
   SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(to, to), reinterpret_cast<LPARAM>(&suggested));
   PumpMessagesFor(20);
@@ -121,10 +121,11 @@ TEST(Dpi, TheEntryDialogTheRowsAndTheColourBoxesTakeTheSizesOfEachDpi) {
     ChangeDpi(dialog.Handle(), dpi, step.dpi);
     dpi = step.dpi;
     const Measured m = Measure(settings.Handle(), dialog.Handle());
-    std::printf("at %u DPI: entry dialog window %ldx%ld, client %ldx%ld, name field %d wide, font height %d; "
-                "entry row %d, hot-key row %d, colour box field %d and line %d\n",
-                dpi, m.dialogWindow.cx, m.dialogWindow.cy, m.dialogClient.cx, m.dialogClient.cy, m.nameFieldWidth,
-                m.dialogFontHeight, m.entryRow, m.gridRow, m.colourBoxField, m.colourBoxLine);
+    std::printf(
+        "at %u DPI: entry dialog window %ldx%ld, client %ldx%ld, name field %d wide, font height %d; "
+        "entry row %d, hot-key row %d, colour box field %d and line %d\n",
+        dpi, m.dialogWindow.cx, m.dialogWindow.cy, m.dialogClient.cx, m.dialogClient.cy, m.nameFieldWidth,
+        m.dialogFontHeight, m.entryRow, m.gridRow, m.colourBoxField, m.colourBoxLine);
     SCOPED_TRACE(std::to_string(dpi) + " DPI");
     // The window holds the client area of the DPI in the frame of the DPI;
     // Wine draws its frame at its own DPI whatever the message said, so the

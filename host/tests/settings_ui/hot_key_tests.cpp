@@ -89,11 +89,11 @@ TEST_F(HotKeyTest, KeysPressedInTheGridBecomeKeyLists) {
     std::vector<Stroke> strokes;
     const char* list;
   } cases[] = {
-      {1, Tap(VK_NUMPAD7, 0x47), "103"},          // keypad 7, Num Lock on
-      {2, Tap(VK_HOME, 0x47), "103"},             // keypad 7, Num Lock off
-      {3, Tap(VK_HOME, 0x47, true), "36"},        // the dedicated Home key
-      {4, Tap(VK_CONTROL, 0x1D, true), "17,"},    // right Ctrl
-      {5, Tap(VK_RWIN, 0x5C, true), "91,"},       // the right Windows key
+      {1, Tap(VK_NUMPAD7, 0x47), "103"},        // keypad 7, Num Lock on
+      {2, Tap(VK_HOME, 0x47), "103"},           // keypad 7, Num Lock off
+      {3, Tap(VK_HOME, 0x47, true), "36"},      // the dedicated Home key
+      {4, Tap(VK_CONTROL, 0x1D, true), "17,"},  // right Ctrl
+      {5, Tap(VK_RWIN, 0x5C, true), "91,"},     // the right Windows key
       {6, {Down(VK_SHIFT, 0x2A), Down(VK_MENU, 0x38), Up(VK_MENU, 0x38), Up(VK_SHIFT, 0x2A)}, "18,16,"},
       {7,
        {Down(VK_CONTROL, 0x1D), Down(VK_MENU, 0x38), Down(VK_SHIFT, 0x2A), Down('A', 0x1E), Up('A', 0x1E),
@@ -110,7 +110,8 @@ TEST_F(HotKeyTest, KeysPressedInTheGridBecomeKeyLists) {
   const std::string file = MenuFileText();
   for (const auto& c : cases) {
     EXPECT_NE(file.find("\r\n" + std::to_string(c.row) + "=" + c.list + "\r\n"), std::string::npos)
-        << "row " << c.row << " " << c.list << "\n" << file;
+        << "row " << c.row << " " << c.list << "\n"
+        << file;
   }
   Click(Control(kDefaultButton));  // the table as the file holds it
   Settle();
@@ -191,8 +192,10 @@ TEST_F(HotKeyTest, MediaKeysAndPrintScreenAreStoredAsThemselvesShownByNameAndRep
       {6, Tap(VK_MEDIA_PLAY_PAUSE, 0x22, true), "179", L"Play/Pause"},
       {8, Tap(VK_SNAPSHOT, 0x37, true), "44", nullptr},
       {9, Tap(VK_DIVIDE, 0x35, true), "111", nullptr},
-      {10, {Down(VK_CONTROL, 0x1D), Down(VK_VOLUME_DOWN, 0x2E, true), Up(VK_VOLUME_DOWN, 0x2E, true),
-            Up(VK_CONTROL, 0x1D)}, "17,174", L"Ctrl+Volume Down"},
+      {10,
+       {Down(VK_CONTROL, 0x1D), Down(VK_VOLUME_DOWN, 0x2E, true), Up(VK_VOLUME_DOWN, 0x2E, true), Up(VK_CONTROL, 0x1D)},
+       "17,174",
+       L"Ctrl+Volume Down"},
   };
   for (const auto& c : cases) Capture(c.row, c.strokes);
   // Reloaded, a modifier reads with the system's name ("Control"), the key
@@ -204,7 +207,8 @@ TEST_F(HotKeyTest, MediaKeysAndPrintScreenAreStoredAsThemselvesShownByNameAndRep
         const size_t plus = text.rfind(L'+');
         if (reloaded && plus != std::wstring::npos) {
           EXPECT_EQ(cell.substr(cell.size() < text.size() - plus ? 0 : cell.size() - (text.size() - plus)),
-                    text.substr(plus)) << when;
+                    text.substr(plus))
+              << when;
         } else {
           EXPECT_EQ(cell, text) << when;
         }
@@ -218,8 +222,8 @@ TEST_F(HotKeyTest, MediaKeysAndPrintScreenAreStoredAsThemselvesShownByNameAndRep
   Settle();
   const std::string file = MenuFileText();
   for (const auto& c : cases) {
-    EXPECT_NE(file.find("\r\n" + std::to_string(c.row) + "=" + c.list + "\r\n"), std::string::npos)
-        << c.list << "\n" << file;
+    EXPECT_NE(file.find("\r\n" + std::to_string(c.row) + "=" + c.list + "\r\n"), std::string::npos) << c.list << "\n"
+                                                                                                    << file;
   }
   Click(Control(kDefaultButton));  // the table as the file holds it
   Settle();
@@ -373,4 +377,3 @@ TEST_F(HotKeyTest, TheHeldListIsEditedBesideThePressList) {
   }
   EXPECT_FALSE(IsWindowEnabled(Control(kSaveButton))) << "nothing left to save";
 }
-

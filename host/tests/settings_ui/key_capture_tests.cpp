@@ -8,11 +8,11 @@ TEST(KeyCapture, NavigationKeysWithoutTheExtendedFlagAreKeypadKeys) {
     bool extended;
     int32_t stored;
   } cases[] = {
-      {36, false, 103},  // keypad 7 with Num Lock off
-      {103, false, 103}, // keypad 7 with Num Lock on
-      {36, true, 36},    // the dedicated Home key
-      {45, false, 96},   {46, false, 110}, {12, false, 101}, {33, false, 105},
-      {144, false, 144}, // Num Lock is itself either way
+      {36, false, 103},   // keypad 7 with Num Lock off
+      {103, false, 103},  // keypad 7 with Num Lock on
+      {36, true, 36},     // the dedicated Home key
+      {45, false, 96},   {46, false, 110},  {12, false, 101},
+      {33, false, 105},  {144, false, 144},  // Num Lock is itself either way
       {65, false, 65},   {46, true, 46},
   };
   for (const auto& c : cases) EXPECT_EQ(ToKeypadKey(c.code, c.extended), c.stored) << c.code << " " << c.extended;
@@ -30,7 +30,7 @@ TEST(KeyCapture, ModifiersPrefixTheKeyInTheirOrder) {
   } cases[] = {
       {65, 65, false, L"A", {true, true, true, false}, L"Ctrl+Alt+Shift+A", "17,18,16,65"},
       {65, 65, false, L"A", {true, true, true, true}, L"WinKey+Ctrl+Alt+Shift+A", "91,17,18,16,65"},
-      {17, 17, true, L"Right Ctrl", {false, false, true, false}, L"Ctrl+", "17,"},  // Ctrl alone
+      {17, 17, true, L"Right Ctrl", {false, false, true, false}, L"Ctrl+", "17,"},   // Ctrl alone
       {18, 18, false, L"Alt", {true, true, false, false}, L"Alt+Shift+", "18,16,"},  // Shift held, Alt pressed
       {92, 92, true, L"Right Windows", {false, false, false, true}, L"WinKey+", "91,"},
       {36, 36, false, L"Num 7", {}, L"Num 7", "103"},
@@ -80,7 +80,7 @@ TEST(KeyCapture, ExtendedKeysAreStoredAsTheirOwnKeysWithAName) {
       {93, 0, true, L"Application", "93", L"Application"},
       {111, 191, true, L"Num /", "111", L"Num /"},
       {13, 13, true, L"Num Enter", "13", L"Num Enter"},
-      {36, 36, true, L"Home", "36", L"Home"},      // navigation keys as before
+      {36, 36, true, L"Home", "36", L"Home"},  // navigation keys as before
       {36, 36, false, L"Num 7", "103", L"Num 7"},
       {144, 144, true, L"Num Lock", "144", L"Num Lock"},
       {191, 191, false, L"/", "191", L"/"},

@@ -343,12 +343,11 @@ TEST_F(SettingsWindowTest, APickWhileAPlugInShowsABoxWaitsForTheActivation) {
   ASSERT_NE(box, nullptr);
   EXPECT_FALSE(IsWindowEnabled(receivers)) << "no pick while a receiver starts";
   PickComboItem(receivers, 1 - boxer);  // made anyway, as a tool could
-  Settle();  // the box's loop has handled the pick
+  Settle();                             // the box's loop has handled the pick
   KestrumProcess::PressOk(box);
 
-  EXPECT_TRUE(WaitUntil([&] { return folder.Read("Preferences.ini").find("Current Driver=Thirty\r\n") !=
-                                     std::string::npos; },
-                        kWait));
+  EXPECT_TRUE(WaitUntil(
+      [&] { return folder.Read("Preferences.ini").find("Current Driver=Thirty\r\n") != std::string::npos; }, kWait));
   Settle();
   EXPECT_TRUE(kestrum->Running());
   EXPECT_TRUE(IsWindowEnabled(receivers));
@@ -380,9 +379,8 @@ TEST_F(SettingsWindowTest, APickWhileTheCannotBeLoadedBoxIsOpenWaitsForIt) {
   Settle();  // the box's loop has handled the pick
   KestrumProcess::PressOk(box);
 
-  EXPECT_TRUE(WaitUntil([&] { return folder.Read("Preferences.ini").find("Current Driver=Thirty\r\n") !=
-                                     std::string::npos; },
-                        kWait));
+  EXPECT_TRUE(WaitUntil(
+      [&] { return folder.Read("Preferences.ini").find("Current Driver=Thirty\r\n") != std::string::npos; }, kWait));
   Settle();
   EXPECT_EQ(SendMessageW(receivers, CB_GETCURSEL, 0, 0), 1 - gone);
   Polled("Thirty");
@@ -413,13 +411,13 @@ TEST_F(SettingsWindowTest, AFailedWriteDuringStartUpIsReportedAndTheReceiverWork
   // A log-off: the query only asks, and the session's end ends Kestrum.
   HWND settingsWindow = kestrum->FindWindowOfClass("TFormx");
   DWORD_PTR answer = 0;
-  ASSERT_TRUE(SendMessageTimeoutW(settingsWindow, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF, SMTO_ABORTIFHUNG, 5000,
-                                  &answer));
+  ASSERT_TRUE(
+      SendMessageTimeoutW(settingsWindow, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF, SMTO_ABORTIFHUNG, 5000, &answer));
   EXPECT_EQ(answer, 1u);
   EXPECT_EQ(MenuRowsShown(), std::vector<std::string>{"Radio"}) << "the query alone ends nothing";
   EXPECT_TRUE(kestrum->Running());
-  ASSERT_TRUE(SendMessageTimeoutW(settingsWindow, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF, SMTO_ABORTIFHUNG, 5000,
-                                  &answer));
+  ASSERT_TRUE(
+      SendMessageTimeoutW(settingsWindow, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF, SMTO_ABORTIFHUNG, 5000, &answer));
   EXPECT_TRUE(kestrum->WaitForExit(kWait)) << "the session's end is acted on";
   EXPECT_EQ(kestrum->ExitCode(), 0u);
 }
@@ -435,8 +433,8 @@ TEST_F(SettingsWindowTest, AReceiverChangeEndsTheReplayAndTheNextPressBringsTheM
   ASSERT_TRUE(WaitForVisible(menu, true, kWait));
   PressButton(34);  // select
   HWND loggerWindow = nullptr;
-  ASSERT_TRUE(WaitUntil([&] { return (loggerWindow = FindWindowA("KestrumTestKeyLogger", nullptr)) != nullptr; },
-                        kWait));
+  ASSERT_TRUE(
+      WaitUntil([&] { return (loggerWindow = FindWindowA("KestrumTestKeyLogger", nullptr)) != nullptr; }, kWait));
 
   ASSERT_NO_FATAL_FAILURE(OpenSettings(kLocalizationTab));
   HWND receivers = Control(kReceiverList);
@@ -462,8 +460,8 @@ class SystemDpi {
     RegCreateKeyExW(HKEY_CURRENT_USER, L"Control Panel\\Desktop", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key_,
                     nullptr);
     DWORD size = sizeof previous_;
-    hadPrevious_ = RegQueryValueExW(key_, L"LogPixels", nullptr, nullptr, reinterpret_cast<BYTE*>(&previous_),
-                                    &size) == ERROR_SUCCESS;
+    hadPrevious_ = RegQueryValueExW(key_, L"LogPixels", nullptr, nullptr, reinterpret_cast<BYTE*>(&previous_), &size) ==
+                   ERROR_SUCCESS;
     RegSetValueExW(key_, L"LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&dpi), sizeof dpi);
   }
   ~SystemDpi() {

@@ -71,8 +71,8 @@ TEST(StartMenuPrograms, OnlyProgramsOnePerTargetSortedByName) {
 
 TEST(StartMenuPrograms, NamesAreUniqueAgainstTheEntriesAsTheMenuFileComparesThem) {
   const Names existing = {"Player", "radio", "Radio (2)"};
-  const Offered offered = Offer({{"PLAYER", "C:\\p.exe"}, {"Radio", "C:\\r.exe"}, {"Viewer", "C:\\v.exe"},
-                                 {"player (2)", "C:\\q.exe"}});
+  const Offered offered =
+      Offer({{"PLAYER", "C:\\p.exe"}, {"Radio", "C:\\r.exe"}, {"Viewer", "C:\\v.exe"}, {"player (2)", "C:\\q.exe"}});
   EXPECT_EQ(offered.names, (Names{"PLAYER", "player (2)", "Radio", "Viewer"})) << "nothing existing yet";
   const std::vector<StartMenuProgram> shortcuts = {
       {"PLAYER", "C:\\p.exe"}, {" Radio ", "C:\\r.exe"}, {"Viewer", "C:\\v.exe"}, {"player (2)", "C:\\q.exe"}};

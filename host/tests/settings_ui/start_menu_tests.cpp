@@ -73,11 +73,11 @@ class FileChanges {
  private:
   void Listen() {
     ResetEvent(overlapped_.hEvent);
-    listening_ = folder_ != INVALID_HANDLE_VALUE &&
-                 ReadDirectoryChangesW(folder_, buffer_, sizeof buffer_, FALSE,
-                                       FILE_NOTIFY_CHANGE_FILE_NAME | FILE_NOTIFY_CHANGE_LAST_WRITE |
-                                           FILE_NOTIFY_CHANGE_SIZE,
-                                       nullptr, &overlapped_, nullptr);
+    listening_ =
+        folder_ != INVALID_HANDLE_VALUE &&
+        ReadDirectoryChangesW(folder_, buffer_, sizeof buffer_, FALSE,
+                              FILE_NOTIFY_CHANGE_FILE_NAME | FILE_NOTIFY_CHANGE_LAST_WRITE | FILE_NOTIFY_CHANGE_SIZE,
+                              nullptr, &overlapped_, nullptr);
   }
 
   std::wstring file_;
@@ -257,7 +257,6 @@ TEST_F(StartMenuTest, TheFirstStartOpensTheGuideAndTheNextDoesNot) {
   ASSERT_NO_FATAL_FAILURE(Stop());
 }
 
-
 // An installer's advertised shortcut, as Windows Installer writes it: the
 // link's own path is only an icon's, and the program is the component that
 // Windows Installer has installed, named by the descriptor in the link's
@@ -285,9 +284,9 @@ std::wstring Squashed(const GUID& guid) {
   for (const wchar_t* c = text; *c; ++c) {
     if (iswxdigit(*c)) hex += *c;
   }
-  std::wstring squashed(hex.rbegin() + 24, hex.rend());           // 8 digits
-  squashed.append(hex.rbegin() + 20, hex.rbegin() + 24);          // 4
-  squashed.append(hex.rbegin() + 16, hex.rbegin() + 20);          // 4
+  std::wstring squashed(hex.rbegin() + 24, hex.rend());   // 8 digits
+  squashed.append(hex.rbegin() + 20, hex.rbegin() + 24);  // 4
+  squashed.append(hex.rbegin() + 16, hex.rbegin() + 20);  // 4
   for (size_t i = 16; i < 32; i += 2) squashed += {hex[i + 1], hex[i]};
   return squashed;
 }

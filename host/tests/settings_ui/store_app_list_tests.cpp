@@ -6,8 +6,9 @@ namespace {
 
 std::vector<std::string> Shown(const std::vector<StoreApp>& apps) {
   std::vector<std::string> lines;
-  for (const StoreApp& app : apps) lines.push_back(std::string(app.Name.begin(), app.Name.end()) + " = " +
-                                                   std::string(app.AppUserModelId.begin(), app.AppUserModelId.end()));
+  for (const StoreApp& app : apps)
+    lines.push_back(std::string(app.Name.begin(), app.Name.end()) + " = " +
+                    std::string(app.AppUserModelId.begin(), app.AppUserModelId.end()));
   return lines;
 }
 

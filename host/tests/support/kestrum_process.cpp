@@ -53,7 +53,7 @@ void KestrumFolder::Write(const std::string& relative, const std::string& text) 
 }
 
 void KestrumFolder::StoreMenuButtons(const std::string& receiver, int up, int down, int select, int hideShow,
-                                    int keyHelp, int backToMenu) const {
+                                     int keyHelp, int backToMenu) const {
   Write("Drivers\\" + receiver + "\\Preferences.ini",
         "[MenuControlButtons]\r\nUp=" + std::to_string(up) + "\r\nDown=" + std::to_string(down) +
             "\r\nSelected=" + std::to_string(select) + "\r\nHideShow=" + std::to_string(hideShow) + "\r\n" +
@@ -328,9 +328,7 @@ std::vector<std::string> KestrumProcess::MenuRowTexts() {
   return texts;
 }
 
-void PressButton(uint32_t code) {
-  PostMessageA(HWND_BROADCAST, RegisterWindowMessageA(kDuMessageName), code, 0);
-}
+void PressButton(uint32_t code) { PostMessageA(HWND_BROADCAST, RegisterWindowMessageA(kDuMessageName), code, 0); }
 
 bool WaitForVisible(HWND window, bool visible, unsigned timeoutMs) {
   return WaitUntil([&] { return (IsWindowVisible(window) != FALSE) == visible; }, timeoutMs);

@@ -33,8 +33,8 @@ class KestrumFolder {
   // button, and backToMenu, "Back to the menu", are stored only when given:
   // by default the file is one from before those buttons.
   static constexpr int kNotStored = -2;
-  void StoreMenuButtons(const std::string& receiver, int up = 35, int down = 33, int select = 34,
-                        int hideShow = 28, int keyHelp = kNotStored, int backToMenu = kNotStored) const;
+  void StoreMenuButtons(const std::string& receiver, int up = 35, int down = 33, int select = 34, int hideShow = 28,
+                        int keyHelp = kNotStored, int backToMenu = kNotStored) const;
   std::string Read(const std::string& relative) const;
   // The ANSI path of relative in the folder.
   std::string Path(const std::string& relative = "") const;

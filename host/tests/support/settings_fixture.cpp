@@ -20,8 +20,7 @@ void SettingsWindowTest::Start(const std::vector<std::string>& plugins, const st
     folder.AddPlugin(plugin);
     folder.StoreMenuButtons(ReceiverOf(plugin));
   }
-  folder.Write("Preferences.ini",
-               "[Current Driver]\r\nCurrent Driver=" + storedReceiver + "\r\n" + morePreferences);
+  folder.Write("Preferences.ini", "[Current Driver]\r\nCurrent Driver=" + storedReceiver + "\r\n" + morePreferences);
   kestrum = std::make_unique<KestrumProcess>(folder, "", environment);
   menu = kestrum->WaitForMenuWindow();
   ASSERT_NE(menu, nullptr);
@@ -90,8 +89,7 @@ int SettingsWindowTest::ReceiverIndex(const std::wstring& name) {
 HWND SettingsWindowTest::OpenDialog(int button) {
   Click(Control(button));
   HWND dialog = nullptr;
-  WaitUntil([&] { return (dialog = kestrum->FindWindowOfClass("TFormn")) && IsWindowVisible(dialog); },
-            kSettingsWait);
+  WaitUntil([&] { return (dialog = kestrum->FindWindowOfClass("TFormn")) && IsWindowVisible(dialog); }, kSettingsWait);
   return dialog;
 }
 

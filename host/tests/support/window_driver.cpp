@@ -118,13 +118,13 @@ class RemoteBuffer {
   char* Address() const { return static_cast<char*>(address_); }
   bool Write(size_t offset, const void* bytes, size_t size) const {
     SIZE_T done = 0;
-    return address_ && offset + size <= size_ &&
-           WriteProcessMemory(process_, Address() + offset, bytes, size, &done) && done == size;
+    return address_ && offset + size <= size_ && WriteProcessMemory(process_, Address() + offset, bytes, size, &done) &&
+           done == size;
   }
   bool Read(size_t offset, void* bytes, size_t size) const {
     SIZE_T done = 0;
-    return address_ && offset + size <= size_ &&
-           ReadProcessMemory(process_, Address() + offset, bytes, size, &done) && done == size;
+    return address_ && offset + size <= size_ && ReadProcessMemory(process_, Address() + offset, bytes, size, &done) &&
+           done == size;
   }
 
  private:

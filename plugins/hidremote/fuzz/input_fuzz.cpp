@@ -26,7 +26,6 @@ void Check(bool condition) {
 }
 constexpr uint16_t kPages[] = {kConsumerPage, kMediaCenterPage, kGenericDesktopPage, 0x07};
 
-
 void CheckRawInput(const uint8_t* data, size_t size) {
   for (size_t pointerSize : {size_t{4}, size_t{8}}) {
     const auto record = ReadRawInput(data, size, pointerSize);
@@ -70,8 +69,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   int32_t held = kNoButton;
   RemoteInput input([&](int32_t code, HoldPhase phase) {
     Check(code >= 0 && code < kHidButtonCount);
-    if (phase == HoldPhase::kFirst) held = code;
-    else Check(code == held);
+    if (phase == HoldPhase::kFirst)
+      held = code;
+    else
+      Check(code == held);
     if (phase == HoldPhase::kUp) held = kNoButton;
   });
   uint64_t now = 0;

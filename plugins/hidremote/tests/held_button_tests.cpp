@@ -142,17 +142,17 @@ TEST(HeldButton, RepeatsAtThePaceOfTheTableWhateverTheSource) {
 
 TEST(HeldButton, AHoldEndsAfterThirtySeconds) {
   // A report source: every timer repeat up to the cap, then the release.
-  std::vector<Event> events = Play(std::vector<Step>{{Step::kDown, 0}} + Ticks(10, 31000) +
-                                  std::vector<Step>{{Step::kUp, 31005}});
+  std::vector<Event> events =
+      Play(std::vector<Step>{{Step::kDown, 0}} + Ticks(10, 31000) + std::vector<Step>{{Step::kUp, 31005}});
   ASSERT_GE(events.size(), 3u);
   EXPECT_EQ(events.front(), (Event{kVolume, kFirst, 0}));
   EXPECT_EQ(events.back(), (Event{kVolume, kUp, 30000}));
   EXPECT_EQ(events.size() - 2, (29900 - 500) / 150 + 1u);  // repeats at 500, 650, ..., 29900
   // A key source: its keyboard's repeats after the cap are swallowed until
   // the key is let go; then it is a new press.
-  events = Play(KeyRepeats(0, 30999) + KeyRepeats(31000, 31100) +
-               std::vector<Step>{{Step::kUp, 31200, kKeys},
-                                 {Step::kDown, 31300, kKeys, kVolume, RepeatSource::kKeyRepeats}});
+  events = Play(
+      KeyRepeats(0, 30999) + KeyRepeats(31000, 31100) +
+      std::vector<Step>{{Step::kUp, 31200, kKeys}, {Step::kDown, 31300, kKeys, kVolume, RepeatSource::kKeyRepeats}});
   ASSERT_GE(events.size(), 2u);
   EXPECT_EQ(events[events.size() - 2], (Event{kVolume, kUp, 30030}));  // the first repeat past the cap ends it
   EXPECT_EQ(events.back(), (Event{kVolume, kFirst, 31300}));

@@ -279,8 +279,8 @@ TEST(HidRemotePlugin, AKeyboardIsNoRemoteUntilDevicesIniNamesIt) {
   ASSERT_NE(keyboard, nullptr);
   SeamEnvironment::SetKeyboardName(kBluetoothLeName);
   DeviceChange(GIDC_ARRIVAL, keyboard);
-  EXPECT_EQ(plugin.Status(), std::make_pair(int32_t{kDriverReady},
-                                            std::string("1 remote receiver; Devices.ini names 1 device")));
+  EXPECT_EQ(plugin.Status(),
+            std::make_pair(int32_t{kDriverReady}, std::string("1 remote receiver; Devices.ini names 1 device")));
   Send(Typed(VK_UP));
   // The keyboard's keys would have come first.
   ASSERT_TRUE(listener.WaitFor(1));
@@ -346,7 +346,6 @@ class HeldReportTest : public testing::Test {
     memcpy(raw->data.hid.bRawData, report, sizeof report);
     input(reinterpret_cast<const uint8_t*>(buffer.data()), raw->header.dwSize, kMediaCenterPage);
   }
-
 };
 
 TEST_F(HeldReportTest, AHeldButtonRepeatsAtTheTablesPaceAndStopsAtItsRelease) {
@@ -410,8 +409,8 @@ TEST(HidRemotePlugin, KeysToOtherProgramsDoNotWaitForTheHostsThread) {
     windowClass.hInstance = GetModuleHandleA(nullptr);
     windowClass.lpszClassName = "HidRemoteTestOtherProgram";
     RegisterClassA(&windowClass);
-    HWND window = CreateWindowExA(0, "HidRemoteTestOtherProgram", "other", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100,
-                                  nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    HWND window = CreateWindowExA(0, "HidRemoteTestOtherProgram", "other", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr,
+                                  nullptr, GetModuleHandleA(nullptr), nullptr);
     ShowWindow(window, SW_SHOW);
     SetForegroundWindow(window);
     target = window;

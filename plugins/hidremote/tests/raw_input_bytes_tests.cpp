@@ -63,7 +63,7 @@ struct Expected {
 
 TEST(RawInputBytes, ReadsWhatWindowsCopiesInBothProcessLayouts) {
   static_assert(RawInputHeaderSize(4) == 16 && RawInputHeaderSize(8) == 24);
-  constexpr uint64_t kDevice64 = 0x0000000100000002;  // a handle above 4 GB
+  constexpr uint64_t kDevice64 = 0x0000000100000002;                // a handle above 4 GB
   const RawKeyFields down{0x50, 0x0002, 0x28, 0x0100, 0x4B524D54};  // E0 Down, marked
   struct Case {
     const char* What;
@@ -83,8 +83,7 @@ TEST(RawInputBytes, ReadsWhatWindowsCopiesInBothProcessLayouts) {
        Expected{7, std::nullopt, {{0x01, 0xE9}, {0x01, 0x00}, {0x01, 0xEA}}}},
       {"several reports, 32-bit", Hid(4, 7, 1, 2, {0xAA, 0xBB}), 4, Expected{7, std::nullopt, {{0xAA}, {0xBB}}}},
       {"reports that run past the bytes copied", Hid(8, 7, 2, 3, {0x01, 0xE9, 0x01, 0x00, 0x01}), 8, std::nullopt},
-      {"a count and size whose product overflows 32 bits", Hid(8, 7, 0x80000000u, 2, {0x01, 0x02}), 8,
-       std::nullopt},
+      {"a count and size whose product overflows 32 bits", Hid(8, 7, 0x80000000u, 2, {0x01, 0x02}), 8, std::nullopt},
       {"a report size of 0: no reports", Hid(4, 7, 0, 5, {}), 4, Expected{7, std::nullopt, {}}},
       {"no reports", Hid(8, 7, 3, 0, {}), 8, Expected{7, std::nullopt, {}}},
       {"a HID input without its counts", Cut(Hid(8, 7, 0, 0, {}), 1), 8, std::nullopt},

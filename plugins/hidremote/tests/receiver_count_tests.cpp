@@ -22,9 +22,7 @@ TEST(ReceiverCount, OneReceiverPerDeviceWhateverItsCollections) {
   };
   const Case cases[] = {
       {"nothing", {}, 0},
-      {"a desktop keyboard with media keys",
-       {{kDesktopKeyboard, true, 0}, {kKeyboardMediaKeys, false, kConsumer}},
-       0},
+      {"a desktop keyboard with media keys", {{kDesktopKeyboard, true, 0}, {kKeyboardMediaKeys, false, kConsumer}}, 0},
       {"an eHome receiver's three collections",
        {{kEhomeKeyboard, true, 0}, {kEhomeConsumer, false, kConsumer}, {kEhomeVendor, false, kMediaCenterPage}},
        1},

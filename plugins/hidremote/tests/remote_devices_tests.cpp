@@ -26,7 +26,7 @@ TEST(FindUsbId, ReadsEachFormOfWindowsIds) {
       {"HID\\{00001812-0000-1000-8000-00805f9b34fb}_Dev_VID&02046d_PID&b023_REV&0007", UsbId{0x046D, 0xB023}},
       {"VID&02046d_PID&b023", UsbId{0x046D, 0xB023}},
       {"VID&02046D", UsbId{0x046D, std::nullopt}},
-      {"VID&02046", std::nullopt},        // five digits: neither form
+      {"VID&02046", std::nullopt},               // five digits: neither form
       {"VID&0002046d5_PID&b023", std::nullopt},  // nine
       {"VID&02046d_PID&b02", UsbId{0x046D, std::nullopt}},
       {"VID_20A0", UsbId{0x20A0, std::nullopt}},
@@ -104,7 +104,8 @@ TEST(RemoteDeviceList, TakesABluetoothLeRemoteByEitherWayOfWritingIt) {
 // byte-order mark, and "Unicode" (UTF-16 with its mark, either byte order).
 TEST(RemoteDeviceList, ReadsDevicesIniInEveryEncodingOfTheConfigurationFiles) {
   const std::string text =
-      "[Devices]\r\nT\xC3\xA9l\xC3\xA9" "commande=VID&02046d_PID&b023\r\nAir mouse=VID_1D57&PID_AD02\r\n";
+      "[Devices]\r\nT\xC3\xA9l\xC3\xA9"
+      "commande=VID&02046d_PID&b023\r\nAir mouse=VID_1D57&PID_AD02\r\n";
   auto utf16 = [&](bool bigEndian) {
     std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
     // The text's two é are the only characters beyond ASCII.

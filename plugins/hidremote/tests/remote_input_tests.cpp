@@ -21,9 +21,8 @@ class RemoteInputTest : public testing::Test {
   // What the plug-in posts: first presses and repeats.
   Codes posted;
   Codes released;
-  RemoteInput input{[this](int32_t code, HoldPhase phase) {
-    (phase == HoldPhase::kUp ? released : posted).push_back(code);
-  }};
+  RemoteInput input{
+      [this](int32_t code, HoldPhase phase) { (phase == HoldPhase::kUp ? released : posted).push_back(code); }};
 
   void Key(uint64_t device, uint16_t key, bool up, uint64_t timeMs, bool injected = false) {
     RemoteKeyEvent event;
@@ -81,20 +80,20 @@ TEST_F(RemoteInputTest, ShiftOnTheRemoteMakesStarAndHash) {
 }
 
 TEST_F(RemoteInputTest, ReportsPressHoldAndReleaseTheirUsages) {
-  input.Usages(kKeyboard, 0x0C, {0xCD}, 0);       // any device's consumer keys count
-  input.Usages(kKeyboard, 0x0C, {0xCD}, 200);     // the same report again: held
+  input.Usages(kKeyboard, 0x0C, {0xCD}, 0);    // any device's consumer keys count
+  input.Usages(kKeyboard, 0x0C, {0xCD}, 200);  // the same report again: held
   EXPECT_EQ(input.NextTickMs(), 500u);
-  input.Tick(500);                                // held for half a second: a repeat
-  input.Usages(kKeyboard, 0x0C, {0xCD}, 600);     // no more than the timer's
-  input.Usages(kKeyboard, 0x0C, {}, 700);         // released
+  input.Tick(500);                             // held for half a second: a repeat
+  input.Usages(kKeyboard, 0x0C, {0xCD}, 600);  // no more than the timer's
+  input.Usages(kKeyboard, 0x0C, {}, 700);      // released
   EXPECT_EQ(input.NextTickMs(), std::nullopt);
-  input.Usages(kKeyboard, 0x0C, {0xCD}, 710);     // a new press
+  input.Usages(kKeyboard, 0x0C, {0xCD}, 710);  // a new press
   input.Usages(kKeyboard, 0x0C, {}, 720);
-  input.Usages(kRemote, 0xFFBC, {0x0D}, 800);     // the green Start button
+  input.Usages(kRemote, 0xFFBC, {0x0D}, 800);  // the green Start button
   input.Usages(kRemote, 0xFFBC, {}, 850);
-  input.Usages(kRemote, 0xFFBC, {0x77}, 900);     // a code no button has
-  input.Usages(kRemote, 0x01, {0x82}, 1000);      // standby
-  input.Tick(1500);                               // which never repeats
+  input.Usages(kRemote, 0xFFBC, {0x77}, 900);  // a code no button has
+  input.Usages(kRemote, 0x01, {0x82}, 1000);   // standby
+  input.Tick(1500);                            // which never repeats
   EXPECT_EQ(posted, (Codes{kPlayPause, kPlayPause, kPlayPause, kStart, kPowerSleep}));
 }
 
@@ -130,10 +129,10 @@ TEST_F(RemoteInputTest, MediaCenterReportsPressTheirButtons) {
     int32_t Button;
   };
   const ReportCase cases[] = {
-      {0x0D, kStart},  {0x25, kLiveTv},    {0x48, kRecordedTv}, {0x24, kDvdMenu},   {0x5A, kTeletext},
-      {0x5B, kRed},    {0x5C, kGreen},     {0x5D, kYellow},     {0x5E, kBlue},      {0x46, kMyTv},
-      {0x47, kMyMusic}, {0x49, kMyPictures}, {0x4A, kMyVideos},  {0x4B, kDvdAngle},  {0x4C, kDvdAudio},
-      {0x4D, kDvdSubtitle},
+      {0x0D, kStart},    {0x25, kLiveTv},   {0x48, kRecordedTv}, {0x24, kDvdMenu},
+      {0x5A, kTeletext}, {0x5B, kRed},      {0x5C, kGreen},      {0x5D, kYellow},
+      {0x5E, kBlue},     {0x46, kMyTv},     {0x47, kMyMusic},    {0x49, kMyPictures},
+      {0x4A, kMyVideos}, {0x4B, kDvdAngle}, {0x4C, kDvdAudio},   {0x4D, kDvdSubtitle},
   };
   uint64_t now = 0;
   for (const ReportCase& c : cases) {

@@ -28,11 +28,12 @@ using Codes = std::vector<int32_t>;
 const std::string kFixtureDir = KESTRUM_LIRCLINK_DIR_WIN;
 const std::string kDemoConf = kFixtureDir + "\\kestrum-demo.lircd.conf";
 const std::vector<std::string> kDemoButtons = {
-    "KEY_POWER", "KEY_LEFT", "KEY_RIGHT", "KEY_BACK", "KEY_PLAY", "KEY_PAUSE", "KEY_STOP", "KEY_REWIND",
-    "KEY_FASTFORWARD", "KEY_VOLUMEUP", "KEY_VOLUMEDOWN", "KEY_MUTE", "KEY_CHANNELUP", "KEY_CHANNELDOWN",
-    "KEY_1", "KEY_2", "KEY_3", "KEY_4", "KEY_5", "KEY_6", "KEY_7", "KEY_8", "KEY_9", "KEY_0", "KEY_INFO",
-    "KEY_EPG", "KEY_RECORD", "KEY_EXIT", "KEY_MENU", "KEY_TV", "KEY_RADIO", "KEY_VIDEO", "KEY_AUDIO",
-    "KEY_DOWN", "KEY_OK", "KEY_UP"};
+    "KEY_POWER",     "KEY_LEFT",        "KEY_RIGHT",       "KEY_BACK",     "KEY_PLAY",       "KEY_PAUSE",
+    "KEY_STOP",      "KEY_REWIND",      "KEY_FASTFORWARD", "KEY_VOLUMEUP", "KEY_VOLUMEDOWN", "KEY_MUTE",
+    "KEY_CHANNELUP", "KEY_CHANNELDOWN", "KEY_1",           "KEY_2",        "KEY_3",          "KEY_4",
+    "KEY_5",         "KEY_6",           "KEY_7",           "KEY_8",        "KEY_9",          "KEY_0",
+    "KEY_INFO",      "KEY_EPG",         "KEY_RECORD",      "KEY_EXIT",     "KEY_MENU",       "KEY_TV",
+    "KEY_RADIO",     "KEY_VIDEO",       "KEY_AUDIO",       "KEY_DOWN",     "KEY_OK",         "KEY_UP"};
 // Pressed until the plug-in's connection is seen to carry lines.
 constexpr char kProbeButton[] = "KEY_1";
 // Pressed after a batch: once it arrives, every line before it has too.
@@ -70,9 +71,9 @@ class ConfValue {
  private:
   static void Set(DWORD type, const BYTE* data, DWORD size) {
     HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, "Software\\Lirc", 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key,
-                              nullptr),
-              ERROR_SUCCESS);
+    ASSERT_EQ(
+        RegCreateKeyExA(HKEY_LOCAL_MACHINE, "Software\\Lirc", 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr),
+        ERROR_SUCCESS);
     EXPECT_EQ(RegSetValueExA(key, "conf", 0, type, data, size), ERROR_SUCCESS);
     RegCloseKey(key);
   }
@@ -222,8 +223,7 @@ class Presser {
   bool Control(const std::string& word) {
     const std::string done = Request(word, ".ctl");
     return !done.empty() &&
-           PumpMessagesUntil([&done] { return GetFileAttributesA(done.c_str()) != INVALID_FILE_ATTRIBUTES; },
-                             20000);
+           PumpMessagesUntil([&done] { return GetFileAttributesA(done.c_str()) != INVALID_FILE_ATTRIBUTES; }, 20000);
   }
 
   // Waits without dispatching messages, so that what the server sends piles
@@ -373,10 +373,10 @@ class LircLinkWithoutServer : public testing::Test {
 }  // namespace
 
 TEST_F(LircLinkWithServer, RepeatCountsZeroAndAboveFourPost) {
-  const Codes posted = PostedFor({WinLircLine("KEY_UP", "00"), WinLircLine("KEY_DOWN", "01"),
-                                  WinLircLine("KEY_LEFT", "02"), WinLircLine("KEY_RIGHT", "03"),
-                                  WinLircLine("KEY_OK", "04"), WinLircLine("KEY_MENU", "05"),
-                                  WinLircLine("KEY_BACK", "0a")});
+  const Codes posted =
+      PostedFor({WinLircLine("KEY_UP", "00"), WinLircLine("KEY_DOWN", "01"), WinLircLine("KEY_LEFT", "02"),
+                 WinLircLine("KEY_RIGHT", "03"), WinLircLine("KEY_OK", "04"), WinLircLine("KEY_MENU", "05"),
+                 WinLircLine("KEY_BACK", "0a")});
   EXPECT_EQ(posted, (Codes{Code("KEY_UP"), Code("KEY_MENU"), Code("KEY_BACK")}));
 }
 
@@ -520,8 +520,7 @@ TEST_F(LircLinkWithoutServer, TableAndRemoteNameComeFromTheRegisteredDescription
     DWORD type;
     std::string conf;
   };
-  const Case cases[] = {{REG_SZ, kDemoConf},
-                        {REG_EXPAND_SZ, "%KESTRUM_LIRCLINK_FIXTURES%\\kestrum-demo.lircd.conf"}};
+  const Case cases[] = {{REG_SZ, kDemoConf}, {REG_EXPAND_SZ, "%KESTRUM_LIRCLINK_FIXTURES%\\kestrum-demo.lircd.conf"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.conf);
     ConfValue conf(c.type, c.conf);
@@ -562,8 +561,10 @@ TEST_F(LircLinkWithoutServer, WithoutADescriptionTheTableIsEmpty) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     std::unique_ptr<ConfValue> conf;
-    if (c.type == REG_DWORD) conf = std::make_unique<ConfValue>(DWORD{7});
-    else if (c.type != REG_NONE) conf = std::make_unique<ConfValue>(c.type, c.conf);
+    if (c.type == REG_DWORD)
+      conf = std::make_unique<ConfValue>(DWORD{7});
+    else if (c.type != REG_NONE)
+      conf = std::make_unique<ConfValue>(c.type, c.conf);
     Plugin plugin;
     ASSERT_TRUE(plugin.Loaded());
     EXPECT_EQ(plugin.DriverName(), "WinLirc");
@@ -582,8 +583,8 @@ TEST_F(LircLinkWithoutServer, StillLoadedWhenTheProcessEndsItLeavesQuietly) {
   // process-exit call must then leave Winsock and the window alone.
   const HMODULE module = LoadLibraryA((StageDir() + "\\Drivers\\LircLink.dll").c_str());
   ASSERT_NE(module, nullptr);
-  const auto count = reinterpret_cast<GetButtonsCountFn>(
-      reinterpret_cast<void*>(GetProcAddress(module, kGetButtonsCountExport)));
+  const auto count =
+      reinterpret_cast<GetButtonsCountFn>(reinterpret_cast<void*>(GetProcAddress(module, kGetButtonsCountExport)));
   ASSERT_NE(count, nullptr);
   int32_t buttons = 0;
   count(&buttons);

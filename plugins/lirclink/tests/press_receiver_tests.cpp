@@ -238,9 +238,12 @@ TEST(PressReceiverPhases, FramesOfHeldAndTappedButtons) {
       Events events;
       ScriptedReceiver receiver(description, events);
       for (const std::string& frame : c.frames) {
-        if (frame == "gap") receiver.FramesStopped();
-        else if (frame == "connection") receiver.ConnectionStarted();
-        else receiver.Read("00ff " + frame + " tv\n");
+        if (frame == "gap")
+          receiver.FramesStopped();
+        else if (frame == "connection")
+          receiver.ConnectionStarted();
+        else
+          receiver.Read("00ff " + frame + " tv\n");
       }
       Events older;
       for (const int32_t code : c.older) older.emplace_back(code, kPressUnphased);

@@ -35,9 +35,10 @@ std::string Remote(const std::string& codeLines, const std::string& name = "livi
 }  // namespace
 
 TEST(ReadDescription, TypicalRemoteListsCodeLinesInFileOrder) {
-  const Loaded loaded = Read(Remote("          KEY_VOLUMEUP             0x0001\n"
-                                    "    KEY_UP 0x0002\n"
-                                    "    KEY_DOWN 0x0003 0x0004\n"));
+  const Loaded loaded =
+      Read(Remote("          KEY_VOLUMEUP             0x0001\n"
+                  "    KEY_UP 0x0002\n"
+                  "    KEY_DOWN 0x0003 0x0004\n"));
   ASSERT_TRUE(loaded.ok);
   EXPECT_EQ(loaded.description.RemoteName, "living_room");
   EXPECT_EQ(loaded.description.ButtonNames, (Names{"KEY_VOLUMEUP", "KEY_UP", "KEY_DOWN"}));
@@ -88,13 +89,14 @@ TEST(ReadDescription, EmptyNameMatchesNothingWithoutAnEmptyEntry) {
 }
 
 TEST(ReadDescription, MarkersAreFoundAnywhereInALine) {
-  const Loaded loaded = Read("#begin remote\n"
-                             "  # the name comes next\n"
-                             "  name other\n"
-                             "  begin codes\n"
-                             "    KEY_1 0x1\n"
-                             "  end codes\n"
-                             "#end remote\n");
+  const Loaded loaded = Read(
+      "#begin remote\n"
+      "  # the name comes next\n"
+      "  name other\n"
+      "  begin codes\n"
+      "    KEY_1 0x1\n"
+      "  end codes\n"
+      "#end remote\n");
   ASSERT_TRUE(loaded.ok);
   // The first line holding "name" is the remark, not the name line.
   EXPECT_EQ(loaded.description.RemoteName, "the name comes next");
@@ -117,8 +119,12 @@ TEST(ReadDescription, IncompleteDescriptionsAreNotLoaded) {
   const Case cases[] = {
       {"empty file", "", {}},
       {"no begin remote", "name x\nbegin codes\nKEY_A 1\nend codes\nend remote\n", {}},
-      {"raw codes only", "begin remote\n name tv\n begin raw_codes\n name KEY_A\n 100 200\n end raw_codes\nend remote\n", {}},
-      {"missing end codes", "begin remote\n name tv\n begin codes\n KEY_A 1\n KEY_B 2\nend remote\n", {"KEY_A", "KEY_B", "end"}},
+      {"raw codes only",
+       "begin remote\n name tv\n begin raw_codes\n name KEY_A\n 100 200\n end raw_codes\nend remote\n",
+       {}},
+      {"missing end codes",
+       "begin remote\n name tv\n begin codes\n KEY_A 1\n KEY_B 2\nend remote\n",
+       {"KEY_A", "KEY_B", "end"}},
       {"missing end remote", "begin remote\n name tv\n begin codes\n KEY_A 1\n end codes\n", {"KEY_A"}},
   };
   for (const Case& c : cases) {
@@ -148,7 +154,8 @@ TEST(ParseRemoteName, Table) {
 TEST(ReadDescriptionFile, ReadsARealFileAndRefusesWhatIsNoFile) {
   TempDir dir;
   const std::string file =
-      dir.WriteFile("remote.conf", "begin remote\r\n  name tv\r\n  begin codes\r\n    KEY_A 1\r\n  end codes\r\nend remote")
+      dir.WriteFile("remote.conf",
+                    "begin remote\r\n  name tv\r\n  begin codes\r\n    KEY_A 1\r\n  end codes\r\nend remote")
           .string();
   RemoteDescription description;
   EXPECT_TRUE(ReadDescription(file, description));

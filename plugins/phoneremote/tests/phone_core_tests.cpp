@@ -36,9 +36,9 @@ struct RecordedActions : PhoneActions {
 };
 
 TEST(PhoneButtons, TableHasTheRemoteButtonsAndNamesAreUnique) {
-  for (const char* name : {"Up", "Down", "Left", "Right", "OK", "Back", "Menu", "Show keys", "0", "9", "Volume up",
-                           "Volume down", "Mute", "Play/Pause", "Stop", "Previous", "Next", "Channel up",
-                           "Channel down"}) {
+  for (const char* name :
+       {"Up", "Down", "Left", "Right", "OK", "Back", "Menu", "Show keys", "0", "9", "Volume up", "Volume down", "Mute",
+        "Play/Pause", "Stop", "Previous", "Next", "Channel up", "Channel down"}) {
     EXPECT_GE(PhoneButtonCode(name), 0) << name;
   }
   for (int32_t i = 0; i < kPhoneButtonCount; ++i) EXPECT_EQ(PhoneButtonCode(kPhoneButtonNames[i]), i);
@@ -73,9 +73,9 @@ TEST(PhoneMessage, ParsesEachVerbAndRefusesWhatIsOutOfBounds) {
       {"text \xf0\x9f\x98\x80", PhoneVerb::Text},
       {"text " + std::string(kMaxTextBytes, 'x'), PhoneVerb::Text},
       {"text " + std::string(kMaxTextBytes + 1, 'x'), PhoneVerb::Malformed},
-      {"text \xc3", PhoneVerb::Malformed},              // cut sequence
-      {"text \xc0\xaf", PhoneVerb::Malformed},          // overlong
-      {"text \xed\xa0\x80", PhoneVerb::Malformed},      // surrogate
+      {"text \xc3", PhoneVerb::Malformed},          // cut sequence
+      {"text \xc0\xaf", PhoneVerb::Malformed},      // overlong
+      {"text \xed\xa0\x80", PhoneVerb::Malformed},  // surrogate
       {std::string("text a\0b", 8), PhoneVerb::Malformed},
       {"text ", PhoneVerb::Malformed},
       {"move 3 -4", PhoneVerb::Move},

@@ -11,8 +11,7 @@ using Posted = std::vector<std::pair<int32_t, int32_t>>;  // code, lParam
 Posted Post(bool hostAsked, PressPhase phase, bool olderHostsSeeIt) {
   AgreeToPressPhases(hostAsked ? kPressPhasesVersion : 0);
   Posted posted;
-  PostPressEvent([&](int32_t code, int32_t lParam) { posted.emplace_back(code, lParam); }, 42, phase,
-                 olderHostsSeeIt);
+  PostPressEvent([&](int32_t code, int32_t lParam) { posted.emplace_back(code, lParam); }, 42, phase, olderHostsSeeIt);
   return posted;
 }
 }  // namespace

@@ -33,10 +33,10 @@ class LoggingReceiver {
 
 // What the host, or the system, does to the plug-in.
 enum class Step {
-  Call,            // any export; logs whether it found a receiver
+  Call,  // any export; logs whether it found a receiver
   ShutdownDriver,
-  Unload,          // DllMain, the library freed
-  ProcessEnd,      // DllMain, the process ending
+  Unload,      // DllMain, the library freed
+  ProcessEnd,  // DllMain, the process ending
 };
 
 struct Case {
@@ -63,10 +63,7 @@ TEST(ReceiverLifecycle, StartsAtTheFirstCallAndStopsOnceOutsideTheLoaderLockWher
        false,
        {S::ShutdownDriver, S::Call, S::Unload},
        {"none"}},
-      {"loaded and unloaded with no call at all",
-       false,
-       {S::Unload},
-       {}},
+      {"loaded and unloaded with no call at all", false, {S::Unload}, {}},
       {"an older host frees it without ShutdownDriver: stopped under the loader lock, prepared first",
        false,
        {S::Call, S::Unload},

@@ -24,8 +24,8 @@ namespace {
 }  // namespace
 
 #if !defined(STANDIN_WITHOUT_AVER_HWInit)
-extern "C" __declspec(dllexport) int32_t __stdcall AVER_HWInit(IBaseFilter* filter, const char* videoDeviceName,
-                                                               int32_t reserved) {
+extern "C" __declspec(dllexport) int32_t
+    __stdcall AVER_HWInit(IBaseFilter* filter, const char* videoDeviceName, int32_t reserved) {
   StandInLog("AVER_HWInit filter=" + FilterClass(filter) + " name=" + (videoDeviceName ? videoDeviceName : "(null)") +
              " reserved=" + std::to_string(reserved));
   return StandInNumber("hwinit.txt", 0);

@@ -221,8 +221,8 @@ TEST(Studio307Link, AnEmptyOrRelativePathLoadsNothingFromTheCurrentFolder) {
     TempDir current;
     ASSERT_TRUE(CreateDirectoryA((current.WithSeparator() + "AVerTV").c_str(), nullptr));
     for (const char* planted : {"averapi.dll", "AVerTV\\averapi.dll"}) {
-      ASSERT_TRUE(CopyFileA((StandInFolder() + "averapi.dll").c_str(), (current.WithSeparator() + planted).c_str(),
-                            FALSE));
+      ASSERT_TRUE(
+          CopyFileA((StandInFolder() + "averapi.dll").c_str(), (current.WithSeparator() + planted).c_str(), FALSE));
     }
     surroundings.WriteSettings(c.path(current), kCardName);
     surroundings.AddDevice("Kestrum test card", std::string(kCardName), kSmartTeeClass);

@@ -98,9 +98,9 @@ TEST(AverButtons, NamedButtonsPostTheirCodes) {
     int32_t code;
   };
   // The host's default menu controls and the buttons of the known words.
-  const Row rows[] = {{0, "TVFM", 2},        {3, "POWER", 0},       {9, "PREVIEW", 16}, {28, "VOLUMEUP", 31},
-                      {30, "CHANNELUP", 35}, {31, "CHANNELDOWN", 33}, {33, "GREEN", 34},  {34, "YELLOW", 28},
-                      {35, "BLUE", 32}};
+  const Row rows[] = {{0, "TVFM", 2},       {3, "POWER", 0},       {9, "PREVIEW", 16},
+                      {28, "VOLUMEUP", 31}, {30, "CHANNELUP", 35}, {31, "CHANNELDOWN", 33},
+                      {33, "GREEN", 34},    {34, "YELLOW", 28},    {35, "BLUE", 32}};
   for (const Row& r : rows) {
     CountedName name;
     CopyButtonName(kAverButtons, r.index, name);

@@ -21,14 +21,14 @@ TEST(FolderPrefix, OnlyDrivePathsAndUncPathsAreFullPaths) {
       {"\\\\server\\share\\averapi.dll", true},
       {"\\\\?\\C:\\AVerTV\\averapi.dll", true},
       {"", false},
-      {"averapi.dll", false},                 // a bare name: the system's search
-      {"AVerTV\\averapi.dll", false},         // relative to the current folder
+      {"averapi.dll", false},          // a bare name: the system's search
+      {"AVerTV\\averapi.dll", false},  // relative to the current folder
       {".\\averapi.dll", false},
       {"..\\averapi.dll", false},
       {"Drivers\\VexloRC_API.dll", false},
-      {"C:averapi.dll", false},               // relative to drive C's current folder
+      {"C:averapi.dll", false},  // relative to drive C's current folder
       {"C:", false},
-      {"\\averapi.dll", false},               // relative to the current drive
+      {"\\averapi.dll", false},  // relative to the current drive
       {"/averapi.dll", false},
       {"\\", false},
   };

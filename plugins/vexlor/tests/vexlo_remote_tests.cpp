@@ -5,7 +5,10 @@
 namespace {
 
 TEST(VexloRemote, CardCodesBecomeButtonCodes) {
-  struct Case { int32_t card; std::optional<int32_t> posted; };
+  struct Case {
+    int32_t card;
+    std::optional<int32_t> posted;
+  };
   // clang-format off
   const Case cases[] = {
       {0, 0},   {24, 24}, {26, 25}, {27, 26}, {28, 27}, {30, 28}, {31, 29},
