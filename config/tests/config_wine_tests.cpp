@@ -286,7 +286,9 @@ TEST_F(MenuFileUnderWindows, AHalfDoneReplacementLeavesTheOldOrTheNewFile) {
     ASSERT_TRUE(fs::exists(path_)) << c.name;
     EXPECT_EQ(written, c.newContent) << c.name;
     EXPECT_EQ(WindowsRead("Player", "Visible"), c.newContent ? "0" : "1") << c.name;
-    if (!c.newContent) EXPECT_EQ(FileBytes(), before) << c.name;
+    if (!c.newContent) {
+      EXPECT_EQ(FileBytes(), before) << c.name;
+    }
     Names files;
     for (const auto& entry : fs::directory_iterator(dir_.Path() / "Drivers" / "Remote")) {
       files.push_back(entry.path().filename().string());

@@ -142,7 +142,8 @@ OpenedSettings OpenSettingsRoot(const std::wstring& programFolder) {
   facts.Writable = facts.HoldsPreferences && !facts.Installed && TakesOurWrites(programFolder);
   // Asked before the user's folder is made: a portable copy leaves nothing
   // on the PC it runs on.
-  if (ChooseSettingsPlace(facts, false).Portable) return {SettingsRoot(AnsiFolder(programFolder)), false};
+  if (ChooseSettingsPlace(facts, false).Portable)
+    return {SettingsRoot(AnsiFolder(programFolder)), false, SettingsNotice::None, {}};
   // The roaming folder, else the local one: a roaming profile on a server
   // that refuses writes, or a folder that cannot be made, still leaves the
   // user a place of their own.

@@ -24,7 +24,7 @@ ReceiverStatusIndicator::ReceiverStatusIndicator(PluginHost& plugins, const Acti
     : plugins_(plugins), receiver_(receiver), tray_(tray) {}
 
 std::wstring ReceiverStatusIndicator::Line() const {
-  if (!watch_.Seen()) return L"";
+  if (!watch_.Seen()) return {};
   const ReceiverStatus& status = watch_.Last();
   return StatusLine(Widen(receiver_.Name()), StateText(status.State), Widen(status.Detail));
 }

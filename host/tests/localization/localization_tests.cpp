@@ -294,7 +294,9 @@ TEST_F(LocalizationTest, SwitchingToRussianChangesEveryTextAtOnceAndComesBackAtT
   ASSERT_TRUE(WaitForVisible(storeApps, true, kWait));
   EXPECT_EQ(WindowText(storeApps), russian.Text(kEntryDialogSection, "StoreAppsCaption"));
   const HWND noApps = ControlById(storeApps, kNoStoreAppsLabel);
-  if (IsWindowVisible(noApps)) EXPECT_EQ(WindowText(noApps), russian.Text(kEntryDialogSection, "NoStoreApps"));
+  if (IsWindowVisible(noApps)) {
+    EXPECT_EQ(WindowText(noApps), russian.Text(kEntryDialogSection, "NoStoreApps"));
+  }
   PostMessageW(storeApps, WM_COMMAND, IDCANCEL, 0);
   ASSERT_TRUE(WaitForVisible(storeApps, false, kWait));
   Type(ControlById(dialog, kNameField), L"Viewer");

@@ -163,7 +163,9 @@ TEST(PluginHost, AButtonCountBeyondTheContractsBoundIsRefusedAtActivation) {
     EXPECT_EQ(host.HoldsLibrary(), c.accepted);
     EXPECT_EQ(host.ButtonCount(), c.accepted ? c.count : 0);
     EXPECT_EQ(host.CachedCodes().size(), c.accepted ? static_cast<size_t>(c.count) : 0u);
-    if (c.accepted) EXPECT_EQ(host.CachedCodes()[0], 0);
+    if (c.accepted) {
+      EXPECT_EQ(host.CachedCodes()[0], 0);
+    }
     EXPECT_EQ(CountedNameText(host.ButtonName(c.count - 1)), c.accepted ? "Button " + std::to_string(c.count - 1) : "");
     EXPECT_EQ(host.PollPlugin(), c.accepted);
     const std::vector<std::string> polled{"load", "shutdown", "unload", "load", "count", "poll"};
@@ -366,7 +368,9 @@ TEST(PluginHost, EveryShippedPluginsStatusKeepsWithinItsBuffer) {
         EXPECT_NE(buffer.find('\0'), std::string::npos) << "no terminating zero within " << size;
         EXPECT_LT(buffer.find('\0'), static_cast<size_t>(size));
       }
-      if (size == 256) EXPECT_GT(buffer.find('\0'), 0u) << "a plug-in with no receiver says why";
+      if (size == 256) {
+        EXPECT_GT(buffer.find('\0'), 0u) << "a plug-in with no receiver says why";
+      }
     }
     if (const auto shutdown = ResolveExport<ShutdownDriverFn>(module.get(), kShutdownDriverExport)) shutdown();
   }

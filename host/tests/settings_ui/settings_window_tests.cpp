@@ -592,7 +592,9 @@ TEST_F(SettingsWindowTest, ARefusedEditLeavesTheEntryTheListAndTheDialogAsTheFil
       {L"Player HD", true, "Unable to write to " + folder.Path(menuFile)},
   };
   for (const Case& c : cases) {
-    if (c.readOnly) ASSERT_TRUE(SetFileAttributesA(folder.Path(menuFile).c_str(), FILE_ATTRIBUTE_READONLY));
+    if (c.readOnly) {
+      ASSERT_TRUE(SetFileAttributesA(folder.Path(menuFile).c_str(), FILE_ATTRIBUTE_READONLY));
+    }
     HWND dialog = OpenDialog(kEditButton);
     ASSERT_NE(dialog, nullptr);
     Retype(ControlById(dialog, kNameField), c.name);

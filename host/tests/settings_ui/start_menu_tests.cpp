@@ -179,9 +179,15 @@ TEST_F(StartMenuTest, TickedProgramsOfTheStartMenuBecomeShownEntriesInOneWrite) 
   // round; the name of an entry numbered.
   EXPECT_EQ(TestLines(names), (std::vector<std::wstring>{L"Test Player", L"Test Radio (HD)", L"Test Viewer (2)"}));
   for (size_t i = 0; i < names.size(); ++i) {
-    if (names[i] == L"Test Player") EXPECT_EQ(paths[i], fs::path(player).wstring());
-    if (names[i] == L"Test Radio (HD)") EXPECT_EQ(paths[i], fs::path(radio).wstring());
-    if (names[i] == L"Test Viewer (2)") EXPECT_EQ(paths[i], fs::path(viewer).wstring());
+    if (names[i] == L"Test Player") {
+      EXPECT_EQ(paths[i], fs::path(player).wstring());
+    }
+    if (names[i] == L"Test Radio (HD)") {
+      EXPECT_EQ(paths[i], fs::path(radio).wstring());
+    }
+    if (names[i] == L"Test Viewer (2)") {
+      EXPECT_EQ(paths[i], fs::path(viewer).wstring());
+    }
     if (i > 0) {
       EXPECT_NE(CompareStringW(LOCALE_USER_DEFAULT, NORM_IGNORECASE, names[i - 1].c_str(), -1, names[i].c_str(), -1),
                 CSTR_GREATER_THAN)
