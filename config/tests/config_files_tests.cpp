@@ -186,6 +186,12 @@ TEST_F(ConfigFiles, EditingAnEntryKeepsItsPlaceAndItsTick) {
   ASSERT_TRUE(root_.ReplaceMenuEntry(kMenu, "Gone", "Back", "b.exe", {"8"}));
   EXPECT_EQ(root_.ReadAllMenuEntries(kMenu), (Names{"Radio", "Viewer", "Back"}));
   EXPECT_EQ(root_.ReadString(kMenu, "Back", "0", ""), "8");
+
+  // Keys the dialog does not show stay as they were: an entry that turned
+  // the keys for all programs off keeps them off.
+  WriteMenu("[Player]\r\nExeFileName=p.exe\r\nVisible=1\r\nAllPrograms=0\r\n0=32\r\n");
+  ASSERT_TRUE(root_.ReplaceMenuEntry(kMenu, "Player", "Music", "m.exe", {"65"}));
+  EXPECT_EQ(Menu(), "[Music]\r\nExeFileName=m.exe\r\nVisible=1\r\nAllPrograms=0\r\n0=65\r\n");
 }
 
 // The long press's lists go along with an edit: the lists shown are
