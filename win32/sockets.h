@@ -23,9 +23,9 @@ using SocketHandle = HandleOwner<handle_kinds::Socket>;
 // closed before it goes.
 class WinsockSession {
  public:
-  WinsockSession() {
+  explicit WinsockSession(WORD version = MAKEWORD(1, 1)) {
     WSADATA data;
-    started_ = WSAStartup(MAKEWORD(1, 1), &data) == 0;
+    started_ = WSAStartup(version, &data) == 0;
   }
   ~WinsockSession() {
     if (started_) WSACleanup();

@@ -19,6 +19,7 @@
 
 #include "plugins/phoneremote/phone_page.h"
 #include "plugins/phoneremote/web_origin.h"
+#include "win32/sockets.h"
 
 namespace asio = boost::asio;
 namespace beast = boost::beast;
@@ -27,6 +28,15 @@ namespace websocket = beast::websocket;
 using tcp = asio::ip::tcp;
 
 namespace {
+// Asio starts Winsock from a global object's constructor and ends it from
+// its destructor. In a DLL those run inside DllMain, under the loader lock,
+// where Winsock must be neither started (WSAStartup loads the providers'
+// DLLs) nor ended; and the host loads every plug-in at its scan, to ask
+// its name. This object, made before every other global of the module,
+// tells Asio that the module starts Winsock itself: the server does, on the
+// host's thread, for as long as it lives.
+__attribute__((init_priority(101))) const asio::detail::winsock_init<>::manual kWinsockStartedByTheServer;
+
 constexpr auto kAddressRefresh = std::chrono::seconds(5);
 constexpr auto kRequestTime = std::chrono::seconds(30);
 
@@ -47,6 +57,7 @@ struct PhoneServer::Core {
   PhoneServer& Server;
   GuardedBook& Book;
   PhoneActions& Actions;
+  WinsockSession Winsock{MAKEWORD(2, 2)};  // before every socket, after the last
   asio::io_context Io{1};
   asio::executor_work_guard<asio::io_context::executor_type> Work{Io.get_executor()};
   tcp::acceptor Acceptor{Io};

@@ -197,6 +197,25 @@ class PhoneRemoteTest : public testing::Test {
   ModuleHandle module_;
 };
 
+// Loading the plug-in and asking its name, as the host's scan does, must
+// not start Winsock: that would run in DllMain, under the loader lock. The
+// probe is a process of its own, since this one speaks WebSocket itself.
+TEST_F(PhoneRemoteTest, LoadingThePlugInStartsNoWinsock) {
+  std::string command = "\"" + TestPluginDir() + "\\phoneremote_winsock_probe.exe\" \"" +
+                        (folder_.Path() / "Drivers" / "PhoneRemote.dll").string() + "\"";
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  ASSERT_TRUE(
+      CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process));
+  const KernelHandle probe(process.hProcess);
+  CloseHandle(process.hThread);
+  ASSERT_EQ(WaitForSingleObject(probe.get(), 30000), WAIT_OBJECT_0);
+  DWORD exitCode = 2;
+  GetExitCodeProcess(probe.get(), &exitCode);
+  EXPECT_EQ(exitCode, 0u) << "1: Winsock was started by loading the plug-in; 2: the plug-in did not load";
+}
+
 TEST_F(PhoneRemoteTest, NothingIsServedBeforeActivation) {
   module_.reset(LoadLibraryW((folder_.Path() / "Drivers" / "PhoneRemote.dll").wstring().c_str()));
   ASSERT_TRUE(module_);
