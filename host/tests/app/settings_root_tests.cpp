@@ -35,6 +35,8 @@ class FolderTakingNoNewFile {
   ~FolderTakingNoNewFile() {
     // Also when the lock came too late to count: nothing stays immutable.
     if (!unixPath_.empty() && Chattr("-i")) WaitUntil([&] { return TakesANewFile(); }, 15000);
+    // A probe open as the lock came could not be deleted on its close.
+    for (int probe = 0; probe < probes_; ++probe) DeleteFileA(ProbePath(probe).c_str());
   }
   FolderTakingNoNewFile(const FolderTakingNoNewFile&) = delete;
   FolderTakingNoNewFile& operator=(const FolderTakingNoNewFile&) = delete;
@@ -64,9 +66,12 @@ class FolderTakingNoNewFile {
     CloseHandle(process.hProcess);
     return true;
   }
-  bool TakesANewFile() const {
-    const std::string probe = folder_ + "\\made-by-the-test";
-    const HANDLE file = CreateFileA(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+  // Each probe a new name: one that was open as the lock came stays behind
+  // (the folder no longer lets it go), and opening it again would not count.
+  std::string ProbePath(int probe) const { return folder_ + "\\made-by-the-test-" + std::to_string(probe); }
+  bool TakesANewFile() {
+    const std::string probe = ProbePath(probes_++);
+    const HANDLE file = CreateFileA(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                     FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
     if (file == INVALID_HANDLE_VALUE) return false;
     CloseHandle(file);
@@ -75,6 +80,7 @@ class FolderTakingNoNewFile {
 
   std::string folder_;
   std::string unixPath_;
+  int probes_ = 0;
   bool locked_ = false;
 };
 
