@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
-#include <sstream>
 
 #include "host/tests/support/kestrum_process.h"
 
@@ -18,17 +17,6 @@ namespace {
 
 constexpr unsigned kWait = 15000;
 constexpr uint32_t kSelect = 34, kHideShow = 28, kBackToMenu = 21;
-
-// The lines of a logger's log.
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-  }
-  return lines;
-}
 
 struct WindowSearch {
   DWORD processId;
@@ -121,7 +109,7 @@ class FollowingTest : public testing::Test {
     ASSERT_NE(menu, nullptr);
     ASSERT_TRUE(running->Settle());
   }
-  std::vector<std::string> Log(const std::string& program) { return Lines(folder.Read(program + ".log")); }
+  std::vector<std::string> Log(const std::string& program) { return LogLines(folder.Read(program + ".log")); }
   bool Logged(const std::string& program, const std::string& line) {
     return WaitUntil(
         [&] {

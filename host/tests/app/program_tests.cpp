@@ -7,7 +7,6 @@
 
 #include <filesystem>
 #include <memory>
-#include <sstream>
 
 #include "host/launch/system_key_names.h"
 #include "host/menu/menu_messages.h"
@@ -21,16 +20,6 @@ constexpr unsigned kWait = 15000;
 constexpr uint32_t kUp = 35, kDown = 33, kSelect = 34, kHideShow = 28;
 constexpr COLORREF kNavy = RGB(0, 0, 0x80);  // highlighted row
 constexpr COLORREF kSkyBlue = RGB(0xA6, 0xCA, 0xF0);
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-  }
-  return lines;
-}
 
 int CountOf(const std::vector<std::string>& lines, const std::string& wanted) {
   int count = 0;
@@ -91,7 +80,7 @@ class ProgramTest : public testing::Test {
     loggerPath = folder.AddProgram("key_logger", "apps\\logger.exe");
     folder.Write("Drivers\\Alpha\\DuMenu.ini", MenuFile(loggerPath));
   }
-  std::vector<std::string> LoggerLines() { return Lines(folder.Read("apps\\logger.exe.log")); }
+  std::vector<std::string> LoggerLines() { return LogLines(folder.Read("apps\\logger.exe.log")); }
   // Kestrum on the Alpha menu, the menu shown by the remote.
   void StartWithMenuShown(const std::vector<std::wstring>& environment = {}) {
     SetUpAlphaMenu();
@@ -103,7 +92,8 @@ class ProgramTest : public testing::Test {
   }
   // Start-up is over once the poll timer runs.
   bool WaitForFirstPoll() {
-    return WaitUntil([&] { return CountOf(Lines(folder.Read("Drivers\\plugin_alpha.dll.log")), "poll") > 0; }, kWait);
+    return WaitUntil([&] { return CountOf(LogLines(folder.Read("Drivers\\plugin_alpha.dll.log")), "poll") > 0; },
+                     kWait);
   }
 
   // Kestrum, started in startFolder, on a one-entry menu whose program is
@@ -122,7 +112,7 @@ class ProgramTest : public testing::Test {
     PressButton(kHideShow);
     ASSERT_TRUE(WaitForVisible(menu, true, kWait));
     PressButton(kSelect);
-    ASSERT_TRUE(WaitUntil([&] { return CountOf(Lines(folder.Read(loggerLog)), "ready") == 1; }, kWait));
+    ASSERT_TRUE(WaitUntil([&] { return CountOf(LogLines(folder.Read(loggerLog)), "ready") == 1; }, kWait));
     ASSERT_TRUE(
         WaitUntil([&] { return (logger = FindWindowA("KestrumTestKeyLogger", "Key logger")) != nullptr; }, kWait));
   }
@@ -149,7 +139,7 @@ class ProgramTest : public testing::Test {
   }
   // Waits until the logger has logged line count times.
   bool LoggerLogged(const std::string& line, int count = 1) {
-    return WaitUntil([&] { return CountOf(Lines(folder.Read(loggerLog)), line) >= count; }, kWait);
+    return WaitUntil([&] { return CountOf(LogLines(folder.Read(loggerLog)), line) >= count; }, kWait);
   }
 
   KestrumFolder folder;
@@ -258,7 +248,7 @@ TEST_F(ProgramTest, APluginReportingMoreButtonsThanAnyRemoteHasGetsTheBoxOfOneTh
   KestrumProcess::PressOk(box);
   ASSERT_NE(kestrum.WaitForMenuWindow(), nullptr);
   EXPECT_TRUE(kestrum.Running()) << "another receiver may still be chosen";
-  const auto log = Lines(folder.Read("Drivers\\plugin_huge_count.dll.log"));
+  const auto log = LogLines(folder.Read("Drivers\\plugin_huge_count.dll.log"));
   EXPECT_EQ(CountOf(log, "count"), 1);
   EXPECT_EQ(CountOf(log, "poll"), 0) << "the refused plug-in is not held, so never polled";
 }
@@ -277,8 +267,8 @@ TEST_F(ProgramTest, StartUpActivatesTheFirstReceiverAndStoresIt) {
   EXPECT_TRUE(std::filesystem::is_directory(folder.Path("Drivers\\Alpha")));
   // Loaded once by the scan and once to be used; polled from then on.
   ASSERT_TRUE(
-      WaitUntil([&] { return CountOf(Lines(folder.Read("Drivers\\plugin_alpha.dll.log")), "poll") >= 2; }, kWait));
-  EXPECT_EQ(CountOf(Lines(folder.Read("Drivers\\plugin_alpha.dll.log")), "load"), 2);
+      WaitUntil([&] { return CountOf(LogLines(folder.Read("Drivers\\plugin_alpha.dll.log")), "poll") >= 2; }, kWait));
+  EXPECT_EQ(CountOf(LogLines(folder.Read("Drivers\\plugin_alpha.dll.log")), "load"), 2);
   // COM was started on the program's thread before anything could call the
   // shell: the plug-in, polled on that thread, finds its apartment.
   EXPECT_EQ(folder.Read("Drivers\\plugin_alpha.dll.apartment"), "single-threaded\r\n");
@@ -295,7 +285,7 @@ TEST_F(ProgramTest, APluginThatAnswersFalseIsPolledOnceButItsOwnPressesArrive) {
   EXPECT_TRUE(WaitForVisible(menu, true, kWait));
   // Time for ten polls at the fastest interval, had polling gone on.
   Sleep(1000);
-  const auto log = Lines(folder.Read("Drivers\\plugin_quiet.dll.log"));
+  const auto log = LogLines(folder.Read("Drivers\\plugin_quiet.dll.log"));
   EXPECT_EQ(CountOf(log, "poll"), 1);
   EXPECT_EQ(CountOf(log, "self-post"), 1);
 }
@@ -656,7 +646,7 @@ TEST_F(ProgramTest, SelectWhileTheMenuIsHiddenDoesNothing) {
 TEST_F(ProgramTest, TheProgramStartsInItsOwnFolderWithItsQuotedPathAndKestrumStaysWhereItWas) {
   std::filesystem::create_directories(folder.Path("elsewhere"));
   ASSERT_NO_FATAL_FAILURE(StartLogger("apps\\Key Logger\\logger.exe", folder.Path("elsewhere")));
-  const std::vector<std::string> lines = Lines(folder.Read(loggerLog));
+  const std::vector<std::string> lines = LogLines(folder.Read(loggerLog));
   ASSERT_GE(lines.size(), 2u);
   EXPECT_EQ(lines[0], "started in " + folder.Path("apps\\Key Logger"));
   EXPECT_EQ(lines[1], "command line \"" + loggerPath + "\"");
@@ -666,7 +656,7 @@ TEST_F(ProgramTest, TheProgramStartsInItsOwnFolderWithItsQuotedPathAndKestrumSta
   ASSERT_NO_FATAL_FAILURE(EndLogger(STILL_ACTIVE));
   PressButton(0);
   EXPECT_TRUE(WaitForVisible(menu, true, kWait)) << "the program's end was noticed";
-  EXPECT_EQ(CountOf(Lines(folder.Read(loggerLog)), "down 65"), 0);
+  EXPECT_EQ(CountOf(LogLines(folder.Read(loggerLog)), "down 65"), 0);
   EXPECT_EQ(KestrumCurrentFolder(*running), WithTrailingBackslash(folder.Path("elsewhere")));
 }
 
@@ -693,7 +683,7 @@ TEST_F(ProgramTest, WithAWindowOfTheProgramsOwnInFrontThePressGoesThere) {
   ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == second; }, kWait));
   PressButton(0);
   EXPECT_TRUE(LoggerLogged("second down 65"));
-  EXPECT_EQ(CountOf(Lines(folder.Read(loggerLog)), "down 65"), 0) << "the main window got nothing";
+  EXPECT_EQ(CountOf(LogLines(folder.Read(loggerLog)), "down 65"), 0) << "the main window got nothing";
   EXPECT_EQ(GetForegroundWindow(), second);
 }
 
@@ -750,10 +740,10 @@ TEST_F(ProgramTest, ReplayedKeysCarryTheScanCodeAndExtendedFlagOfAKeyboard) {
   for (const auto& c : cases) {
     PressButton(c.button);
     expected.insert(expected.end(), c.logged.begin(), c.logged.end());
-    EXPECT_TRUE(WaitUntil([&] { return Lines(folder.Read(loggerLog + ".scan")).size() >= expected.size(); }, kWait))
+    EXPECT_TRUE(WaitUntil([&] { return LogLines(folder.Read(loggerLog + ".scan")).size() >= expected.size(); }, kWait))
         << c.keys;
   }
-  EXPECT_EQ(Lines(folder.Read(loggerLog + ".scan")), expected);
+  EXPECT_EQ(LogLines(folder.Read(loggerLog + ".scan")), expected);
 }
 
 namespace {
@@ -816,7 +806,7 @@ TEST_F(ProgramTest, ShowKeysListsTheEntrysKeysOverTheProgramWhileTheKeysGoOn) {
   // program, the list stays.
   PressButton(7);
   EXPECT_TRUE(LoggerLogged("up 17"));
-  EXPECT_EQ(CountOf(Lines(folder.Read(loggerLog)), "down 67"), 1);
+  EXPECT_EQ(CountOf(LogLines(folder.Read(loggerLog)), "down 67"), 1);
   EXPECT_TRUE(IsWindowVisible(list));
 
   // The second press hides it, and sends nothing: Show keys' own Ctrl+X
@@ -825,7 +815,7 @@ TEST_F(ProgramTest, ShowKeysListsTheEntrysKeysOverTheProgramWhileTheKeysGoOn) {
   EXPECT_TRUE(WaitForVisible(list, false, kWait));
   PressButton(0);
   EXPECT_TRUE(LoggerLogged("down 65"));
-  EXPECT_EQ(CountOf(Lines(folder.Read(loggerLog)), "down 88"), 0);
+  EXPECT_EQ(CountOf(LogLines(folder.Read(loggerLog)), "down 88"), 0);
   EXPECT_FALSE(IsWindowVisible(list)) << "another button does not bring it up";
 
   // Left alone, it goes by itself.
@@ -857,5 +847,5 @@ TEST_F(ProgramTest, ShowKeysForAnEntryWithoutKeysSaysThereAreNone) {
   EXPECT_EQ(WindowTextOf(list), L"No remote button has keys for this program");
   PressButton(20);
   EXPECT_TRUE(WaitForVisible(list, false, kWait));
-  EXPECT_EQ(CountOf(Lines(folder.Read(loggerLog)), "down 65"), 0) << "Show keys sends nothing";
+  EXPECT_EQ(CountOf(LogLines(folder.Read(loggerLog)), "down 65"), 0) << "Show keys sends nothing";
 }

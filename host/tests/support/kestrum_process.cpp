@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 
 #include "host/forms/paint_scopes.h"
 #include "host/settings_ui/settings_ids.h"
@@ -373,4 +374,14 @@ int Eventually(const std::function<int()>& probe, int expected, unsigned timeout
   int seen = probe();
   WaitUntil([&] { return (seen = probe()) == expected; }, timeoutMs);
   return seen;
+}
+
+std::vector<std::string> LogLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+  }
+  return lines;
 }

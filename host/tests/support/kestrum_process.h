@@ -72,6 +72,9 @@ class UserSettings {
 // what the test plug-ins write about themselves (*.log, *.polls,
 // *.apartment): for comparing a folder before and after.
 std::vector<std::string> FolderContents(const std::string& folder);
+// The lines of a log the test programs write (key_logger's), without their
+// line ends; a last line still being written counts as one.
+std::vector<std::string> LogLines(const std::string& text);
 
 struct MenuRowView {
   std::string Text;
