@@ -36,7 +36,7 @@ std::optional<StoreApp> StoreAppPicker::Pick(HWND owner, const std::vector<Store
     SendMessageW(list_->Handle(), LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(app.Name.c_str()));
   }
   const bool none = apps.empty();
-  noApps_->SetCaption(none ? texts.NoApps : L"");
+  noApps_->SetCaption(none ? texts.NoApps : std::wstring());
   noApps_->SetVisible(none);
   list_->SetVisible(!none);
   okButton_->SetEnabled(!none);
