@@ -15,6 +15,7 @@
 #include <string>
 
 #include "host/tests/support/kestrum_process.h"
+#include "host/tests/support/window_driver.h"
 #include "plugins/phoneremote/pairing_window.h"
 #include "plugins/phoneremote/phone_buttons.h"
 #include "testsupport/build_paths.h"
@@ -42,20 +43,7 @@ uint16_t FreePort() {
 }
 
 HWND ChildWithId(HWND parent, int id) {
-  struct Search {
-    int id;
-    HWND found;
-  } search{id, nullptr};
-  EnumChildWindows(
-      parent,
-      [](HWND child, LPARAM data) -> BOOL {
-        auto* s = reinterpret_cast<Search*>(data);
-        if (GetDlgCtrlID(child) != s->id) return TRUE;
-        s->found = child;
-        return FALSE;
-      },
-      reinterpret_cast<LPARAM>(&search));
-  return search.found;
+  return FirstDescendant(parent, [id](HWND child) { return GetDlgCtrlID(child) == id; });
 }
 
 std::string DigitsOf(HWND control) {
